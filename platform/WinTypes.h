@@ -1,0 +1,83 @@
+// Basic types of the platform's component model, with the values the
+// original platform documents, so that results and stream bytes match.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using ULONG = std::uint32_t;
+using LONG = std::int32_t;
+using ULONGLONG = std::uint64_t;
+using LONGLONG = std::int64_t;
+using UINT = unsigned int;
+using INT = int;
+using BOOL = int;
+using VARIANT_BOOL = std::int16_t;
+using DATE = double;
+using LCID = DWORD;
+using SCODE = std::int32_t;
+using HRESULT = std::int32_t;
+using DISPID = LONG;
+using MEMBERID = DISPID;
+
+// Wide text is UTF-16 everywhere, as on the original platform.
+using WCHAR = char16_t;
+using OLECHAR = char16_t;
+using LPWSTR = WCHAR*;
+using LPCWSTR = const WCHAR*;
+using LPOLESTR = OLECHAR*;
+using LPCOLESTR = const OLECHAR*;
+using LPSTR = char*;
+using LPCSTR = const char*;
+// A BSTR points at the first character; a 32-bit byte length precedes it and
+// a zero character follows it.
+using BSTR = OLECHAR*;
+
+constexpr VARIANT_BOOL VARIANT_TRUE = -1;
+constexpr VARIANT_BOOL VARIANT_FALSE = 0;
+
+constexpr HRESULT MakeHResult(std::uint32_t value) { return static_cast<HRESULT>(value); }
+
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT S_FALSE = 1;
+constexpr HRESULT E_NOTIMPL = MakeHResult(0x80004001u);
+constexpr HRESULT E_NOINTERFACE = MakeHResult(0x80004002u);
+constexpr HRESULT E_POINTER = MakeHResult(0x80004003u);
+constexpr HRESULT E_ABORT = MakeHResult(0x80004004u);
+constexpr HRESULT E_FAIL = MakeHResult(0x80004005u);
+constexpr HRESULT E_UNEXPECTED = MakeHResult(0x8000FFFFu);
+constexpr HRESULT E_ACCESSDENIED = MakeHResult(0x80070005u);
+constexpr HRESULT E_HANDLE = MakeHResult(0x80070006u);
+constexpr HRESULT E_OUTOFMEMORY = MakeHResult(0x8007000Eu);
+constexpr HRESULT E_INVALIDARG = MakeHResult(0x80070057u);
+constexpr HRESULT CLASS_E_NOAGGREGATION = MakeHResult(0x80040110u);
+constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = MakeHResult(0x80040111u);
+constexpr HRESULT REGDB_E_CLASSNOTREG = MakeHResult(0x80040154u);
+constexpr HRESULT CO_E_NOTINITIALIZED = MakeHResult(0x800401F0u);
+constexpr HRESULT DISP_E_UNKNOWNINTERFACE = MakeHResult(0x80020001u);
+constexpr HRESULT DISP_E_MEMBERNOTFOUND = MakeHResult(0x80020003u);
+constexpr HRESULT DISP_E_PARAMNOTFOUND = MakeHResult(0x80020004u);
+constexpr HRESULT DISP_E_TYPEMISMATCH = MakeHResult(0x80020005u);
+constexpr HRESULT DISP_E_UNKNOWNNAME = MakeHResult(0x80020006u);
+constexpr HRESULT DISP_E_BADVARTYPE = MakeHResult(0x80020008u);
+constexpr HRESULT DISP_E_EXCEPTION = MakeHResult(0x80020009u);
+constexpr HRESULT DISP_E_BADPARAMCOUNT = MakeHResult(0x8002000Eu);
+constexpr HRESULT TYPE_E_ELEMENTNOTFOUND = MakeHResult(0x8002802Bu);
+constexpr HRESULT STG_E_FILENOTFOUND = MakeHResult(0x80030002u);
+constexpr HRESULT STG_E_ACCESSDENIED = MakeHResult(0x80030005u);
+constexpr HRESULT STG_E_INVALIDPOINTER = MakeHResult(0x80030009u);
+constexpr HRESULT STG_E_INVALIDFUNCTION = MakeHResult(0x80030001u);
+constexpr HRESULT STG_E_INVALIDPARAMETER = MakeHResult(0x80030057u);
+constexpr HRESULT STG_E_INVALIDFLAG = MakeHResult(0x800300FFu);
+constexpr HRESULT STG_E_FILEALREADYEXISTS = MakeHResult(0x80030050u);
+constexpr HRESULT STG_E_MEDIUMFULL = MakeHResult(0x80030070u);
+constexpr HRESULT STG_E_READFAULT = MakeHResult(0x8003001Eu);
+constexpr HRESULT CONNECT_E_NOCONNECTION = MakeHResult(0x80040200u);
+constexpr HRESULT CONNECT_E_ADVISELIMIT = MakeHResult(0x80040201u);
+constexpr HRESULT CONNECT_E_CANNOTCONNECT = MakeHResult(0x80040202u);
+
+constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+constexpr bool FAILED(HRESULT hr) { return hr < 0; }
