@@ -1,0 +1,23 @@
+// Every declaration of the TOOLKIT.
+#pragma once
+
+#include "creo/Arrays.h"
+#include "creo/Assemblies.h"
+#include "creo/Curves.h"
+#include "creo/Dimensions.h"
+#include "creo/Features.h"
+#include "creo/Geometry.h"
+#include "creo/Handles.h"
+#include "creo/Layers.h"
+#include "creo/Materials.h"
+#include "creo/Models.h"
+#include "creo/Parameters.h"
+#include "creo/Selections.h"
+#include "creo/Session.h"
+#include "creo/Status.h"
+#include "creo/Strings.h"
+#include "creo/Surfaces.h"
+#include "creo/Tessellation.h"
+#include "creo/Ui.h"
+#include "creo/Units.h"
+#include "creo/Windows.h"
