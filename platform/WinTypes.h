@@ -22,6 +22,46 @@ using SCODE = std::int32_t;
 using HRESULT = std::int32_t;
 using DISPID = LONG;
 using MEMBERID = DISPID;
+using SHORT = std::int16_t;
+using USHORT = std::uint16_t;
+using CHAR = char;
+using FLOAT = float;
+using DOUBLE = double;
+using VARTYPE = std::uint16_t;
+using SIZE_T = std::size_t;
+using ULONG_PTR = std::uintptr_t;
+using LPVOID = void*;
+using LPCVOID = const void*;
+
+// Opaque handles: processes, modules, registry keys, windows, memory.
+using HANDLE = void*;
+using HMODULE = struct OrvModule*;
+using HINSTANCE = HMODULE;
+using HKEY = struct OrvRegistryKey*;
+using HWND = struct OrvWindow*;
+using HGLOBAL = void*;
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+
+union LARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    LONG HighPart;
+  } u;
+  LONGLONG QuadPart;
+};
+union ULARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    DWORD HighPart;
+  } u;
+  ULONGLONG QuadPart;
+};
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
 
 // Wide text is UTF-16 everywhere, as on the original platform.
 using WCHAR = char16_t;
@@ -78,6 +118,50 @@ constexpr HRESULT STG_E_READFAULT = MakeHResult(0x8003001Eu);
 constexpr HRESULT CONNECT_E_NOCONNECTION = MakeHResult(0x80040200u);
 constexpr HRESULT CONNECT_E_ADVISELIMIT = MakeHResult(0x80040201u);
 constexpr HRESULT CONNECT_E_CANNOTCONNECT = MakeHResult(0x80040202u);
+constexpr HRESULT CONNECT_E_OVERRIDDEN = MakeHResult(0x80040203u);
+constexpr HRESULT CLASS_E_NOTLICENSED = MakeHResult(0x80040112u);
+constexpr HRESULT CO_E_CLASSSTRING = MakeHResult(0x800401F3u);
+constexpr HRESULT DISP_E_NONAMEDARGS = MakeHResult(0x80020007u);
+constexpr HRESULT DISP_E_OVERFLOW = MakeHResult(0x8002000Au);
+constexpr HRESULT DISP_E_BADINDEX = MakeHResult(0x8002000Bu);
+constexpr HRESULT DISP_E_PARAMNOTOPTIONAL = MakeHResult(0x8002000Fu);
+constexpr HRESULT TYPE_E_LIBNOTREGISTERED = MakeHResult(0x8002801Du);
+constexpr HRESULT TYPE_E_CANTLOADLIBRARY = MakeHResult(0x80029C4Au);
+constexpr HRESULT STG_E_TOOMANYOPENFILES = MakeHResult(0x80030004u);
+constexpr HRESULT STG_E_INVALIDHANDLE = MakeHResult(0x80030006u);
+constexpr HRESULT STG_E_INSUFFICIENTMEMORY = MakeHResult(0x80030008u);
+constexpr HRESULT STG_E_INVALIDNAME = MakeHResult(0x800300FCu);
+constexpr HRESULT STG_E_REVERTED = MakeHResult(0x80030102u);
+constexpr HRESULT STG_E_CANTSAVE = MakeHResult(0x80030103u);
+constexpr HRESULT STG_E_WRITEFAULT = MakeHResult(0x8003001Du);
+constexpr HRESULT STG_E_SHAREVIOLATION = MakeHResult(0x80030020u);
+constexpr HRESULT STG_S_CONVERTED = MakeHResult(0x00030200u);
+
+// Win32 error codes (registry functions, GetLastError).
+constexpr LONG ERROR_SUCCESS = 0;
+constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+constexpr LONG ERROR_PATH_NOT_FOUND = 3;
+constexpr LONG ERROR_ACCESS_DENIED = 5;
+constexpr LONG ERROR_INVALID_HANDLE = 6;
+constexpr LONG ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr LONG ERROR_BAD_FORMAT = 11;
+constexpr LONG ERROR_OUTOFMEMORY = 14;
+constexpr LONG ERROR_INVALID_PARAMETER = 87;
+constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
+constexpr LONG ERROR_MOD_NOT_FOUND = 126;
+constexpr LONG ERROR_PROC_NOT_FOUND = 127;
+constexpr LONG ERROR_BAD_PATHNAME = 161;
+constexpr LONG ERROR_ENVVAR_NOT_FOUND = 203;
+constexpr LONG ERROR_FILENAME_EXCED_RANGE = 206;
+constexpr LONG ERROR_MORE_DATA = 234;
+constexpr LONG ERROR_NO_UNICODE_TRANSLATION = 1113;
+constexpr LONG ERROR_CANT_RESOLVE_FILENAME = 1921;
+constexpr LONG ERROR_UNSUPPORTED_TYPE = 1630;
+
+constexpr HRESULT HRESULT_FROM_WIN32(LONG error) {
+  return error <= 0 ? static_cast<HRESULT>(error)
+                    : static_cast<HRESULT>((static_cast<std::uint32_t>(error) & 0x0000FFFFu) | 0x80070000u);
+}
 
 constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }
