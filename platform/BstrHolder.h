@@ -15,8 +15,8 @@ class BstrHolder {
   BstrHolder() = default;
   // Copies a zero-terminated text; null gives a null BSTR.
   BstrHolder(const OLECHAR* text);
-  BstrHolder(std::u16string_view text);
-  BstrHolder(const std::u16string& text) : BstrHolder(std::u16string_view(text)) {}
+  explicit BstrHolder(std::u16string_view text);
+  explicit BstrHolder(const std::u16string& text) : BstrHolder(std::u16string_view(text)) {}
   // Copies the characters of another holder (embedded zeros kept).
   BstrHolder(const BstrHolder& other);
   BstrHolder(BstrHolder&& other) noexcept : bstr_(std::exchange(other.bstr_, nullptr)) {}
@@ -60,6 +60,9 @@ class BstrHolder {
   // Character-wise equality; a null holder equals the empty text.
   friend bool operator==(const BstrHolder& a, const BstrHolder& b) { return a.View() == b.View(); }
   friend bool operator==(const BstrHolder& a, std::u16string_view b) { return a.View() == b; }
+  friend bool operator==(const BstrHolder& a, const OLECHAR* b) {
+    return a.View() == (b ? std::u16string_view(b) : std::u16string_view());
+  }
 
  private:
   BSTR bstr_ = nullptr;

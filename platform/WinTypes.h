@@ -76,6 +76,10 @@ using LPCSTR = const char*;
 // a zero character follows it.
 using BSTR = OLECHAR*;
 
+constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
+constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
+constexpr LCID LOCALE_NEUTRAL = 0x0000;
+
 constexpr VARIANT_BOOL VARIANT_TRUE = -1;
 constexpr VARIANT_BOOL VARIANT_FALSE = 0;
 
