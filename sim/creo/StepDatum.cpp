@@ -1,0 +1,87 @@
+#include "sim/creo/StepDatum.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <Geom_Circle.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Circ.hxx>
+
+#include "sim/creo/GeomBuildState.h"
+#include "sim/creo/GeomError.h"
+#include "sim/creo/StepShapes.h"
+
+namespace sim {
+namespace {
+
+void AddCurve(GeomBuild& build, const TopoDS_Shape& shape, const std::u16string& name) {
+  build.State().curves.push_back({build.CurrentFeature(), shape, name});
+}
+
+}  // namespace
+
+GeomStep StepDatumLine(StepPoint from, StepPoint to, std::u16string name) {
+  return [=](GeomBuild& build, const GeomValueLookup& lookup) {
+    BRepBuilderAPI_MakeEdge edge(ResolvePoint(from, lookup), ResolvePoint(to, lookup));
+    if (!edge.IsDone()) throw GeomError("a datum line of no length");
+    AddCurve(build, edge.Edge(), name);
+  };
+}
+
+GeomStep StepDatumArc(StepPoint start, StepPoint middle, StepPoint end, std::u16string name) {
+  return [=](GeomBuild& build, const GeomValueLookup& lookup) {
+    GC_MakeArcOfCircle arc(ResolvePoint(start, lookup), ResolvePoint(middle, lookup), ResolvePoint(end, lookup));
+    if (!arc.IsDone()) throw GeomError("a datum arc through points in a line");
+    AddCurve(build, BRepBuilderAPI_MakeEdge(arc.Value()).Edge(), name);
+  };
+}
+
+GeomStep StepDatumCircle(StepPoint centre, StepPoint normal, StepValue radius, std::u16string name) {
+  return [=](GeomBuild& build, const GeomValueLookup& lookup) {
+    const gp_Circ circle(gp_Ax2(ResolvePoint(centre, lookup), ResolveDirection(normal, lookup)),
+                         ResolveLength(radius, lookup, "the radius"));
+    AddCurve(build, BRepBuilderAPI_MakeEdge(circle).Edge(), name);
+  };
+}
+
+GeomStep StepDatumSpline(std::vector<StepPoint> through, std::u16string name) {
+  return [=](GeomBuild& build, const GeomValueLookup& lookup) {
+    const auto points = ResolvePoints(through, lookup);
+    if (points.size() < 2) throw GeomError("a spline needs two points");
+    Handle(TColgp_HArray1OfPnt) array = new TColgp_HArray1OfPnt(1, static_cast<int>(points.size()));
+    for (size_t i = 0; i < points.size(); ++i) array->SetValue(static_cast<int>(i) + 1, points[i]);
+    GeomAPI_Interpolate interpolate(array, false, 1e-7);
+    interpolate.Perform();
+    if (!interpolate.IsDone()) throw GeomError("a spline that can't be made");
+    AddCurve(build, BRepBuilderAPI_MakeEdge(interpolate.Curve()).Edge(), name);
+  };
+}
+
+GeomStep StepDatumPolyline(std::vector<StepPoint> points, std::u16string name) {
+  return [=](GeomBuild& build, const GeomValueLookup& lookup) {
+    const auto resolved = ResolvePoints(points, lookup);
+    if (resolved.size() < 3) throw GeomError("a composite curve needs two segments");
+    AddCurve(build, PolygonWire(resolved, false), name);
+  };
+}
+
+GeomStep StepDatumPoints(std::vector<std::pair<std::u16string, StepPoint>> points) {
+  return [=](GeomBuild& build, const GeomValueLookup& lookup) {
+    for (const auto& [name, point] : points)
+      build.State().points.push_back({build.CurrentFeature(), ResolvePoint(point, lookup), name});
+  };
+}
+
+GeomStep StepDatumCsys(StepPoint origin, StepPoint xAxis, StepPoint zAxis, std::u16string name) {
+  return [=](GeomBuild& build, const GeomValueLookup& lookup) {
+    const gp_Dir z = ResolveDirection(zAxis, lookup);
+    const gp_Dir x = ResolveDirection(xAxis, lookup);
+    if (x.IsParallel(z, 1e-9)) throw GeomError("a coordinate system with parallel axes");
+    build.State().csys.push_back({build.CurrentFeature(), gp_Ax2(ResolvePoint(origin, lookup), z, x), name});
+  };
+}
+
+}  // namespace sim

@@ -1,0 +1,37 @@
+// Geometry steps that make quilts (surfaces that bound no solid): a B-spline
+// surface, and a sheet swept from an open polyline.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sim/creo/GeomBuild.h"
+#include "sim/creo/StepValue.h"
+
+namespace sim {
+
+// A B-spline surface through its control points (u-major: pole (i, j) at
+// i * vCount + j) with clamped uniform knots, trimmed to the part of its
+// [0, 1] x [0, 1] parameter square given by trim.
+struct StepSplineQuiltSpec {
+  int uCount = 0;
+  int vCount = 0;
+  std::vector<StepPoint> poles;
+  std::vector<StepValue> weights;  // one per pole; empty for a non-rational surface
+  int uDegree = 3;
+  int vDegree = 3;
+  double trim[4] = {0, 1, 0, 1};  // u min, u max, v min, v max
+  std::u16string name;
+};
+GeomStep StepSplineQuilt(StepSplineQuiltSpec spec);
+
+// An open polyline swept along the direction: one planar face per segment.
+struct StepSheetSpec {
+  std::vector<StepPoint> profile;
+  StepPoint direction{0, 0, 1};
+  StepValue depth;
+  std::u16string name;
+};
+GeomStep StepSheet(StepSheetSpec spec);
+
+}  // namespace sim

@@ -1,0 +1,53 @@
+#include "sim/creo/StepRound.h"
+
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+
+#include "sim/creo/GeomBuildState.h"
+#include "sim/creo/GeomError.h"
+#include "sim/creo/StepShapes.h"
+
+namespace sim {
+namespace {
+
+TopoDS_Edge NearestEdge(const TopoDS_Shape& solid, const gp_Pnt& point) {
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(solid, TopAbs_EDGE, edges);
+  const TopoDS_Vertex probe = BRepBuilderAPI_MakeVertex(point);
+  TopoDS_Edge nearest;
+  double best = 0;
+  for (int i = 1; i <= edges.Extent(); ++i) {
+    const TopoDS_Edge& edge = TopoDS::Edge(edges(i));
+    if (BRep_Tool::Degenerated(edge)) continue;
+    BRepExtrema_DistShapeShape distance(probe, edge);
+    if (!distance.IsDone()) continue;
+    if (nearest.IsNull() || distance.Value() < best) {
+      nearest = edge;
+      best = distance.Value();
+    }
+  }
+  if (nearest.IsNull()) throw GeomError("no edge to round");
+  return nearest;
+}
+
+}  // namespace
+
+GeomStep StepRound(StepRoundSpec spec) {
+  return [spec](GeomBuild& build, const GeomValueLookup& lookup) {
+    GeomBuildState& state = build.State();
+    if (state.solid.IsNull()) throw GeomError("nothing to round");
+    const double radius = ResolveLength(spec.radius, lookup, "the radius");
+    BRepFilletAPI_MakeFillet fillet(state.solid);
+    for (const StepPoint& near : spec.near) fillet.Add(radius, NearestEdge(state.solid, ResolvePoint(near, lookup)));
+    fillet.Build();
+    if (!fillet.IsDone()) throw GeomError("a round that can't be made");
+    state.Replace(fillet);
+  };
+}
+
+}  // namespace sim

@@ -1,0 +1,16 @@
+#include "sim/creo/StepValue.h"
+
+#include <cmath>
+
+#include "sim/creo/GeomError.h"
+
+namespace sim {
+
+double StepValue::Resolve(const GeomValueLookup& lookup) const {
+  if (name_.empty()) return literal_;
+  const double value = lookup ? lookup(name_) : NAN;
+  if (std::isnan(value)) throw GeomError("no value named " + name_);
+  return value;
+}
+
+}  // namespace sim

@@ -1,0 +1,232 @@
+// The session presents OpenCASCADE shapes as the CAD program's topology:
+// closed faces split in two, no seam or degenerate edges, contours that run
+// round their face, every edge end listed at its vertex, ids kept across a
+// regeneration that doesn't change the topology.
+#include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp.hxx>
+#include <TopoDS.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "creo/Curves.h"
+#include "creo/Surfaces.h"
+#include "sim/creo/GeomBuild.h"
+#include "sim/creo/GeomModel.h"
+#include "sim/creo/GeomModelState.h"
+#include "sim/creo/StepHole.h"
+#include "sim/creo/StepSolid.h"
+
+namespace sim {
+namespace {
+
+struct Feature {
+  int id;
+  GeomStep step;
+};
+
+class Built {
+ public:
+  Built() : model(nullptr, [this] { return ++counter; }) {}
+
+  void Regenerate(const std::vector<Feature>& features, const std::map<std::string, double>& values = {}) {
+    GeomBuild build;
+    const GeomValueLookup lookup = [&](std::string_view name) {
+      auto it = values.find(std::string(name));
+      return it == values.end() ? NAN : it->second;
+    };
+    for (const auto& feature : features) {
+      build.BeginFeature(feature.id);
+      feature.step(build, lookup);
+    }
+    model.Adopt(std::move(build));
+  }
+  const GeomModelState& state() const { return model.State(); }
+
+  int counter = 100;
+  GeomModel model;
+};
+
+double Volume(const TopoDS_Shape& shape) {
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(shape, props);
+  return props.Mass();
+}
+
+std::multiset<int> TypesOf(const GeomModelState& state) {
+  std::multiset<int> types;
+  for (auto* surface : state.solidSurfaces) types.insert(surface->form.Type());
+  return types;
+}
+
+TEST(GeomPresentation, ClosedFacesAreSplitAndNoSeamOrDegenerateEdgeRemains) {
+  struct Case {
+    const char* name;
+    GeomStep step;
+    size_t surfaces, edges, vertices;
+    std::multiset<int> types;
+  };
+  const Case cases[] = {
+      {"cylinder", StepCylinder({.base = {0, 0, 0}, .radius = 5.0, .height = 10.0}), 4, 6, 4,
+       {PRO_SRF_PLANE, PRO_SRF_PLANE, PRO_SRF_CYLINDER, PRO_SRF_CYLINDER}},
+      {"sphere", StepSphere({.centre = {1, 2, 3}, .radius = 4.0}), 2, 2, 2, {PRO_SRF_TORUS, PRO_SRF_TORUS}},
+      {"ring", StepRevolve({.profile = {{8, 0, -1}, {10, 0, -1}, {10, 0, 1}, {8, 0, 1}}, .axisOrigin = {0, 0, 0}}), 6, 12,
+       8, {PRO_SRF_PLANE, PRO_SRF_PLANE, PRO_SRF_CYLINDER, PRO_SRF_CYLINDER, PRO_SRF_CYLINDER, PRO_SRF_CYLINDER}},
+      {"cone", StepRevolve({.profile = {{0, 0, 0}, {5, 0, 0}, {0, 0, 10}}, .axisOrigin = {0, 0, 0}}), 3, 4, 3,
+       {PRO_SRF_PLANE, PRO_SRF_CONE, PRO_SRF_CONE}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Built built;
+    built.Regenerate({{1, c.step}});
+    const auto& state = built.state();
+    EXPECT_EQ(state.solidSurfaces.size(), c.surfaces);
+    EXPECT_EQ(state.edges.size(), c.edges);
+    EXPECT_EQ(state.vertexEnds.Extent(), static_cast<int>(c.vertices));
+    EXPECT_EQ(TypesOf(state), c.types);
+    for (auto* edge : state.edges) {
+      EXPECT_FALSE(BRep_Tool::Degenerated(edge->edge));
+      ASSERT_EQ(edge->surfaces.size(), 2u) << "every edge of a solid borders two surfaces";
+      EXPECT_NE(edge->surfaces[0], edge->surfaces[1]) << "no seam edge";
+    }
+    EXPECT_NEAR(Volume(state.solid), Volume(built.state().solid), 1e-9);
+  }
+}
+
+TEST(GeomPresentation, ContoursRunRoundTheirFaceAndListEveryEdgeOnce) {
+  Built built;
+  built.Regenerate({{1, StepBox({.corner = {0, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0})},
+                    {2, StepHole({.entry = {10, 10, 10}, .diameter = 6.0, .depth = 10.0})},
+                    {3, StepHole({.entry = {30, 10, 10}, .diameter = 6.0, .depth = 10.0})}});
+  const auto& state = built.state();
+  ASSERT_EQ(state.solidSurfaces.size(), 10u);
+  std::map<ProEdgeObject*, int> uses;
+  for (auto* surface : state.solidSurfaces) {
+    for (auto* contour : surface->contours) {
+      ASSERT_FALSE(contour->edges.empty());
+      // Consecutive edges meet: each use ends where the next begins.
+      for (size_t k = 0; k < contour->edges.size(); ++k) {
+        const auto& use = contour->edges[k];
+        const auto& next = contour->edges[(k + 1) % contour->edges.size()];
+        const gp_Pnt end = use.edge->form.Point(use.direction > 0 ? 1.0 : 0.0);
+        const gp_Pnt start = next.edge->form.Point(next.direction > 0 ? 0.0 : 1.0);
+        EXPECT_LT(end.Distance(start), 1e-7);
+        ++uses[use.edge];
+      }
+      if (surface->form.Type() != PRO_SRF_PLANE) continue;
+      // A plane's outer contour runs counter-clockwise seen from outside the
+      // material, an inner one clockwise.
+      gp_Vec area;
+      for (const auto& use : contour->edges)
+        for (int i = 0; i < 8; ++i) {
+          const double t0 = i / 8.0, t1 = (i + 1) / 8.0;
+          const gp_Pnt a = use.edge->form.Point(use.direction > 0 ? t0 : 1 - t0);
+          const gp_Pnt b = use.edge->form.Point(use.direction > 0 ? t1 : 1 - t1);
+          area += gp_Vec(a.XYZ()).Crossed(gp_Vec(b.XYZ()));
+        }
+      gp_Vec normal;
+      ASSERT_TRUE(surface->form.Normal(surface->form.UvMin()[0], surface->form.UvMin()[1], normal));
+      normal *= surface->form.Orientation();
+      EXPECT_EQ(area.Dot(normal) > 0, contour->traversal == PRO_CONTOUR_OUTER);
+    }
+  }
+  for (auto* edge : state.edges) EXPECT_EQ(uses[edge], 2) << "each edge is used once by each of its two surfaces";
+  int inner = 0;
+  for (auto* surface : state.solidSurfaces)
+    for (auto* contour : surface->contours)
+      if (contour->traversal == PRO_CONTOUR_INNER) {
+        ++inner;
+        ASSERT_NE(contour->container, nullptr);
+        EXPECT_EQ(contour->container->traversal, PRO_CONTOUR_OUTER);
+        EXPECT_EQ(contour->container->surface, surface);
+      }
+  EXPECT_EQ(inner, 4) << "two holes through top and bottom";
+}
+
+TEST(GeomPresentation, EveryEdgeEndIsListedAtItsVertex) {
+  Built built;
+  built.Regenerate({{1, StepBox({.corner = {0, 0, 0}, .length = 4.0, .width = 3.0, .height = 2.0})},
+                    {2, StepCylinder({.base = {2, 1.5, 2}, .radius = 1.0, .height = 3.0})}});
+  const auto& state = built.state();
+  int ends = 0;
+  for (GeomVertexEnds::Iterator it(state.vertexEnds); it.More(); it.Next()) {
+    const gp_Pnt at = BRep_Tool::Pnt(TopoDS::Vertex(it.Key()));
+    for (const auto& end : it.Value()) {
+      const gp_Pnt p = end.edge->form.Point(end.end == PRO_EDGE_END_START ? 0.0 : 1.0);
+      EXPECT_LT(p.Distance(at), 1e-7);
+      ++ends;
+    }
+    EXPECT_GE(it.Value().size(), 2u);
+  }
+  EXPECT_EQ(ends, 2 * static_cast<int>(state.edges.size()));
+}
+
+TEST(GeomPresentation, IdsSurviveARegenerationThatKeepsTheTopology) {
+  const std::vector<Feature> features = {
+      {1, StepBox({.corner = {0, 0, 0}, .length = "d0", .width = 20.0, .height = 10.0})},
+      {2, StepHole({.entry = {"d1", 10, 10}, .diameter = 6.0, .depth = 10.0})}};
+  Built built;
+  built.Regenerate(features, {{"d0", 40}, {"d1", 10}});
+  const auto& state = built.state();
+  std::vector<int> surfaces, edges;
+  std::map<int, std::pair<std::set<int>, gp_Pnt>> edgeWhere;
+  for (auto* s : state.solidSurfaces) surfaces.push_back(s->id);
+  for (auto* e : state.edges) {
+    edges.push_back(e->id);
+    for (auto* s : e->surfaces) edgeWhere[e->id].first.insert(s->id);
+    edgeWhere[e->id].second = e->form.Point(0.5);
+  }
+  auto* kept = state.solidSurfaces.front();
+  const double before = Volume(state.solid);
+
+  built.Regenerate(features, {{"d0", 50}, {"d1", 12}});
+  std::vector<int> surfacesAfter, edgesAfter;
+  for (auto* s : state.solidSurfaces) surfacesAfter.push_back(s->id);
+  for (auto* e : state.edges) {
+    edgesAfter.push_back(e->id);
+    // The same edge: between the same surfaces, and moved only by the
+    // longer block (10 in x, its middle 5) or the shifted hole (2 in x).
+    std::set<int> around;
+    for (auto* s : e->surfaces) around.insert(s->id);
+    EXPECT_EQ(around, edgeWhere[e->id].first);
+    const gp_Vec moved(edgeWhere[e->id].second, e->form.Point(0.5));
+    const double dx = moved.X();
+    EXPECT_TRUE(std::abs(moved.Y()) + std::abs(moved.Z()) < 1e-9 &&
+                (std::abs(dx) < 1e-9 || std::abs(dx - 10) < 1e-9 || std::abs(dx - 5) < 1e-9 || std::abs(dx - 2) < 1e-9))
+        << "edge " << e->id << " moved by " << dx << ", " << moved.Y() << ", " << moved.Z();
+  }
+  EXPECT_EQ(surfacesAfter, surfaces);
+  EXPECT_EQ(edgesAfter, edges);
+  EXPECT_EQ(state.Surface(kept->id), kept) << "a kept surface keeps its handle";
+  EXPECT_NEAR(Volume(state.solid) - before, 10.0 * 20.0 * 10.0, 1e-6);
+
+  // Every id is distinct and drawn from the model's counter.
+  std::set<int> all(surfaces.begin(), surfaces.end());
+  all.insert(edges.begin(), edges.end());
+  EXPECT_EQ(all.size(), surfaces.size() + edges.size());
+  EXPECT_EQ(built.counter, 100 + static_cast<int>(all.size()));
+}
+
+TEST(GeomPresentation, ACutThatSplitsAFaceLeavesOneSurfaceWithTwoOuterContours) {
+  Built built;
+  built.Regenerate({{1, StepBox({.corner = {0, 0, 0}, .length = 30.0, .width = 10.0, .height = 10.0})},
+                    {2, StepBox({.corner = {10, -1, 5}, .length = 10.0, .width = 12.0, .height = 6.0, .cut = true})}});
+  int withTwo = 0;
+  for (auto* surface : built.state().solidSurfaces) {
+    int outer = 0;
+    for (auto* contour : surface->contours) outer += contour->traversal == PRO_CONTOUR_OUTER;
+    if (outer == 2) {
+      ++withTwo;
+      EXPECT_EQ(surface->faces.size(), 2u);
+    }
+  }
+  EXPECT_EQ(withTwo, 1) << "the top face, cut in two by the slot";
+}
+
+}  // namespace
+}  // namespace sim
