@@ -13,7 +13,7 @@
 
 namespace sim {
 
-GeomModel::GeomModel(ProMdl owner, std::function<int()> nextId)
+GeomModel::GeomModel(std::function<int()> nextId, ProMdl owner)
     : state_(std::make_unique<GeomModelState>(this, owner, std::move(nextId))) {}
 GeomModel::~GeomModel() = default;
 

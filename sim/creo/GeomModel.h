@@ -22,7 +22,7 @@ class GeomModelState;
 class GeomModel {
  public:
   // nextId draws the next id from the owning model's counter.
-  GeomModel(ProMdl owner, std::function<int()> nextId);
+  explicit GeomModel(std::function<int()> nextId, ProMdl owner = nullptr);
   ~GeomModel();
   GeomModel(const GeomModel&) = delete;
   GeomModel& operator=(const GeomModel&) = delete;

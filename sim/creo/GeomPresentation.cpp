@@ -272,7 +272,11 @@ class Presenter {
     }
     std::stable_sort(placed.begin(), placed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t k = 0; k < placed.size(); ++k) out_.edges[placed[k].second].key += "|" + std::to_string(k);
+    for (size_t k = 0; k < placed.size(); ++k) {
+      std::string& key = out_.edges[placed[k].second].key;
+      key += '|';
+      key += std::to_string(k);
+    }
   }
 
   void AddContours(GeomStagedSurface& surface) {

@@ -32,7 +32,7 @@ struct Feature {
 
 class Built {
  public:
-  Built() : model(nullptr, [this] { return ++counter; }) {}
+  Built() : model([this] { return ++counter; }) {}
 
   void Regenerate(const std::vector<Feature>& features, const std::map<std::string, double>& values = {}) {
     GeomBuild build;
