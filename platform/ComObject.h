@@ -30,7 +30,13 @@ class ComObject : public Interfaces... {
       *ppv = FirstUnknown();
     } else if (!(... || Match<Interfaces>(riid, ppv))) {
       if (riid == IID_IDispatch) MatchDispatch<Interfaces...>(ppv);
-      if (!*ppv) return QueryExtraInterface(riid, ppv);
+      if (!*ppv) {
+        const HRESULT hr = QueryExtraInterface(riid, ppv);
+        if (FAILED(hr) || !*ppv) {
+          *ppv = nullptr;
+          return FAILED(hr) ? hr : E_NOINTERFACE;
+        }
+      }
     }
     AddRef();
     return S_OK;

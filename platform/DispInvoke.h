@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/Bstr.h"
 #include "platform/ComPtr.h"
 #include "platform/Dispatch.h"
 #include "platform/TypeTable.h"
@@ -221,6 +222,7 @@ HRESULT InvokeWith(void* instance, DISPPARAMS* params, VARIANT* result, UINT* ar
     if (FAILED(hr) && argError) *argError = at;
     return SUCCEEDED(hr);
   };
+  (void)bind;  // unused for a member without parameters
   if (!(bind(std::get<I>(binders), I) && ...)) return hr;
   hr = (static_cast<typename Traits::Class*>(instance)->*Method)(std::get<I>(binders).Get()...);
   if constexpr (n > 0) {

@@ -56,6 +56,16 @@ bool AcquireXerces() {
 }
 void ReleaseXerces() { xc::XMLPlatformUtils::Terminate(); }
 
+// Notes whether the parser met an error, and stops it at the first.
+class ParseErrors : public xc::DOMErrorHandler {
+ public:
+  bool handleError(const xc::DOMError& error) override {
+    if (error.getSeverity() != xc::DOMError::DOM_SEVERITY_WARNING) failed = true;
+    return false;
+  }
+  bool failed = false;
+};
+
 xc::DOMImplementation* Implementation() {
   static const XMLCh ls[] = u"LS";
   return xc::DOMImplementationRegistry::getDOMImplementation(ls);
@@ -256,12 +266,18 @@ int OrvXMLDOMDocumentItf::parse(std::u16string_view text, OrvXMLPtr<OrvXMLDOMDoc
     config->setParameter(xc::XMLUni::fgXercesLoadExternalDTD, false);
     config->setParameter(xc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
     config->setParameter(xc::XMLUni::fgDOMElementContentWhitespace, false);
+    ParseErrors errors;
+    config->setParameter(xc::XMLUni::fgDOMErrorHandler, &errors);
     const std::u16string data(text);
     input = impl->createLSInput();
     input->setStringData(data.c_str());
     xc::DOMDocument* doc = parser->parse(input);
     input->release();
     parser->release();
+    if (doc && errors.failed) {
+      doc->release();
+      doc = nullptr;
+    }
     if (!doc) {
       ReleaseXerces();
       return 1;
