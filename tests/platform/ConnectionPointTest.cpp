@@ -19,7 +19,7 @@ namespace {
 // A source of events, as the host's manager is.
 class Source : public platform::ComObject<Source, IConnectionPointContainer> {
  public:
-  Source() { points_.Add(IID__ISampleEvents); }
+  Source() { points_.Add(IidOf<_ISampleEvents>()); }
   HRESULT EnumConnectionPoints(IEnumConnectionPoints** p) override { return points_.EnumConnectionPoints(p); }
   HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** p) override { return points_.FindConnectionPoint(iid, p); }
   platform::ConnectionPoint& Events() { return *points_.Find(IID__ISampleEvents); }
