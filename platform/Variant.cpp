@@ -121,7 +121,7 @@ HRESULT ParseNumber(BSTR text, Number& n) {
   return S_OK;
 }
 
-HRESULT ChangeInto(VARIANT& out, const VARIANT& in, VARTYPE vt) {
+HRESULT ChangeInto(VARIANT& out, const VARIANT& in, USHORT flags, VARTYPE vt) {
   VariantInit(&out);
   if (vt == in.vt) return VariantCopy(&out, &in);
   if (vt == VT_EMPTY) return S_OK;
@@ -139,7 +139,10 @@ HRESULT ChangeInto(VARIANT& out, const VARIANT& in, VARTYPE vt) {
     std::string text;
     if (in.vt == VT_EMPTY) {
     } else if (in.vt == VT_BOOL) {
-      text = in.boolVal ? "True" : "False";
+      if (flags & VARIANT_ALPHABOOL)
+        text = in.boolVal ? "True" : "False";
+      else
+        text = in.boolVal ? "-1" : "0";
     } else if (IsNumber(in.vt)) {
       text = NumberText(in);
     } else {
@@ -236,14 +239,14 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* src) {
   return VariantCopy(dest, &plain);
 }
 
-HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT, VARTYPE vt) {
+HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTYPE vt) {
   if (!dest || !src) return E_INVALIDARG;
   VARIANT source;
   VariantInit(&source);
   HRESULT hr = VariantCopyInd(&source, src);
   if (FAILED(hr)) return hr;
   VARIANT out;
-  hr = ChangeInto(out, source, vt);
+  hr = ChangeInto(out, source, flags, vt);
   VariantClear(&source);
   if (FAILED(hr)) return hr;
   VariantClear(dest);

@@ -87,6 +87,7 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
 HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* src);
 // Converts src to type vt into dest (dest may be src). Numbers convert among
 // themselves with range checks (DISP_E_OVERFLOW), to and from BSTR in the
-// invariant "C" form, VT_BOOL as -1/0; an object converts to VT_UNKNOWN or
-// VT_DISPATCH by QueryInterface; anything else is DISP_E_TYPEMISMATCH.
+// invariant "C" form, VT_BOOL as -1/0 ("True"/"False" with
+// VARIANT_ALPHABOOL); an object converts to VT_UNKNOWN or VT_DISPATCH by
+// QueryInterface; anything else is DISP_E_TYPEMISMATCH.
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, USHORT flags, VARTYPE vt);

@@ -144,6 +144,11 @@ TEST(Variant, ChangeTypeBetweenTextAndNumbers) {
   VariantHolder inPlace(LONG{42});
   EXPECT_EQ(inPlace.ChangeType(VT_BSTR), S_OK);
   EXPECT_EQ(platform::BstrView(inPlace.bstrVal), u"42");
+  VariantHolder flag(true);
+  EXPECT_EQ(VariantChangeType(&out, &flag, 0, VT_BSTR), S_OK);
+  EXPECT_EQ(platform::BstrView(out.bstrVal), u"-1");
+  EXPECT_EQ(VariantChangeType(&out, &flag, VARIANT_ALPHABOOL, VT_BSTR), S_OK);
+  EXPECT_EQ(platform::BstrView(out.bstrVal), u"True");
   // An object is not a number.
   auto object = platform::MakeComObject<Counted>();
   VariantHolder obj(static_cast<IDispatch*>(object.Get()));
