@@ -17,7 +17,7 @@ constexpr std::string_view kRule = "____________________________________________
 bool AppendToFile(const std::u16string& path, std::string_view bytes) {
   std::FILE* file = platform::OpenForAppend(path);
   if (!file) return false;
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
   return true;
 }
