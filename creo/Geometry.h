@@ -69,8 +69,13 @@ ProError ProSldsurfaceVolumesFind(ProSolid solid, ProSurface*** volumes);
 
 // Outline box of the solid in model coordinates.
 ProError ProSolidOutlineGet(ProSolid solid, ProOutline outline);
+// Item kinds an outline can leave out.
+constexpr int PRO_OUTLINE_EXCLUDE_DATUM_PLANE = 2;
+constexpr int PRO_OUTLINE_EXCLUDE_DATUM_AXIS = 3;
+constexpr int PRO_OUTLINE_EXCLUDE_DATUM_POINT = 4;
+constexpr int PRO_OUTLINE_EXCLUDE_DATUM_CSYS = 5;
 // Outline box in the frame of the matrix, leaving out items of the excluded
-// types.
+// kinds.
 ProError ProSolidOutlineCompute(ProSolid solid, const ProMatrix matrix, const int* excludedTypes, int excludedCount,
                                 ProOutline outline);
 // The solid's absolute accuracy.

@@ -1,0 +1,26 @@
+// A material of a part: its name and the properties it defines, each a value
+// with the unit expression the CAD program gives it.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace sim {
+
+struct MaterialProperty {
+  double value = 0;
+  std::u16string unit;  // empty: the property has no unit
+};
+
+struct Material {
+  int id = 0;
+  std::u16string name;
+  std::map<int, MaterialProperty> properties;  // by property code
+
+  // A steel in the mm-N-s system with every property the module reads.
+  static Material Steel();
+  // The mass density, 0 when the material does not define it.
+  double Density() const;
+};
+
+}  // namespace sim

@@ -1,0 +1,58 @@
+#include "sim/creo/Parameter.h"
+
+#include <algorithm>
+
+#include "sim/creo/Text.h"
+
+namespace sim {
+
+ProParamvalue ParamValue::Double(double value) {
+  ProParamvalue v;
+  v.type = PRO_PARAM_DOUBLE;
+  v.doubleValue = value;
+  return v;
+}
+
+ProParamvalue ParamValue::Integer(int value) {
+  ProParamvalue v;
+  v.type = PRO_PARAM_INTEGER;
+  v.intValue = value;
+  return v;
+}
+
+ProParamvalue ParamValue::Boolean(bool value) {
+  ProParamvalue v;
+  v.type = PRO_PARAM_BOOLEAN;
+  v.boolValue = value;
+  return v;
+}
+
+bool ParamValue::String(std::u16string_view text, ProParamvalue& value) {
+  value = ProParamvalue{};
+  value.type = PRO_PARAM_STRING;
+  return CopyName(value.stringValue, text);
+}
+
+Parameter* ParameterList::Find(std::u16string_view name) {
+  auto it = std::find_if(items_.begin(), items_.end(), [&](const Parameter& p) { return SameName(p.name, name); });
+  return it == items_.end() ? nullptr : &*it;
+}
+
+const Parameter* ParameterList::Find(std::u16string_view name) const {
+  return const_cast<ParameterList*>(this)->Find(name);
+}
+
+Parameter* ParameterList::Add(std::u16string_view name, const ProParamvalue& value) {
+  if (name.empty() || name.size() >= static_cast<std::size_t>(PRO_NAME_SIZE) || Find(name)) return nullptr;
+  items_.push_back(Parameter{std::u16string(name), value});
+  return &items_.back();
+}
+
+bool ParameterList::Remove(std::u16string_view name) {
+  auto it = std::find_if(items_.begin(), items_.end(), [&](const Parameter& p) { return SameName(p.name, name); });
+  if (it == items_.end()) return false;
+  items_.erase(it);
+  return true;
+}
+
+}  // namespace sim

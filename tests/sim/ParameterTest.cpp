@@ -1,0 +1,118 @@
+// Parameters of models and features, and the value records.
+#include <string>
+
+#include "SessionFixture.h"
+#include "sim/creo/Parameter.h"
+
+namespace {
+
+class ParameterTest : public SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    part_ = &sim::ModelBuilder::Part(u"p")
+                 .Parameter(u"LENGTH", 12.5)
+                 .Parameter(u"COUNT", 3)
+                 .Parameter(u"PART_NO", u"A-17", {.locked = true})
+                 .Parameter(u"DRIVEN", 1.0, {.driver = PRO_PARAM_DRIVER_RELATION})
+                 .Feature(u"BASE", sim::kFeatureProtrusion)
+                 .FeatureParameter(u"DEPTH", sim::ParamValue::Double(4))
+                 .Build();
+    ProMdlToModelitem(part_->Handle(), &owner_);
+  }
+  ProParameter Init(const char16_t* name) {
+    ProParameter p;
+    EXPECT_EQ(ProParameterInit(&owner_, name, &p), PRO_TK_NO_ERROR) << std::string(name, name + 1);
+    return p;
+  }
+
+  sim::Model* part_ = nullptr;
+  ProModelitem owner_;
+};
+
+TEST_F(ParameterTest, ValuesAndTheirTypesReadBack) {
+  ProParameter p = Init(u"count");  // names ignore case
+  ProParamvalue value;
+  ASSERT_EQ(ProParameterValueGet(&p, &value), PRO_TK_NO_ERROR);
+  int type = 0, integer = 0;
+  double number = 0;
+  ASSERT_EQ(TkParamValueTypeGet(&value, &type), PRO_TK_NO_ERROR);
+  ASSERT_EQ(TkParamValueGet(&value, &number, &integer), PRO_TK_NO_ERROR);
+  EXPECT_EQ(type, PRO_PARAM_INTEGER);
+  EXPECT_EQ(integer, 3);
+  EXPECT_EQ(number, 3.0);
+
+  p = Init(u"PART_NO");
+  ASSERT_EQ(ProParameterValueGet(&p, &value), PRO_TK_NO_ERROR);
+  EXPECT_EQ(value.type, PRO_PARAM_STRING);
+  EXPECT_EQ(std::u16string(value.stringValue), u"A-17");
+}
+
+TEST_F(ParameterTest, WritingKeepsTheTypeAndRespectsTheLock) {
+  ProParameter length = Init(u"LENGTH");
+  ProParamvalue value;
+  ASSERT_EQ(ProParameterValueGet(&length, &value), PRO_TK_NO_ERROR);
+  ASSERT_EQ(TkParamValueSet(&value, 20.0, PRO_PARAM_DOUBLE), PRO_TK_NO_ERROR);
+  EXPECT_EQ(ProParameterValueSet(&length, &value), PRO_TK_NO_ERROR);
+  EXPECT_EQ(part_->LookUpValue("LENGTH"), 20.0);
+  EXPECT_TRUE(part_->NeedsRegeneration());
+
+  ASSERT_EQ(TkParamValueSet(&value, 7.9, PRO_PARAM_INTEGER), PRO_TK_NO_ERROR);
+  EXPECT_EQ(value.intValue, 7);
+  EXPECT_EQ(ProParameterValueSet(&length, &value), PRO_TK_BAD_INPUTS) << "a double parameter stays a double";
+
+  ProParameter partNo = Init(u"PART_NO");
+  ProParamvalue text;
+  ASSERT_EQ(ProParameterValueGet(&partNo, &text), PRO_TK_NO_ERROR);
+  EXPECT_EQ(ProParameterValueSet(&partNo, &text), PRO_TK_CANT_MODIFY);
+}
+
+TEST_F(ParameterTest, DriverAndLockStatus) {
+  struct Case {
+    const char16_t* name;
+    int driver;
+    int locked;
+  };
+  for (const Case& c : {Case{u"LENGTH", PRO_PARAM_DRIVER_NONE, 0}, Case{u"PART_NO", PRO_PARAM_DRIVER_NONE, 1},
+                        Case{u"DRIVEN", PRO_PARAM_DRIVER_RELATION, 0}}) {
+    ProParameter p = Init(c.name);
+    int driver = -1, locked = -1;
+    EXPECT_EQ(ProParameterDriverGet(&p, &driver), PRO_TK_NO_ERROR);
+    EXPECT_EQ(ProParameterLockstatusGet(&p, &locked), PRO_TK_NO_ERROR);
+    EXPECT_EQ(driver, c.driver);
+    EXPECT_EQ(locked, c.locked);
+  }
+}
+
+TEST_F(ParameterTest, CreateRefusesTakenAndOverlongNamesAndDeleteRemoves) {
+  ProParamvalue value;
+  ASSERT_TRUE(sim::ParamValue::String(u"s41", value));
+  ProParameter created;
+  EXPECT_EQ(ProParameterCreate(&owner_, u"KVNS41_FLANGE", &value, &created), PRO_TK_NO_ERROR);
+  EXPECT_EQ(ProParameterCreate(&owner_, u"kvns41_flange", &value, &created), PRO_TK_E_FOUND);
+  const std::u16string longest(31, u'X');
+  EXPECT_EQ(ProParameterCreate(&owner_, longest.c_str(), &value, &created), PRO_TK_NO_ERROR);
+  EXPECT_EQ(ProParameterCreate(&owner_, (longest + u"Y").c_str(), &value, &created), PRO_TK_BAD_INPUTS);
+
+  ProParameter found = Init(u"KVNS41_FLANGE");
+  EXPECT_EQ(ProParameterDelete(&found), PRO_TK_NO_ERROR);
+  EXPECT_EQ(ProParameterInit(&owner_, u"KVNS41_FLANGE", &found), PRO_TK_E_NOT_FOUND);
+  EXPECT_EQ(ProParameterDelete(&found), PRO_TK_E_NOT_FOUND);
+}
+
+TEST_F(ParameterTest, FeatureParametersBelongToTheirFeature) {
+  ProFeature feature{PRO_ITEM_FEATURE, part_->FindFeature(u"BASE")->id, part_->Handle()};
+  ProParameter depth;
+  EXPECT_EQ(ProParameterInit(&feature, u"DEPTH", &depth), PRO_TK_NO_ERROR);
+  EXPECT_EQ(ProParameterInit(&owner_, u"DEPTH", &depth), PRO_TK_E_NOT_FOUND);
+  ProModelitem stale{PRO_ITEM_FEATURE, 999, part_->Handle()};
+  EXPECT_EQ(ProParameterInit(&stale, u"DEPTH", &depth), PRO_TK_BAD_INPUTS);
+}
+
+TEST_F(SessionTest, IntegerRecordRefusesValuesOutOfItsRange) {
+  ProParamvalue value;
+  EXPECT_EQ(TkParamValueSet(&value, 3e9, PRO_PARAM_INTEGER), PRO_TK_BAD_INPUTS);
+  EXPECT_EQ(TkParamValueSet(&value, 1.0, PRO_PARAM_STRING), PRO_TK_BAD_INPUTS);
+}
+
+}  // namespace
