@@ -102,8 +102,9 @@ TEST_F(AssemblyTest, CutsGiveTheComponentsTheyIntersect) {
   ASSERT_EQ(path.tableNum, 2);
   EXPECT_EQ(path.compIdTable[1], bolt_);
   EXPECT_EQ(flag, 1);
+  ProFeatintersection first = intersections[0];
   EXPECT_EQ(ProFeatintersectionProarrayFree(intersections), PRO_TK_NO_ERROR);
-  EXPECT_EQ(ProFeatintersectionDataGet(intersections[0] /* freed */, &path, &flag), PRO_TK_BAD_INPUTS);
+  EXPECT_EQ(ProFeatintersectionDataGet(first, &path, &flag), PRO_TK_BAD_INPUTS) << "freed with its array";
 }
 
 TEST_F(AssemblyTest, ItemsOfAModelTypeNameTheModelOrAComponentsModel) {
