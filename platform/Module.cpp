@@ -26,8 +26,9 @@ std::string PosixFileOf(HMODULE module) {
   Dl_info info{};
   if (::dladdr(module, &info) && info.dli_fname && info.dli_fbase == static_cast<void*>(module)) {
     const std::string name = info.dli_fname;
-    // The program itself is reported by the loader under its bare name.
-    return name.find('/') == std::string::npos ? ProgramPath() : name;
+    // The loader may report the program under the name it was started by
+    // (bare or relative); its full path comes from the process instead.
+    return name.empty() || name[0] != '/' ? ProgramPath() : name;
   }
   return {};
 }

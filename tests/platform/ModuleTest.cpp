@@ -82,3 +82,18 @@ TEST(Library, LoadsARealSharedObjectWithItsFunctions) {
 }
 
 }  // namespace
+
+namespace {
+
+int FunctionOfTheProgram() { return 1; }
+
+TEST(Module, TheProgramHasAFullPathWhateverItWasStartedBy) {
+  HMODULE program = platform::ModuleOfAddress(reinterpret_cast<const void*>(&FunctionOfTheProgram));
+  ASSERT_NE(program, nullptr);
+  WCHAR name[4096];
+  ASSERT_GT(GetModuleFileNameW(program, name, 4096), 0u);
+  EXPECT_TRUE(platform::IsAbsoluteWindowsPath(name));
+  EXPECT_EQ(FunctionOfTheProgram(), 1);
+}
+
+}  // namespace
