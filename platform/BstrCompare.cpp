@@ -39,7 +39,13 @@ UCollator* CollatorFor(const std::string& locale) {
 namespace platform {
 
 int CollateCompare(std::u16string_view a, std::u16string_view b) {
-  UCollator* c = CollatorFor(UserLocale());
+  // The collator of the current locale, looked up again only when it changes.
+  thread_local std::uint64_t seen = 0;
+  thread_local UCollator* c = nullptr;
+  if (const std::uint64_t now = UserLocaleVersion(); now != seen) {
+    c = CollatorFor(UserLocale());
+    seen = now;
+  }
   if (!c) return a.compare(b);
   const UCollationResult r = ucol_strcoll(c, a.data(), static_cast<int32_t>(a.size()), b.data(),
                                           static_cast<int32_t>(b.size()));

@@ -28,7 +28,8 @@ int CollateCompare(std::u16string_view a, std::u16string_view b);
 
 // Strict weak order for map keys: the collation order, with strings that the
 // collator finds equal but that differ in their code units ordered by code
-// units, so that distinct keys never merge.
+// units, so that distinct keys never merge. Look a raw BSTR up by
+// platform::BstrView(b), which keeps its stored length.
 struct BstrLess {
   using is_transparent = void;
   bool operator()(std::u16string_view a, std::u16string_view b) const;

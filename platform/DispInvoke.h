@@ -2,9 +2,9 @@
 // gives a DispInvoker that converts the VARIANT arguments (in declared order,
 // taken from the back of rgvarg) to the member's parameter types and calls it.
 //
-// Parameter types: LONG, ULONG, SHORT (also VARIANT_BOOL), double, float, BSTR,
-// VARIANT, const VARIANT&, interface pointers; out-parameters as pointers to
-// those (VARIANT* included). An out-parameter is bound to a VT_BYREF argument
+// Parameter types: LONG, ULONG, SHORT (also VARIANT_BOOL), double, float, BSTR
+// (or LPCOLESTR), VARIANT, const VARIANT&, interface pointers; out-parameters
+// as pointers to those (VARIANT* included). An out-parameter is bound to a VT_BYREF argument
 // of its type, or, when it is the last parameter and its argument is missing,
 // to the call's result (the [out, retval] convention).
 #pragma once
@@ -172,6 +172,7 @@ template <> struct BinderOf<SHORT> { using type = ValueIn<SHORT, VT_I2>; };
 template <> struct BinderOf<double> { using type = ValueIn<double, VT_R8>; };
 template <> struct BinderOf<float> { using type = ValueIn<float, VT_R4>; };
 template <> struct BinderOf<BSTR> { using type = ValueIn<BSTR, VT_BSTR>; };
+template <> struct BinderOf<LPCOLESTR> { using type = ValueIn<BSTR, VT_BSTR>; };
 template <> struct BinderOf<VARIANT> { using type = VariantIn; };
 template <> struct BinderOf<LONG*> { using type = ValueOut<LONG, VT_I4>; };
 template <> struct BinderOf<ULONG*> { using type = ValueOut<ULONG, VT_UI4>; };
