@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "platform/TextConversion.h"
 #include "sim/creo/GeomBuild.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/Session.h"
@@ -43,7 +44,7 @@ std::u16string Model::TypeText() const {
 
 std::u16string Model::Origin() const {
   std::u16string origin = file_.path + name_ + u"." + TypeText();
-  if (file_.version > 0) origin.append(u".").append(ToUtf16(std::to_string(file_.version)));
+  if (file_.version > 0) origin.append(u".").append(platform::ToUtf16(std::to_string(file_.version)));
   return origin;
 }
 
@@ -73,7 +74,7 @@ Dimension& Model::AddDimension(int featureId, std::u16string symbol, double valu
   Dimension d;
   d.id = nextDimensionId_++;
   d.featureId = featureId;
-  d.symbol = symbol.empty() ? std::u16string(u"d").append(ToUtf16(std::to_string(d.id))) : std::move(symbol);
+  d.symbol = symbol.empty() ? std::u16string(u"d").append(platform::ToUtf16(std::to_string(d.id))) : std::move(symbol);
   d.value = value;
   dimensions_.push_back(std::move(d));
   Touch();
@@ -93,7 +94,7 @@ Dimension* Model::FindDimension(std::u16string_view symbol) {
 }
 
 double Model::LookUpValue(std::string_view name) const {
-  const std::u16string wide = ToUtf16(name);
+  const std::u16string wide = platform::ToUtf16(name);
   for (const auto& d : dimensions_)
     if (SameName(d.symbol, wide)) return d.value;
   if (const Parameter* p = parameters_.Find(wide)) {
@@ -183,7 +184,7 @@ void Model::SetInactive(int id, bool inactive) {
 
 bool Model::IsInactive(int id) const { return inactive_.count(id) != 0; }
 
-std::string Model::Verstamp() const { return "VS:" + std::to_string(revision_) + ":" + ToUtf8(name_); }
+std::string Model::Verstamp() const { return "VS:" + std::to_string(revision_) + ":" + platform::ToUtf8(name_); }
 
 void Model::Touch() {
   dirty_ = true;

@@ -1,5 +1,6 @@
 #include "sim/creo/ModelBuilder.h"
 
+#include "platform/TextConversion.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/Session.h"
 #include "sim/creo/Text.h"
@@ -47,7 +48,7 @@ void LayerRef::AppendTo(Model& model, std::vector<ProLayerItem>& items) const {
     case Kind::kFeature:
     case Kind::kFeatureItems: {
       const sim::Feature* feature = model.FindFeature(featureName_);
-      if (!feature) throw std::runtime_error("layer item of an unknown feature: " + ToUtf8(featureName_));
+      if (!feature) throw std::runtime_error("layer item of an unknown feature: " + platform::ToUtf8(featureName_));
       if (kind_ == Kind::kFeature) {
         items.push_back(ProLayerItem{PRO_ITEM_FEATURE, feature->id, owner});
         return;
@@ -115,7 +116,7 @@ ModelBuilder& ModelBuilder::Dimension(std::u16string symbol, double value, Dimen
 
 ModelBuilder& ModelBuilder::FeatureParameter(std::u16string name, ProParamvalue value, ParameterOptions options) {
   sim::Parameter* p = Last().parameters.Add(name, value);
-  if (!p) throw std::invalid_argument("feature parameter name taken or too long: " + ToUtf8(name));
+  if (!p) throw std::invalid_argument("feature parameter name taken or too long: " + platform::ToUtf8(name));
   p->driver = options.driver;
   p->locked = options.locked;
   return *this;
@@ -152,7 +153,7 @@ ModelBuilder& ModelBuilder::Parameter(std::u16string name, const char16_t* text,
 
 ModelBuilder& ModelBuilder::Parameter(std::u16string name, ProParamvalue value, ParameterOptions options) {
   sim::Parameter* p = model_->Parameters().Add(name, value);
-  if (!p) throw std::invalid_argument("parameter name taken or too long: " + ToUtf8(name));
+  if (!p) throw std::invalid_argument("parameter name taken or too long: " + platform::ToUtf8(name));
   p->driver = options.driver;
   p->locked = options.locked;
   return *this;
@@ -196,7 +197,7 @@ Model& ModelBuilder::Build() {
     if (feature->IsComponent()) session.Retrieve(feature->componentName, feature->componentType);
   Model& model = session.AddModel(std::move(model_));
   if (ProError status = model.Regenerate())
-    throw std::runtime_error("model " + ToUtf8(model.Name()) + " fails to regenerate: " + std::to_string(status));
+    throw std::runtime_error("model " + platform::ToUtf8(model.Name()) + " fails to regenerate: " + std::to_string(status));
   for (const LayerSpec& spec : layers_) {
     sim::Layer& layer = model.AddLayer(spec.name, spec.display);
     for (const LayerRef& ref : spec.items) ref.AppendTo(model, layer.items);

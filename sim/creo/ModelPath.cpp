@@ -1,6 +1,7 @@
 #include "sim/creo/ModelPath.h"
 
 #include "creo/Models.h"
+#include "platform/TextConversion.h"
 #include "sim/creo/Text.h"
 
 namespace sim {
@@ -25,7 +26,7 @@ ModelPath ModelPath::Parse(std::u16string_view path) {
   }
   std::size_t dot = file.rfind(u'.');
   if (dot != std::u16string_view::npos && AllDigits(file.substr(dot + 1))) {
-    parsed.version = std::stoi(ToUtf8(file.substr(dot + 1)));
+    parsed.version = std::stoi(platform::ToUtf8(file.substr(dot + 1)));
     file = file.substr(0, dot);
     dot = file.rfind(u'.');
   }

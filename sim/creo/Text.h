@@ -1,5 +1,5 @@
-// Text helpers of the session: UTF-16 (the TOOLKIT's wide text) to and from
-// UTF-8 (its narrow text), and copies into the TOOLKIT's fixed-size names.
+// Text helpers of the session: copies into the TOOLKIT's fixed-size names and
+// its comparison of names. (UTF-16 to and from UTF-8: platform/TextConversion.h.)
 #pragma once
 
 #include <cstddef>
@@ -7,9 +7,6 @@
 #include <string_view>
 
 namespace sim {
-
-std::string ToUtf8(std::u16string_view wide);
-std::u16string ToUtf16(std::string_view narrow);
 
 // Copies the text into a zero-terminated buffer of the given size; false
 // (and an empty buffer) when it does not fit.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "SessionFixture.h"
+#include "platform/TextConversion.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(RetrievalTest, LoadTakesTypeFolderAndVersionFromThePath) {
   };
   for (const Case& c : cases) {
     ProMdl mdl = nullptr;
-    EXPECT_EQ(ProMdlLoad(c.path, c.type, false, &mdl), c.status) << sim::ToUtf8(c.path);
+    EXPECT_EQ(ProMdlLoad(c.path, c.type, false, &mdl), c.status) << platform::ToUtf8(c.path);
     if (!c.origin) continue;
     ProPath origin;
     ASSERT_EQ(ProMdlOriginGet(mdl, origin), PRO_TK_NO_ERROR);

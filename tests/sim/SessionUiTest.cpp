@@ -3,6 +3,7 @@
 #include <string>
 
 #include "SessionFixture.h"
+#include "platform/TextConversion.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ int Available() { return PRO_CMD_ACCESS_AVAILABLE; }
 
 std::u16string g_notified;
 ProError OnModel(ProMdl, int type, const char16_t* name) {
-  g_notified = std::u16string(name ? name : u"") + u"/" + sim::ToUtf16(std::to_string(type));
+  g_notified = std::u16string(name ? name : u"") + u"/" + platform::ToUtf16(std::to_string(type));
   return PRO_TK_NO_ERROR;
 }
 
