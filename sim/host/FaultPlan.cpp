@@ -1,0 +1,44 @@
+#include "sim/host/FaultPlan.h"
+
+#include <utility>
+
+namespace simhost {
+
+void FaultPlan::FailOnce(std::string op, int call, HRESULT hr) {
+  rules_[std::move(op)].push_back(Rule{call, true, hr, {}});
+}
+
+void FaultPlan::FailFrom(std::string op, int call, HRESULT hr) {
+  rules_[std::move(op)].push_back(Rule{call, false, hr, {}});
+}
+
+void FaultPlan::OnCall(std::string op, int call, std::function<void()> action) {
+  rules_[std::move(op)].push_back(Rule{call, true, S_OK, std::move(action)});
+}
+
+void FaultPlan::Clear() { rules_.clear(); }
+
+HRESULT FaultPlan::Enter(std::string_view op) {
+  auto counted = calls_.find(op);
+  if (counted == calls_.end()) counted = calls_.emplace(std::string(op), 0).first;
+  const int call = ++counted->second;
+  auto found = rules_.find(op);
+  if (found == rules_.end()) return S_OK;
+  // Copy what applies first: an action may add rules or re-enter the plan.
+  std::vector<Rule> hits;
+  for (const Rule& rule : found->second)
+    if (rule.once ? call == rule.from : call >= rule.from) hits.push_back(rule);
+  HRESULT result = S_OK;
+  for (const Rule& rule : hits) {
+    if (rule.action) rule.action();
+    if (FAILED(rule.hr) && SUCCEEDED(result)) result = rule.hr;
+  }
+  return result;
+}
+
+int FaultPlan::Calls(std::string_view op) const {
+  auto found = calls_.find(op);
+  return found == calls_.end() ? 0 : found->second;
+}
+
+}  // namespace simhost

@@ -1,0 +1,46 @@
+// Failure injection for every recording host object: a test names an
+// operation ("HostModel::SaveToFile", or "HostParameter::Create" for the
+// creation of an object through the class registry) and the call at which it
+// should fail, once or from then on. The same plan can run an action at a
+// given call, which is how a test cancels a transfer from inside a host call.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/WinTypes.h"
+
+namespace simhost {
+
+class FaultPlan {
+ public:
+  // The call-th call of op (counted from 1) fails with hr.
+  void FailOnce(std::string op, int call, HRESULT hr = E_FAIL);
+  // The call-th call of op and every later one fail with hr.
+  void FailFrom(std::string op, int call, HRESULT hr = E_FAIL);
+  // The call-th call of op runs action before the operation does its work.
+  void OnCall(std::string op, int call, std::function<void()> action);
+  // Forgets every rule (the call counts stay).
+  void Clear();
+
+  // Counts one call of op, runs its actions and answers the failure to
+  // inject, or S_OK.
+  HRESULT Enter(std::string_view op);
+  // How often op was called so far (also the failed calls).
+  int Calls(std::string_view op) const;
+
+ private:
+  struct Rule {
+    int from = 1;
+    bool once = true;
+    HRESULT hr = E_FAIL;
+    std::function<void()> action;
+  };
+  std::map<std::string, std::vector<Rule>, std::less<>> rules_;
+  std::map<std::string, int, std::less<>> calls_;
+};
+
+}  // namespace simhost

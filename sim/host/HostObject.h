@@ -1,0 +1,45 @@
+// What every recording host object shares: the recording it reports to, and
+// one way to run an operation, which counts the call in the failure plan
+// (that may fail it or run a test's action first) and keeps every exception
+// from crossing the interface.
+#pragma once
+
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/HResultError.h"
+#include "sim/host/Recording.h"
+
+namespace simhost {
+
+class HostObject {
+ public:
+  explicit HostObject(std::shared_ptr<Recording> recording) : recording_(std::move(recording)) {}
+
+ protected:
+  Recording& Rec() { return *recording_; }
+  const std::shared_ptr<Recording>& Shared() const { return recording_; }
+
+  template <class F>
+  HRESULT Run(std::string_view operation, F&& body) noexcept {
+    try {
+      const HRESULT injected = recording_->faults.Enter(operation);
+      if (FAILED(injected)) return injected;
+      return body();
+    } catch (const std::bad_alloc&) {
+      return E_OUTOFMEMORY;
+    } catch (const platform::HResultError& error) {
+      return error.Code();
+    } catch (...) {
+      return E_FAIL;
+    }
+  }
+
+ private:
+  std::shared_ptr<Recording> recording_;
+};
+
+}  // namespace simhost

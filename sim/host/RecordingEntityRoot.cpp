@@ -1,0 +1,21 @@
+#include "sim/host/RecordingEntityRoot.h"
+
+#include "sim/host/BodyTopology.h"
+#include "sim/host/RecordingEntity.h"
+
+namespace simhost {
+
+HRESULT RecordingEntityRoot::GetEntities(LONG level, HostEntityList** entities) {
+  if (!entities) return E_POINTER;
+  *entities = nullptr;
+  return Run("HostEntityContainer::GetEntities", [&] {
+    if (level != 3) return E_INVALIDARG;
+    ComPtr<RecordingEntityList> made = platform::MakeComObject<RecordingEntityList>(
+        Shared(), BodiesOf(Rec(), GeometryBuilderOf(Rec(), part_)));
+    if (!made) return E_OUTOFMEMORY;
+    *entities = made.Detach();
+    return S_OK;
+  });
+}
+
+}  // namespace simhost

@@ -1,0 +1,164 @@
+// What the recording host received, as plain structs a test can assert on.
+// Everything is kept in the order it arrived; a field that never received a
+// value stays empty (std::nullopt), so "not sent" and "sent as 0" differ.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ComPtr.h"
+#include "host/IABrEvaluator.h"
+
+namespace simhost {
+
+// A VARIANT as the host received it.
+struct Value {
+  enum class Type {
+    Empty,    // VT_EMPTY or VT_NULL
+    Text,     // VT_BSTR
+    Real,     // VT_R4, VT_R8
+    Integer,  // VT_I1 ... VT_UI8, VT_INT, VT_UINT, VT_BOOL
+    Reals,    // VT_DISPATCH holding a host double list
+    Texts,    // VT_DISPATCH or VT_UNKNOWN holding a BSTR collection
+    Other,    // any other type; only the type number is kept
+  };
+  Type type = Type::Empty;
+  std::uint16_t vt = 0;  // the VARIANT's type number as given
+  std::u16string text;
+  double real = 0;
+  std::int64_t integer = 0;
+  std::vector<double> reals;
+  std::vector<std::u16string> texts;
+};
+
+// An item of a part: made by HostPart::AddNamedSelection (entityId set) or
+// HostAssemblyPart::AddItem (flag set), or copied by HostPart::AddItemCopy.
+struct ItemRecord {
+  int id = 0;
+  int kind = 0;
+  std::u16string name;
+  std::optional<int> entityId;
+  std::optional<int> flag;
+  std::optional<Value> value;       // the last value set
+  std::optional<int> copiedFrom;    // id of the item an AddItemCopy copied
+};
+
+struct ParameterRecord {
+  int id = 0;
+  std::optional<std::u16string> name;
+  std::optional<Value> value;
+  std::optional<Value> upperTolerance;
+  std::optional<Value> lowerTolerance;
+  std::optional<int> valueKind;
+  std::optional<int> editable;
+  bool assembly = false;  // added by AddAssemblyParameter rather than AddParameter
+};
+
+struct PropertyRecord {
+  int id = 0;
+  int type = 0;  // CreateProperty's first argument
+  std::u16string name;
+  int flag = 0;  // CreateProperty's third argument
+  std::optional<Value> value;
+};
+
+// A 4x4 or 3x3 matrix as filled by SetElement (first index, second index):
+// elements never set stay empty.
+template <std::size_t N>
+struct MatrixRecord {
+  std::array<std::optional<double>, N * N> elements{};
+  std::optional<double>& At(int first, int second) { return elements[first * N + second]; }
+  const std::optional<double>& At(int first, int second) const { return elements[first * N + second]; }
+};
+
+// A host entity: what HostGeometryBuilder::CreateEntity made (role Entity),
+// a context object of AddChild (role Child) or a link of FinishEntity (role
+// Link). All three share one id space.
+struct EntityRecord {
+  enum class Role { Entity, Child, Link };
+  int id = 0;
+  Role role = Role::Entity;
+  int builder = 0;  // id of the builder that made it
+  // Entity
+  int kind = 0;
+  std::vector<std::int32_t> ints;
+  std::vector<double> reals;
+  ComPtr<IABrEvaluator> evaluator;  // kept as the host keeps it
+  std::optional<std::vector<std::uint8_t>> reference;  // bytes of SetReference
+  // Child (AddChild) and Link (FinishEntity)
+  int parent = 0;
+  int code = 0;     // AddChild's code
+  int flag = 0;     // the last argument of AddChild and FinishEntity
+  // Link
+  int child = 0;
+  int context = 0;  // 0 when none was given
+  int sense = 0;
+  int relation = 0;
+};
+
+struct BuilderRecord {
+  int id = 0;
+  std::optional<int> mode;             // HostBuilderConfig::SetMode
+  std::vector<int> entities;           // every id it made, in order (all roles)
+  std::vector<std::size_t> bodyEnds;   // entities.size() at each EndBody
+  std::vector<int> completes;          // arguments of Complete
+};
+
+struct PartRecord {
+  enum class Made { CreatePart, CreateChildPart, AttachGeometry, AttachSharedGeometry };
+  int id = 0;
+  Made made = Made::CreatePart;
+  int model = 0;   // the host model generation it belongs to (HostModel::Reset starts a new one)
+  int parent = 0;  // 0 for a top-level part
+  bool removed = false;  // taken out by RemoveChild
+  std::optional<std::u16string> name;
+  std::optional<std::u16string> documentName;
+  std::optional<MatrixRecord<4>> transform;
+  std::vector<int> unitSystems;  // every SetUnitSystem, in order
+  std::optional<double> volume;
+  std::optional<std::array<double, 3>> centreOfGravity;
+  std::optional<MatrixRecord<3>> inertia;
+  std::optional<std::u16string> fingerprint;
+  std::vector<int> parameters;       // AddParameter, AddAssemblyParameter (ids into Recording::parameters)
+  std::vector<int> items;            // AddItem, in order (ids into Recording::items)
+  std::vector<int> namedSelections;  // AddNamedSelection and AddItemCopy, in order
+  std::vector<int> properties;       // SetPropertySet (ids into Recording::properties)
+  std::vector<int> children;  // parts made under it, in order
+  std::optional<int> builder;       // AttachGeometry with a builder
+  std::optional<int> sharedWith;    // AttachSharedGeometry: the earlier part
+};
+
+struct EventRecord {
+  enum class Type { Begin, End, Progress, Warning, Error };
+  Type type = Type::Progress;
+  std::u16string text;                      // warning, error, progress
+  std::optional<std::u16string> document;   // begin (empty when a null name was given)
+  unsigned total = 0, phase = 0;            // progress
+  std::uint32_t processId = 0;              // begin, end
+};
+
+// A file written by HostModel::SaveToFile.
+struct SaveRecord {
+  std::u16string path;
+  int arg2 = 0, arg3 = 0;
+  std::string json;
+};
+
+// A call of HostConnection::Connect.
+struct ConnectRecord {
+  std::u16string name;
+  bool disconnected = false;
+};
+
+// A call on the named-selection manager: the operation's name and its
+// argument (a number or a text).
+struct ManagerCallRecord {
+  std::string operation;
+  std::optional<int> value;
+  std::optional<std::u16string> text;
+};
+
+}  // namespace simhost
