@@ -213,7 +213,7 @@ HRESULT InvokeWith(void* instance, DISPPARAMS* params, VARIANT* result, UINT* ar
   if (given != n && !toResult) return DISP_E_BADPARAMCOUNT;
   typename Traits::Binders binders;
   HRESULT hr = S_OK;
-  auto bind = [&](auto& binder, std::size_t i) {
+  [[maybe_unused]] auto bind = [&](auto& binder, std::size_t i) {
     if (i >= given) {
       binder.BindResult();
       return true;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/ComObject.h"
 #include "platform/HResultError.h"
 #include "sim/host/Recording.h"
 
@@ -41,5 +42,14 @@ class HostObject {
  private:
   std::shared_ptr<Recording> recording_;
 };
+
+// Makes a T that reports to the recording and hands it out through *out.
+template <class T, class I, class... Args>
+HRESULT HandOut(const std::shared_ptr<Recording>& recording, I** out, Args&&... args) {
+  ComPtr<T> made = platform::MakeComObject<T>(recording, std::forward<Args>(args)...);
+  if (!made) return E_OUTOFMEMORY;
+  *out = made.Detach();
+  return S_OK;
+}
 
 }  // namespace simhost

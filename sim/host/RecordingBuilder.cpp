@@ -84,11 +84,7 @@ HRESULT RecordingBuilder::GetEntities(HostEntityEnumerator** bodies) {
   if (!bodies) return E_POINTER;
   *bodies = nullptr;
   return Run("HostGeometryBuilder::GetEntities", [&] {
-    ComPtr<RecordingEntityEnumerator> made =
-        platform::MakeComObject<RecordingEntityEnumerator>(Shared(), BodiesOf(Rec(), id_));
-    if (!made) return E_OUTOFMEMORY;
-    *bodies = made.Detach();
-    return S_OK;
+    return HandOut<RecordingEntityEnumerator>(Shared(), bodies, BodiesOf(Rec(), id_));
   });
 }
 

@@ -27,49 +27,51 @@ HRESULT RecordingConnection::Disconnect() {
   });
 }
 
-HRESULT RecordingConnection::Event(std::string_view operation, EventRecord event) {
+HRESULT RecordingConnection::Event(std::string_view operation, const std::function<void(EventRecord&)>& fill) {
   return Run(operation, [&] {
-    Rec().events.push_back(std::move(event));
+    EventRecord event;
+    fill(event);
+    Rec().events.push_back(event);
     return S_OK;
   });
 }
 
 HRESULT RecordingConnection::OnError(BSTR text) {
-  EventRecord event;
-  event.type = EventRecord::Type::Error;
-  event.text = TextOf(text);
-  return Event("HostConnection::OnError", std::move(event));
+  return Event("HostConnection::OnError", [&](EventRecord& e) {
+    e.type = EventRecord::Type::Error;
+    e.text = TextOf(text);
+  });
 }
 
 HRESULT RecordingConnection::OnWarning(BSTR text) {
-  EventRecord event;
-  event.type = EventRecord::Type::Warning;
-  event.text = TextOf(text);
-  return Event("HostConnection::OnWarning", std::move(event));
+  return Event("HostConnection::OnWarning", [&](EventRecord& e) {
+    e.type = EventRecord::Type::Warning;
+    e.text = TextOf(text);
+  });
 }
 
 HRESULT RecordingConnection::OnProgress(ULONG total, ULONG phase, BSTR text) {
-  EventRecord event;
-  event.type = EventRecord::Type::Progress;
-  event.total = total;
-  event.phase = phase;
-  event.text = TextOf(text);
-  return Event("HostConnection::OnProgress", std::move(event));
+  return Event("HostConnection::OnProgress", [&](EventRecord& e) {
+    e.type = EventRecord::Type::Progress;
+    e.total = total;
+    e.phase = phase;
+    e.text = TextOf(text);
+  });
 }
 
 HRESULT RecordingConnection::OnTransferBegin(BSTR document, ULONG processId) {
-  EventRecord event;
-  event.type = EventRecord::Type::Begin;
-  if (document) event.document = TextOf(document);
-  event.processId = processId;
-  return Event("HostConnection::OnTransferBegin", std::move(event));
+  return Event("HostConnection::OnTransferBegin", [&](EventRecord& e) {
+    e.type = EventRecord::Type::Begin;
+    if (document) e.document = TextOf(document);
+    e.processId = processId;
+  });
 }
 
 HRESULT RecordingConnection::OnTransferEnd(ULONG processId) {
-  EventRecord event;
-  event.type = EventRecord::Type::End;
-  event.processId = processId;
-  return Event("HostConnection::OnTransferEnd", std::move(event));
+  return Event("HostConnection::OnTransferEnd", [&](EventRecord& e) {
+    e.type = EventRecord::Type::End;
+    e.processId = processId;
+  });
 }
 
 }  // namespace simhost

@@ -2,6 +2,8 @@
 // events of each transfer in order.
 #pragma once
 
+#include <functional>
+
 #include "host/HostConnection.h"
 #include "platform/ComObject.h"
 #include "sim/host/HostObject.h"
@@ -21,7 +23,7 @@ class RecordingConnection : public platform::ComObject<RecordingConnection, Host
   HRESULT OnTransferEnd(ULONG processId) override;
 
  private:
-  HRESULT Event(std::string_view operation, EventRecord event);
+  HRESULT Event(std::string_view operation, const std::function<void(EventRecord&)>& fill);
 
   int connection_ = 0;  // index + 1 of this object's last Connect in the recording
 };

@@ -2,11 +2,8 @@
 
 namespace simhost {
 
-HRESULT ReturnEntity(const std::shared_ptr<Recording>& recording, int id, HostEntity** entity) {
-  ComPtr<RecordingEntity> made = platform::MakeComObject<RecordingEntity>(recording, id);
-  if (!made) return E_OUTOFMEMORY;
-  *entity = made.Detach();
-  return S_OK;
+HRESULT ReturnEntity(const std::shared_ptr<Recording>& recording, const int& id, HostEntity** entity) {
+  return HandOut<RecordingEntity>(recording, entity, id);
 }
 
 HRESULT RecordingEntity::GetId(LONG* id) {
@@ -22,23 +19,6 @@ HRESULT RecordingEntity::SetReference(LONG length, const BYTE* bytes) {
     if (length < 0 || (length > 0 && !bytes)) return E_INVALIDARG;
     Rec().Entity(id_).reference = std::vector<std::uint8_t>(bytes, bytes + length);
     return S_OK;
-  });
-}
-
-HRESULT RecordingEntityList::GetCount(LONG* count) {
-  if (!count) return E_POINTER;
-  return Run("HostEntityList::GetCount", [&] {
-    *count = static_cast<LONG>(ids_.size());
-    return S_OK;
-  });
-}
-
-HRESULT RecordingEntityList::GetItem(LONG index, HostEntity** entity) {
-  if (!entity) return E_POINTER;
-  *entity = nullptr;
-  return Run("HostEntityList::GetItem", [&] {
-    if (index < 1 || index > static_cast<LONG>(ids_.size())) return E_INVALIDARG;
-    return ReturnEntity(Shared(), ids_[index - 1], entity);
   });
 }
 

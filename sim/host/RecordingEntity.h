@@ -9,6 +9,7 @@
 #include "platform/ComObject.h"
 #include "sim/host/HostObject.h"
 #include "sim/host/RecordedObject.h"
+#include "sim/host/RecordingList.h"
 
 namespace simhost {
 
@@ -24,17 +25,7 @@ class RecordingEntity : public platform::ComObject<RecordingEntity, HostEntity, 
   int id_;
 };
 
-class RecordingEntityList : public platform::ComObject<RecordingEntityList, HostEntityList>, private HostObject {
- public:
-  RecordingEntityList(std::shared_ptr<Recording> recording, std::vector<int> ids)
-      : HostObject(std::move(recording)), ids_(std::move(ids)) {}
-
-  HRESULT GetCount(LONG* count) override;
-  HRESULT GetItem(LONG index, HostEntity** entity) override;
-
- private:
-  std::vector<int> ids_;
-};
+using RecordingEntityList = RecordingList<HostEntityList, HostEntity, int>;
 
 class RecordingEntityEnumerator : public platform::ComObject<RecordingEntityEnumerator, HostEntityEnumerator>,
                                   private HostObject {
@@ -50,6 +41,6 @@ class RecordingEntityEnumerator : public platform::ComObject<RecordingEntityEnum
 };
 
 // Hands out a new entity object for the record id.
-HRESULT ReturnEntity(const std::shared_ptr<Recording>& recording, int id, HostEntity** entity);
+HRESULT ReturnEntity(const std::shared_ptr<Recording>& recording, const int& id, HostEntity** entity);
 
 }  // namespace simhost

@@ -10,11 +10,8 @@ HRESULT RecordingEntityRoot::GetEntities(LONG level, HostEntityList** entities) 
   *entities = nullptr;
   return Run("HostEntityContainer::GetEntities", [&] {
     if (level != 3) return E_INVALIDARG;
-    ComPtr<RecordingEntityList> made = platform::MakeComObject<RecordingEntityList>(
-        Shared(), BodiesOf(Rec(), GeometryBuilderOf(Rec(), part_)));
-    if (!made) return E_OUTOFMEMORY;
-    *entities = made.Detach();
-    return S_OK;
+    return HandOut<RecordingEntityList>(Shared(), entities, BodiesOf(Rec(), GeometryBuilderOf(Rec(), part_)),
+                                        "HostEntityList", &ReturnEntity);
   });
 }
 

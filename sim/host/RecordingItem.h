@@ -1,5 +1,5 @@
 // An item of a host part (named selection, material, coordinate system, body
-// name, work point) and lists of them.
+// name, work point), and lists of items.
 #pragma once
 
 #include <vector>
@@ -9,6 +9,7 @@
 #include "platform/ComObject.h"
 #include "sim/host/HostObject.h"
 #include "sim/host/RecordedObject.h"
+#include "sim/host/RecordingList.h"
 
 namespace simhost {
 
@@ -23,19 +24,9 @@ class RecordingItem : public platform::ComObject<RecordingItem, HostItem, ISimRe
   int id_;
 };
 
-class RecordingItemList : public platform::ComObject<RecordingItemList, HostItemList>, private HostObject {
- public:
-  RecordingItemList(std::shared_ptr<Recording> recording, std::vector<int> ids)
-      : HostObject(std::move(recording)), ids_(std::move(ids)) {}
-
-  HRESULT GetCount(LONG* count) override;
-  HRESULT GetItem(LONG index, HostItem** item) override;
-
- private:
-  std::vector<int> ids_;
-};
+using RecordingItemList = RecordingList<HostItemList, HostItem, int>;
 
 // Hands out a new item object for the record id.
-HRESULT ReturnItem(const std::shared_ptr<Recording>& recording, int id, HostItem** item);
+HRESULT ReturnItem(const std::shared_ptr<Recording>& recording, const int& id, HostItem** item);
 
 }  // namespace simhost

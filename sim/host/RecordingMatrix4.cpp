@@ -38,10 +38,7 @@ HRESULT RecordingMatrix4::TransformPoint(double x, double y, double z, LONG w, H
     std::array<double, 3> result{};
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 4; ++j) result[i] += At(i, j) * p[j];
-    ComPtr<RecordingPoint> made = platform::MakeComObject<RecordingPoint>(Shared(), result);
-    if (!made) return E_OUTOFMEMORY;
-    *point = made.Detach();
-    return S_OK;
+    return HandOut<RecordingPoint>(Shared(), point, result);
   });
 }
 

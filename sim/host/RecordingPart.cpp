@@ -107,11 +107,7 @@ HRESULT RecordingPart::GetTransform(HostMatrix4** matrix) {
   if (!matrix) return E_POINTER;
   *matrix = nullptr;
   return Run("HostPart::GetTransform", [&] {
-    ComPtr<RecordingMatrix4> made =
-        platform::MakeComObject<RecordingMatrix4>(Shared(), Record().transform.value_or(MatrixRecord<4>{}));
-    if (!made) return E_OUTOFMEMORY;
-    *matrix = made.Detach();
-    return S_OK;
+    return HandOut<RecordingMatrix4>(Shared(), matrix, Record().transform.value_or(MatrixRecord<4>{}));
   });
 }
 
@@ -129,11 +125,7 @@ HRESULT RecordingPart::GetEntityRoot(IUnknown** root) {
   if (!root) return E_POINTER;
   *root = nullptr;
   return Run("HostPart::GetEntityRoot", [&] {
-    ComPtr<RecordingEntityRoot> made = platform::MakeComObject<RecordingEntityRoot>(Shared(), id_);
-    if (!made) return E_OUTOFMEMORY;
-    *root = made->GetUnknown();
-    made.Detach();
-    return S_OK;
+    return HandOut<RecordingEntityRoot>(Shared(), root, id_);
   });
 }
 
@@ -213,10 +205,7 @@ HRESULT RecordingPart::GetItems(LONG kind, HostItemList** items) {
       for (int id : *list)
         if (Rec().Item(id).kind == kind) ids.push_back(id);
     std::sort(ids.begin(), ids.end());
-    ComPtr<RecordingItemList> made = platform::MakeComObject<RecordingItemList>(Shared(), std::move(ids));
-    if (!made) return E_OUTOFMEMORY;
-    *items = made.Detach();
-    return S_OK;
+    return HandOut<RecordingItemList>(Shared(), items, std::move(ids), "HostItemList", &ReturnItem);
   });
 }
 
@@ -278,11 +267,7 @@ HRESULT RecordingPart::GetChildren(LONG level, HostPartList** children) {
   *children = nullptr;
   return Run("HostAssemblyPart::GetChildren", [&] {
     if (level != 1) return E_INVALIDARG;  // only the direct children are listed
-    ComPtr<RecordingPartList> made =
-        platform::MakeComObject<RecordingPartList>(Shared(), static_cast<LONG>(Record().children.size()));
-    if (!made) return E_OUTOFMEMORY;
-    *children = made.Detach();
-    return S_OK;
+    return HandOut<RecordingPartList>(Shared(), children, static_cast<LONG>(Record().children.size()));
   });
 }
 

@@ -3,6 +3,14 @@
 #include "sim/host/HostValues.h"
 
 namespace simhost {
+namespace {
+
+HRESULT ReturnEntry(const std::shared_ptr<Recording>& recording, const std::u16string& name,
+                    HostPlugInEntry** entry) {
+  return HandOut<RecordingPlugInEntry>(recording, entry, name);
+}
+
+}  // namespace
 
 HRESULT RecordingPluginRegistry::ReleaseProcess(ULONG processId) {
   return Run("HostPluginRegistry::ReleaseProcess", [&] {
@@ -18,30 +26,7 @@ HRESULT RecordingPluginRegistry::GetPlugIns(HostPlugInList** list) {
   return Run("HostPluginRegistry::GetPlugIns", [&] {
     std::vector<std::u16string> names;
     for (const Recording::PlugInEntry& entry : Rec().plugIns) names.push_back(entry.name);
-    ComPtr<RecordingPlugInList> made = platform::MakeComObject<RecordingPlugInList>(Shared(), std::move(names));
-    if (!made) return E_OUTOFMEMORY;
-    *list = made.Detach();
-    return S_OK;
-  });
-}
-
-HRESULT RecordingPlugInList::GetCount(LONG* count) {
-  if (!count) return E_POINTER;
-  return Run("HostPlugInList::GetCount", [&] {
-    *count = static_cast<LONG>(names_.size());
-    return S_OK;
-  });
-}
-
-HRESULT RecordingPlugInList::GetItem(LONG index, HostPlugInEntry** entry) {
-  if (!entry) return E_POINTER;
-  *entry = nullptr;
-  return Run("HostPlugInList::GetItem", [&] {
-    if (index < 1 || index > static_cast<LONG>(names_.size())) return E_INVALIDARG;
-    ComPtr<RecordingPlugInEntry> made = platform::MakeComObject<RecordingPlugInEntry>(Shared(), names_[index - 1]);
-    if (!made) return E_OUTOFMEMORY;
-    *entry = made.Detach();
-    return S_OK;
+    return HandOut<RecordingPlugInList>(Shared(), list, std::move(names), "HostPlugInList", &ReturnEntry);
   });
 }
 

@@ -10,6 +10,7 @@
 #include "host/HostPluginRegistry.h"
 #include "platform/ComObject.h"
 #include "sim/host/HostObject.h"
+#include "sim/host/RecordingList.h"
 
 namespace simhost {
 
@@ -22,18 +23,6 @@ class RecordingPluginRegistry : public platform::ComObject<RecordingPluginRegist
   HRESULT GetPlugIns(HostPlugInList** list) override;
 };
 
-class RecordingPlugInList : public platform::ComObject<RecordingPlugInList, HostPlugInList>, private HostObject {
- public:
-  RecordingPlugInList(std::shared_ptr<Recording> recording, std::vector<std::u16string> names)
-      : HostObject(std::move(recording)), names_(std::move(names)) {}
-
-  HRESULT GetCount(LONG* count) override;
-  HRESULT GetItem(LONG index, HostPlugInEntry** entry) override;
-
- private:
-  std::vector<std::u16string> names_;
-};
-
 class RecordingPlugInEntry : public platform::ComObject<RecordingPlugInEntry, HostPlugInEntry>, private HostObject {
  public:
   RecordingPlugInEntry(std::shared_ptr<Recording> recording, std::u16string name)
@@ -44,5 +33,7 @@ class RecordingPlugInEntry : public platform::ComObject<RecordingPlugInEntry, Ho
  private:
   std::u16string name_;
 };
+
+using RecordingPlugInList = RecordingList<HostPlugInList, HostPlugInEntry, std::u16string>;
 
 }  // namespace simhost

@@ -20,10 +20,7 @@ HRESULT RecordingPropertySet::CreateProperty(LONG type, BSTR name, LONG flag, Ho
     record.name = TextOf(name);
     record.flag = flag;
     const int id = Rec().AddProperty(std::move(record));
-    ComPtr<RecordingProperty> made = platform::MakeComObject<RecordingProperty>(Shared(), id);
-    if (!made) return E_OUTOFMEMORY;
-    *property = made.Detach();
-    return S_OK;
+    return HandOut<RecordingProperty>(Shared(), property, id);
   });
 }
 

@@ -143,7 +143,7 @@ struct EventRecord {
 // A file written by HostModel::SaveToFile.
 struct SaveRecord {
   std::u16string path;
-  int arg2 = 0, arg3 = 0;
+  int option1 = 0, option2 = 0;  // the two numbers passed after the path
   std::string json;
 };
 
