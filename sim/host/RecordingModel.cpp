@@ -25,7 +25,7 @@ HRESULT RecordingModel::SaveToFile(BSTR path, LONG option1, LONG option2) {
   return Run("HostModel::SaveToFile", [&] {
     const std::u16string file = TextOf(path);
     if (file.empty()) return E_INVALIDARG;
-    SaveRecord save{file, option1, option2, HostModelJson(Rec(), Rec().model)};
+    SaveRecord save{Rec().model, file, option1, option2, HostModelJson(Rec(), Rec().model)};
     std::ofstream out(platform::ToPosixPath(file), std::ios::binary | std::ios::trunc);
     if (!out || !(out << save.json) || !out.flush()) return STG_E_CANTSAVE;
     Rec().saves.push_back(std::move(save));

@@ -142,6 +142,7 @@ struct EventRecord {
 
 // A file written by HostModel::SaveToFile.
 struct SaveRecord {
+  int model = 0;  // the host model generation written
   std::u16string path;
   int option1 = 0, option2 = 0;  // the two numbers passed after the path
   std::string json;

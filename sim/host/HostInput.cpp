@@ -1,0 +1,87 @@
+#include "sim/host/HostInput.h"
+
+#include <algorithm>
+
+#include "sim/host/BodyTopology.h"
+#include "platform/TextConversion.h"
+#include "sim/host/HostModelJson.h"
+
+namespace simhost {
+namespace {
+
+std::vector<ValueEntry> ValuesOf(const Recording& recording, const PartRecord& part) {
+  std::vector<ValueEntry> values;
+  for (int id : part.parameters) {
+    const ParameterRecord& parameter = recording.parameters[id - 1];
+    if (!parameter.name || !parameter.value) continue;
+    const Value& value = *parameter.value;
+    if (value.type != Value::Type::Real && value.type != Value::Type::Integer) continue;
+    values.push_back({parameter.valueKind.value_or(0), *parameter.name,
+                      value.type == Value::Type::Real ? value.real : static_cast<double>(value.integer)});
+  }
+  return values;
+}
+
+// Every entity of the part's geometry that carries a reference key, with its
+// host id as the stored number.
+std::vector<ReferenceEntry> ReferencesOf(const Recording& recording, const PartRecord& part) {
+  std::vector<ReferenceEntry> references;
+  const int builder = GeometryBuilderOf(recording, part.id);
+  if (!builder) return references;
+  for (int id : recording.builders[builder - 1].entities) {
+    const EntityRecord& entity = recording.entities[id - 1];
+    if (entity.reference) references.push_back({id, 0, ReferenceText(*entity.reference)});
+  }
+  return references;
+}
+
+PartStream PartStreamOf(const Recording& recording, const PartRecord& part) {
+  PartStream stream;
+  stream.partId = part.id;
+  stream.values = ValuesOf(recording, part);
+  stream.fingerprint = part.fingerprint;
+  stream.references = ReferencesOf(recording, part);
+  if (part.transform) {
+    std::array<double, 16> elements{};
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) elements[4 * i + j] = part.transform->At(i, j).value_or(i == j ? 1.0 : 0.0);
+    stream.transform = elements;
+  }
+  return stream;
+}
+
+bool CarriesGeometry(const PartRecord& part) {
+  return part.made == PartRecord::Made::AttachGeometry || part.made == PartRecord::Made::AttachSharedGeometry;
+}
+
+}  // namespace
+
+HostInput InputFrom(const Recording& recording, int model) {
+  HostInput input;
+  bool rootSeen = false;
+  for (const PartRecord& part : recording.parts) {
+    if (part.model != model || part.removed) continue;
+    if (!rootSeen && part.parent == 0 && !CarriesGeometry(part)) {
+      rootSeen = true;
+      input.assembly.values = ValuesOf(recording, part);
+    }
+    if (!CarriesGeometry(part) || !part.name) continue;
+    const auto& entries = input.names.entries;
+    const bool known = std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.first == *part.name; });
+    if (known) continue;
+    const std::u16string stream = u"Part" + platform::ToUtf16(std::to_string(part.id));
+    input.names.entries.emplace_back(*part.name, stream);
+    input.parts.emplace_back(stream, PartStreamOf(recording, part));
+  }
+  return input;
+}
+
+std::vector<NamedStream> InputStreams(const HostInput& input, ByteOrder order) {
+  std::vector<NamedStream> streams;
+  streams.emplace_back(u"StreamNames", WriteStreamNames(input.names, order));
+  streams.emplace_back(u"Assembly", WriteAssemblyStream(input.assembly, order));
+  for (const auto& [name, part] : input.parts) streams.emplace_back(name, WritePartStream(part, order));
+  return streams;
+}
+
+}  // namespace simhost
