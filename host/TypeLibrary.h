@@ -12,5 +12,6 @@ inline constexpr unsigned short kTypeLibraryMinorVersion = 0;
 inline constexpr char16_t kTypeLibraryHelpText[] = u"QXPlugInPE 13.0 Type Library";
 
 // The plug-in co-class QXPlugInObjectPE ("QXPlugInObjectPE Class").
-inline constexpr CLSID CLSID_QXPlugInObjectPE{0xBDC57A26, 0x3E80, 0x4AA7, {0x86, 0x34, 0x64, 0x94, 0x38, 0x84, 0x7C, 0xC1}};
+inline constexpr CLSID CLSID_QXPlugInObjectPE{
+    0xBDC57A26, 0x3E80, 0x4AA7, {0x86, 0x34, 0x64, 0x94, 0x38, 0x84, 0x7C, 0xC1}};
 inline constexpr char16_t kPlugInProgId[] = u"QXPlugInPE.QXPlugInObject.182";

@@ -38,7 +38,8 @@ FaceTopology FaceOf(const std::map<int, std::vector<const EntityRecord*>>& links
     auto loop = std::find_if(topology.loops.begin(), topology.loops.end(),
                              [&](const LoopTopology& l) { return l.id == link->context; });
     if (loop == topology.loops.end()) {
-      loop = std::find_if(topology.loops.begin(), topology.loops.end(), [](const LoopTopology& l) { return l.id == 0; });
+      loop =
+          std::find_if(topology.loops.begin(), topology.loops.end(), [](const LoopTopology& l) { return l.id == 0; });
       if (loop == topology.loops.end()) loop = topology.loops.insert(topology.loops.end(), LoopTopology{});
     }
     loop->edges.push_back(link->child);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "sim/host/BodyTopology.h"
 #include "platform/TextConversion.h"
+#include "sim/host/BodyTopology.h"
 #include "sim/host/HostModelJson.h"
 
 namespace simhost {
@@ -67,7 +67,8 @@ HostInput InputFrom(const Recording& recording, int model) {
     }
     if (!CarriesGeometry(part) || !part.name) continue;
     const auto& entries = input.names.entries;
-    const bool known = std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.first == *part.name; });
+    const bool known =
+        std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.first == *part.name; });
     if (known) continue;
     const std::u16string stream = u"Part" + platform::ToUtf16(std::to_string(part.id));
     input.names.entries.emplace_back(*part.name, stream);

@@ -63,7 +63,8 @@ HRESULT RecordingModel::AttachGeometry(HostAssemblyPart* parent, HostGeometryBui
     const int parentId = ParentId(parent);
     const int builderId = RecordIdOf(builder);
     if ((parent && !parentId) || (builder && !builderId)) return E_INVALIDARG;
-    const HRESULT hr = MakePart(PartRecord::Made::AttachGeometry, parentId, IID_HostPart, reinterpret_cast<void**>(part));
+    const HRESULT hr =
+        MakePart(PartRecord::Made::AttachGeometry, parentId, IID_HostPart, reinterpret_cast<void**>(part));
     if (SUCCEEDED(hr) && builderId) Rec().parts.back().builder = builderId;
     return hr;
   });
@@ -97,8 +98,7 @@ HRESULT RecordingModel::CreateChildPart(HostAssemblyPart* parent, HostAssemblyPa
   return Run("HostModel::CreateChildPart", [&] {
     const int parentId = ParentId(parent);
     if (!parentId) return E_INVALIDARG;
-    return MakePart(PartRecord::Made::CreateChildPart, parentId, IID_HostAssemblyPart,
-                    reinterpret_cast<void**>(part));
+    return MakePart(PartRecord::Made::CreateChildPart, parentId, IID_HostAssemblyPart, reinterpret_cast<void**>(part));
   });
 }
 
