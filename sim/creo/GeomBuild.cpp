@@ -2,7 +2,10 @@
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRep_Builder.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 
@@ -28,6 +31,17 @@ void GeomBuildState::Unite(const TopoDS_Shape& body) {
   }
   BRepAlgoAPI_Fuse fuse(solid, body);
   Replace(fuse);
+}
+
+void GeomBuildState::Include(const TopoDS_Shape& solids) {
+  TopoDS_Compound all;
+  BRep_Builder builder;
+  builder.MakeCompound(all);
+  if (!solid.IsNull())
+    for (TopExp_Explorer it(solid, TopAbs_SOLID); it.More(); it.Next()) builder.Add(all, it.Current());
+  for (TopExp_Explorer it(solids, TopAbs_SOLID); it.More(); it.Next()) builder.Add(all, it.Current());
+  solid = all;
+  ClaimNewFaces(solid);
 }
 
 void GeomBuildState::Subtract(const TopoDS_Shape& tool) {

@@ -52,6 +52,9 @@ class GeomBuildState {
   // Adds material: the first body becomes the solid, later ones are fused
   // (a body apart from the rest stays a separate solid of the part).
   void Unite(const TopoDS_Shape& body);
+  // Adds solids as they are, without fusing them with the rest (imported
+  // bodies).
+  void Include(const TopoDS_Shape& solids);
   // Removes the tool's volume from the solid.
   void Subtract(const TopoDS_Shape& tool);
   // Takes the result of an operation that was made on `solid`; faces it kept

@@ -29,16 +29,23 @@ Handle(Geom_Curve) Unwrapped(Handle(Geom_Curve) curve) {
 }  // namespace
 
 GeomCurveForm GeomCurveForm::Of(const TopoDS_Edge& edge, bool followOrientation) {
-  GeomCurveForm form;
   if (!BRep_Tool::IsGeometric(edge)) BRepLib::BuildCurve3d(edge);
-  form.curve_ = BRep_Tool::Curve(edge, form.first_, form.last_);
-  if (form.curve_.IsNull()) throw GeomError("an edge without a curve");
-  form.curve_ = Unwrapped(form.curve_);
-  form.reversed_ = followOrientation && edge.Orientation() == TopAbs_REVERSED;
+  double first = 0, last = 0;
+  const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+  if (curve.IsNull()) throw GeomError("an edge without a curve");
+  return Of(curve, first, last, followOrientation && edge.Orientation() == TopAbs_REVERSED);
+}
+
+GeomCurveForm GeomCurveForm::Of(const Handle(Geom_Curve)& curve, double first, double last, bool reversed) {
+  GeomCurveForm form;
+  form.curve_ = Unwrapped(curve);
+  form.first_ = first;
+  form.last_ = last;
+  form.reversed_ = reversed;
   if (form.curve_->IsKind(STANDARD_TYPE(Geom_Line))) {
     form.type_ = PRO_CURVE_LINE;
   } else if (form.curve_->IsKind(STANDARD_TYPE(Geom_Circle))) {
-    form.type_ = std::abs(form.last_ - form.first_ - 2 * M_PI) < 1e-9 ? PRO_CURVE_CIRCLE : PRO_CURVE_ARC;
+    form.type_ = std::abs(last - first - 2 * M_PI) < 1e-9 ? PRO_CURVE_CIRCLE : PRO_CURVE_ARC;
   } else if (form.curve_->IsKind(STANDARD_TYPE(Geom_BSplineCurve)) ||
              form.curve_->IsKind(STANDARD_TYPE(Geom_BezierCurve))) {
     form.type_ = PRO_CURVE_BSPLINE;

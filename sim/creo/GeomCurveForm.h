@@ -18,6 +18,8 @@ class GeomCurveForm {
   // followOrientation: t runs the way the edge is oriented (datum curves);
   // otherwise the way its curve runs (edges of solids and quilts).
   static GeomCurveForm Of(const TopoDS_Edge& edge, bool followOrientation);
+  // A curve from first to last.
+  static GeomCurveForm Of(const Handle(Geom_Curve)& curve, double first, double last, bool reversed = false);
 
   int Type() const { return type_; }
   bool Reversed() const { return reversed_; }

@@ -1,0 +1,327 @@
+#include "sim/creo/StepReader.h"
+
+#include <IFSelect_ReturnStatus.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <STEPControl_Controller.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TColStd_HSequenceOfExtendedString.hxx>
+#include <TColStd_SequenceOfAsciiString.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDF_Tool.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDataStd_TreeNode.hxx>
+#include <TDocStd_Document.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
+#include <TopTools_HSequenceOfShape.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_LayerTool.hxx>
+#include <XCAFDoc_MaterialTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <gp_Trsf.hxx>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "sim/creo/GeomBuildState.h"
+#include "sim/creo/GeomError.h"
+
+namespace sim {
+namespace {
+
+struct LengthUnit {
+  const char* file;
+  const char16_t* name;
+  double metres;
+};
+constexpr LengthUnit kLengthUnits[] = {
+    {"millimetre", u"mm", 0.001}, {"centimetre", u"cm", 0.01}, {"metre", u"m", 1.0},      {"inch", u"in", 0.0254},
+    {"foot", u"ft", 0.3048},      {"micron", u"micron", 1e-6}, {"micrometre", u"micron", 1e-6}};
+
+const LengthUnit& UnitOf(const TColStd_SequenceOfAsciiString& names) {
+  for (int i = 1; i <= names.Length(); ++i) {
+    std::string name = names(i).ToCString();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const auto& unit : kLengthUnits)
+      if (name == unit.file) return unit;
+  }
+  return kLengthUnits[0];
+}
+
+std::u16string Text(const TCollection_ExtendedString& text) {
+  return std::u16string(reinterpret_cast<const char16_t*>(text.ToExtString()), static_cast<size_t>(text.Length()));
+}
+
+std::u16string NameOf(const TDF_Label& label) {
+  Handle(TDataStd_Name) name;
+  return label.FindAttribute(TDataStd_Name::GetID(), name) ? Text(name->Get()) : std::u16string();
+}
+
+// The names the reader gives shapes that have none in the file.
+bool IsUnnamed(const std::u16string& name) {
+  static const char16_t* const kDefaults[] = {u"SOLID", u"SHELL", u"COMPOUND", u"COMPSOLID", u"FACE", u"WIRE", u"EDGE", u"VERTEX"};
+  if (name.empty()) return true;
+  return std::any_of(std::begin(kDefaults), std::end(kDefaults), [&](const char16_t* d) { return name == d; });
+}
+
+void Silence() {
+  static const bool silenced = [] {
+    Message::DefaultMessenger()->ChangePrinters().Clear();
+    return true;
+  }();
+  (void)silenced;
+}
+
+void ToMatrix(const TopLoc_Location& location, ProMatrix m) {
+  const gp_Trsf trsf = location.Transformation();
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) m[r][c] = trsf.Value(c + 1, r + 1);
+  const gp_XYZ origin = trsf.TranslationPart();
+  m[3][0] = origin.X();
+  m[3][1] = origin.Y();
+  m[3][2] = origin.Z();
+  m[0][3] = m[1][3] = m[2][3] = 0;
+  m[3][3] = 1;
+}
+
+class DocumentBuilder {
+ public:
+  explicit DocumentBuilder(const Handle(TDocStd_Document)& doc)
+      : shapes_(XCAFDoc_DocumentTool::ShapeTool(doc->Main())),
+        layers_(XCAFDoc_DocumentTool::LayerTool(doc->Main())),
+        materials_(XCAFDoc_DocumentTool::MaterialTool(doc->Main())) {}
+
+  StepDocument Build(const std::u16string& fileName) {
+    TDF_LabelSequence roots;
+    shapes_->GetFreeShapes(roots);
+    if (roots.IsEmpty()) throw GeomError("a STEP file without shapes");
+    if (roots.Length() == 1) {
+      out_.root = Product(roots(1));
+      return std::move(out_);
+    }
+    // Several products side by side: an assembly of them, named after the file.
+    StepProduct top;
+    top.name = fileName;
+    top.assembly = true;
+    for (int i = 1; i <= roots.Length(); ++i) {
+      StepComponent component;
+      component.product = Product(roots(i));
+      ToMatrix(TopLoc_Location(), component.transform);
+      top.components.push_back(component);
+    }
+    out_.products.push_back(std::move(top));
+    out_.root = static_cast<int>(out_.products.size()) - 1;
+    return std::move(out_);
+  }
+
+ private:
+  int Product(const TDF_Label& label) {
+    TCollection_AsciiString entry;
+    TDF_Tool::Entry(label, entry);
+    auto known = productOf_.find(entry.ToCString());
+    if (known != productOf_.end()) return known->second;
+
+    StepProduct product;
+    product.name = NameOf(label);
+    product.layers = Layers(label);
+    ReadMaterial(label, product);
+    TDF_LabelSequence components;
+    shapes_->GetComponents(label, components);
+    if (shapes_->IsAssembly(label) && !HoldsOnlyOwnShapes(label, components)) {
+      product.assembly = true;
+      for (int i = 1; i <= components.Length(); ++i) {
+        TDF_Label referred;
+        if (!shapes_->GetReferredShape(components(i), referred)) continue;
+        StepComponent component;
+        component.product = Product(referred);
+        ToMatrix(shapes_->GetLocation(components(i)), component.transform);
+        product.components.push_back(component);
+      }
+    } else if (shapes_->IsAssembly(label)) {
+      for (int i = 1; i <= components.Length(); ++i) {
+        TDF_Label referred;
+        if (!shapes_->GetReferredShape(components(i), referred)) continue;
+        const TopoDS_Shape shape = shapes_->GetShape(referred).Moved(shapes_->GetLocation(components(i)));
+        std::vector<StepFeature> features;
+        AddFeatures(shape, features);
+        for (auto& feature : features) {
+          const auto layers = Layers(referred);
+          feature.layers.insert(feature.layers.end(), layers.begin(), layers.end());
+          product.features.push_back(std::move(feature));
+        }
+        if (product.material.empty()) ReadMaterial(referred, product);
+      }
+    } else {
+      AddFeatures(shapes_->GetShape(label), product.features);
+      AddSubShapeLayers(label, product.features);
+      // The writer may tie the product's material to one of its bodies.
+      TDF_LabelSequence subShapes;
+      shapes_->GetSubShapes(label, subShapes);
+      for (int i = 1; i <= subShapes.Length() && product.material.empty(); ++i) ReadMaterial(subShapes(i), product);
+    }
+    out_.products.push_back(std::move(product));
+    const int index = static_cast<int>(out_.products.size()) - 1;
+    productOf_[entry.ToCString()] = index;
+    return index;
+  }
+
+  // An assembly whose components are unnamed shapes that no one else uses.
+  bool HoldsOnlyOwnShapes(const TDF_Label& label, const TDF_LabelSequence& components) {
+    if (components.IsEmpty()) return false;
+    for (int i = 1; i <= components.Length(); ++i) {
+      TDF_Label referred;
+      if (!shapes_->GetReferredShape(components(i), referred)) return false;
+      if (shapes_->IsAssembly(referred) || !IsUnnamed(NameOf(referred))) return false;
+      TDF_LabelSequence users;
+      shapes_->GetUsers(referred, users);
+      for (int u = 1; u <= users.Length(); ++u)
+        if (users(u).Father() != label) return false;
+    }
+    return true;
+  }
+
+  void AddFeatures(const TopoDS_Shape& shape, std::vector<StepFeature>& features) {
+    if (shape.IsNull()) return;
+    switch (shape.ShapeType()) {
+      case TopAbs_COMPOUND: {
+        // A file keeps a free wire as loose edges; the edges that meet end
+        // to end are one wire again.
+        Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape;
+        for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
+          if (it.Value().ShapeType() == TopAbs_EDGE)
+            edges->Append(it.Value());
+          else
+            AddFeatures(it.Value(), features);
+        }
+        if (edges->IsEmpty()) return;
+        Handle(TopTools_HSequenceOfShape) wires;
+        ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, Precision::Confusion(), false, wires);
+        for (int i = 1; i <= wires->Length(); ++i) {
+          TopoDS_Iterator single(wires->Value(i));
+          const TopoDS_Shape& first = single.Value();
+          single.Next();
+          AddFeatures(single.More() ? wires->Value(i) : first, features);
+        }
+        return;
+      }
+      case TopAbs_COMPSOLID:
+      case TopAbs_SOLID:
+        features.push_back({u"", PRO_ITEM_SURFACE,
+                            [shape](GeomBuild& build, const GeomValueLookup&) { build.State().Include(shape); }, {}});
+        break;
+      case TopAbs_SHELL:
+      case TopAbs_FACE:
+        features.push_back({u"", PRO_ITEM_QUILT,
+                            [shape](GeomBuild& build, const GeomValueLookup&) {
+                              build.State().quilts.push_back({build.CurrentFeature(), shape, {}});
+                            },
+                            {}});
+        break;
+      case TopAbs_WIRE:
+      case TopAbs_EDGE:
+        features.push_back({u"", PRO_ITEM_CURVE,
+                            [shape](GeomBuild& build, const GeomValueLookup&) {
+                              build.State().curves.push_back({build.CurrentFeature(), shape, {}});
+                            },
+                            {}});
+        break;
+      default:
+        return;
+    }
+    shapesOfFeatures_.push_back(shape);
+  }
+
+  // Names and layers the file gives the part's own bodies, shells and wires.
+  void AddSubShapeLayers(const TDF_Label& label, std::vector<StepFeature>& features) {
+    TDF_LabelSequence subShapes;
+    shapes_->GetSubShapes(label, subShapes);
+    const size_t first = shapesOfFeatures_.size() - features.size();
+    for (int i = 1; i <= subShapes.Length(); ++i) {
+      const TopoDS_Shape shape = shapes_->GetShape(subShapes(i));
+      for (size_t f = 0; f < features.size(); ++f) {
+        if (!shapesOfFeatures_[first + f].IsSame(shape)) continue;
+        const auto layers = Layers(subShapes(i));
+        features[f].layers.insert(features[f].layers.end(), layers.begin(), layers.end());
+        const std::u16string name = NameOf(subShapes(i));
+        if (!IsUnnamed(name)) features[f].name = name;
+      }
+    }
+  }
+
+  std::vector<std::u16string> Layers(const TDF_Label& label) {
+    std::vector<std::u16string> names;
+    Handle(TColStd_HSequenceOfExtendedString) layers;
+    if (layers_->GetLayers(label, layers) && !layers.IsNull())
+      for (int i = 1; i <= layers->Length(); ++i) names.push_back(Text(layers->Value(i)));
+    return names;
+  }
+
+  void ReadMaterial(const TDF_Label& label, StepProduct& product) {
+    Handle(TDataStd_TreeNode) node;
+    if (!label.FindAttribute(XCAFDoc::MaterialRefGUID(), node) || !node->HasFather()) return;
+    Handle(TCollection_HAsciiString) name, description, densityName, densityType;
+    double density = 0;
+    if (!materials_->GetMaterial(node->Father()->Label(), name, description, density, densityName, densityType)) return;
+    if (name.IsNull()) return;
+    product.material = Text(TCollection_ExtendedString(name->ToCString(), true));
+    product.density = density;
+  }
+
+  Handle(XCAFDoc_ShapeTool) shapes_;
+  Handle(XCAFDoc_LayerTool) layers_;
+  Handle(XCAFDoc_MaterialTool) materials_;
+  std::map<std::string, int> productOf_;
+  std::vector<TopoDS_Shape> shapesOfFeatures_;
+  StepDocument out_;
+};
+
+std::u16string FileStem(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  std::string stem = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = stem.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) stem.resize(dot);
+  return Text(TCollection_ExtendedString(stem.c_str(), true));
+}
+
+}  // namespace
+
+StepDocument ReadStepFile(const std::string& path) {
+  Silence();
+  STEPControl_Controller::Init();
+  STEPCAFControl_Reader reader;
+  reader.SetNameMode(true);
+  reader.SetLayerMode(true);
+  reader.SetMatMode(true);
+  reader.SetColorMode(false);
+  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) throw GeomError("can't read the STEP file " + path);
+  TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
+  reader.ChangeReader().FileUnits(lengths, angles, solidAngles);
+  const LengthUnit& unit = UnitOf(lengths);
+
+  Handle(TDocStd_Document) doc;
+  const Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
+  app->NewDocument("MDTV-XCAF", doc);
+  // Read in the file's own unit, so the model's coordinates are the file's.
+  XCAFDoc_DocumentTool::SetLengthUnit(doc, unit.metres);
+  if (!reader.Transfer(doc)) {
+    app->Close(doc);
+    throw GeomError("can't transfer the STEP file " + path);
+  }
+  StepDocument document;
+  try {
+    document = DocumentBuilder(doc).Build(FileStem(path));
+  } catch (...) {
+    app->Close(doc);
+    throw;
+  }
+  app->Close(doc);
+  document.lengthUnit = unit.name;
+  return document;
+}
+
+}  // namespace sim

@@ -1,0 +1,52 @@
+// STEP files read through OpenCASCADE's XDE reader, as the session opens
+// them: each product a part or an assembly, with its name, the file's length
+// unit, layers and material. A part's geometry comes as features, one per
+// body, shell or wire of the product, each with the geometry step that puts
+// it into the part: solids make the part's one solid geometry (several
+// disjoint shells when there are several), a free shell or face is a quilt,
+// a free wire a datum curve. A product whose children are only unnamed
+// shapes of its own is one part holding them.
+//
+// This header carries no OpenCASCADE type.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "creo/Handles.h"
+#include "sim/creo/GeomBuild.h"
+
+namespace sim {
+
+struct StepFeature {
+  std::u16string name;  // the shape's name in the file (may be empty)
+  int itemType = 0;     // what it makes: PRO_ITEM_SURFACE (a solid), PRO_ITEM_QUILT or PRO_ITEM_CURVE
+  GeomStep step;
+  std::vector<std::u16string> layers;  // layers the file puts this shape on
+};
+
+struct StepComponent {
+  int product = 0;  // index into StepDocument::products
+  ProMatrix transform{};  // rows 0 to 2 the axes, row 3 the origin, in the assembly's coordinates
+};
+
+struct StepProduct {
+  std::u16string name;
+  bool assembly = false;
+  std::vector<StepFeature> features;      // a part's
+  std::vector<std::u16string> layers;     // layers the file puts the whole product on
+  std::u16string material;                // empty when none
+  double density = 0;                     // the material's, as the file gives it
+  std::vector<StepComponent> components;  // an assembly's, in file order
+};
+
+struct StepDocument {
+  std::u16string lengthUnit;  // "mm", "cm", "m", "in", "ft" or "micron": the file's; coordinates are in it
+  std::vector<StepProduct> products;
+  int root = 0;  // the product the file is: a part or the top assembly
+};
+
+// Throws GeomError when the file can't be read or holds no shape.
+StepDocument ReadStepFile(const std::string& path);
+
+}  // namespace sim
