@@ -5,6 +5,8 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax3.hxx>
 
+#include <vector>
+
 namespace sim {
 
 struct GeomMassProperties {
@@ -23,9 +25,16 @@ struct GeomMassProperties {
   double principalAxes[3][3]{};  // row k: the axis of moment k
 };
 
+// Solid geometry of one density (a part, or one placed in an assembly).
+struct GeomMassBody {
+  TopoDS_Shape solid;
+  double density = 0;
+};
+
 // Mass is volume times density; the inertia values use the density, or 1
-// when the density is 0 (so they are per unit density then). Coordinates
-// are those of the frame.
-GeomMassProperties ComputeMassProperties(const TopoDS_Shape& solid, double density, const gp_Ax3& frame = gp_Ax3());
+// when the density is 0 (so they are per unit density then). The density
+// of several bodies is their mass over their volume. Coordinates are those
+// of the frame.
+GeomMassProperties ComputeMassProperties(const std::vector<GeomMassBody>& bodies, const gp_Ax3& frame = gp_Ax3());
 
 }  // namespace sim

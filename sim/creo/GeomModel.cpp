@@ -1,5 +1,6 @@
 #include "sim/creo/GeomModel.h"
 
+#include <BRepBndLib.hxx>
 #include <TopExp.hxx>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "creo/Surfaces.h"
 #include "sim/creo/GeomBuild.h"
 #include "sim/creo/GeomBuildState.h"
+#include "sim/creo/GeomHandles.h"
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/GeomPresentation.h"
 
@@ -55,6 +57,19 @@ std::u16string GeomModel::ItemName(int id) const {
 GeomModelState::GeomModelState(GeomModel* model, ProMdl owner, std::function<int()> nextId)
     : model(model), owner(owner), nextId_(std::move(nextId)) {}
 
+GeomModelState::~GeomModelState() {
+  const auto forget = [](const auto& byId) {
+    for (const auto& [id, item] : byId) UnregisterGeomObject(item.get());
+  };
+  forget(surfaceById_);
+  forget(edgeById_);
+  forget(quiltById_);
+  forget(curveById_);
+  forget(pointById_);
+  forget(csysById_);
+  for (const auto& contour : contours_) UnregisterGeomObject(contour.get());
+}
+
 int GeomModelState::IdOf(const std::string& key) {
   auto it = ids_.find(key);
   if (it != ids_.end()) return it->second;
@@ -88,7 +103,10 @@ template <class T>
 T* GeomModelState::Item(std::map<int, std::unique_ptr<T>>& byId, const std::string& key, int feature, int type) {
   const int id = IdOf(key);
   auto& slot = byId[id];
-  if (!slot) slot = std::make_unique<T>();
+  if (!slot) {
+    slot = std::make_unique<T>();
+    RegisterGeomObject(slot.get());
+  }
   T* item = slot.get();
   Empty(*item);
   item->name.clear();
@@ -122,7 +140,25 @@ void GeomModelState::MarkAllGone() {
   itemTypes.clear();
 }
 
-void GeomModelState::Clear() { MarkAllGone(); }
+void GeomModelState::Clear() {
+  MarkAllGone();
+  MakeOutline();
+}
+
+double GeomModelState::Accuracy() const {
+  constexpr double kRelativeAccuracy = 0.0012;
+  if (outline_.IsVoid()) return 0;
+  return kRelativeAccuracy * outline_.CornerMin().Distance(outline_.CornerMax());
+}
+
+void GeomModelState::MakeOutline() {
+  outline_ = Bnd_Box();
+  pointsOutline_ = Bnd_Box();
+  if (!solid.IsNull()) BRepBndLib::AddOptimal(solid, outline_, false, false);
+  for (const TopoDS_Shape& quilt : quiltShapes) BRepBndLib::AddOptimal(quilt, outline_, false, false);
+  for (const ProCurveObject* curve : curves) BRepBndLib::AddOptimal(curve->edge, outline_, false, false);
+  for (const ProPointObject* point : points) pointsOutline_.Add(point->point);
+}
 
 void GeomModelState::Commit(GeomPresentation&& p) {
   MarkAllGone();
@@ -157,6 +193,7 @@ void GeomModelState::Commit(GeomPresentation&& p) {
       for (size_t k = 0; k < staged.edges.size(); ++k)
         contour->edges.push_back({edges[staged.edges[k]], staged.directions[k]});
       surfaces[s]->contours.push_back(contour.get());
+      RegisterGeomObject(contour.get());
       contours_.push_back(std::move(contour));
     }
     for (size_t c = 0; c < p.surfaces[s].contours.size(); ++c) {
@@ -217,6 +254,7 @@ void GeomModelState::Commit(GeomPresentation&& p) {
   std::sort(curves.begin(), curves.end(), byId);
   std::sort(points.begin(), points.end(), byId);
   std::sort(csys.begin(), csys.end(), byId);
+  MakeOutline();
   for (ProEdgeObject* edge : edges) {
     for (auto [vertex, end] : {std::pair{edge->start, PRO_EDGE_END_START}, std::pair{edge->end, PRO_EDGE_END_END}}) {
       if (!vertexEnds.IsBound(vertex)) vertexEnds.Bind(vertex, {});

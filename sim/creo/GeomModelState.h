@@ -3,6 +3,7 @@
 // visits give it.
 #pragma once
 
+#include <Bnd_Box.hxx>
 #include <NCollection_DataMap.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
@@ -34,9 +35,20 @@ using GeomVertexEnds = NCollection_DataMap<TopoDS_Shape, std::vector<GeomEdgeEnd
 class GeomModelState {
  public:
   GeomModelState(GeomModel* model, ProMdl owner, std::function<int()> nextId);
+  ~GeomModelState();
+  GeomModelState(const GeomModelState&) = delete;
+  GeomModelState& operator=(const GeomModelState&) = delete;
 
   void Commit(GeomPresentation&& presentation);
   void Clear();
+
+  // The box of the solid, the quilts and the datum curves, and of the datum
+  // points; void when there are none.
+  const Bnd_Box& Outline() const { return outline_; }
+  const Bnd_Box& PointsOutline() const { return pointsOutline_; }
+  // The absolute accuracy: the relative accuracy the session works to
+  // (0.0012) of the outline's diagonal; 0 without geometry.
+  double Accuracy() const;
 
   ProSurfaceObject* Surface(int id) const { return Live(surfaceById_, id); }
   ProEdgeObject* Edge(int id) const { return Live(edgeById_, id); }
@@ -73,6 +85,10 @@ class GeomModelState {
   int IdOf(const std::string& key);
   void MarkAllGone();
 
+  void MakeOutline();
+
+  Bnd_Box outline_;
+  Bnd_Box pointsOutline_;
   std::function<int()> nextId_;
   std::map<std::string, int> ids_;  // kept for the model's life: a key that comes back gets its id back
   std::map<int, std::unique_ptr<ProSurfaceObject>> surfaceById_;

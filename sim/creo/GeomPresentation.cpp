@@ -1,5 +1,6 @@
 #include "sim/creo/GeomPresentation.h"
 
+#include <BRepAlgo.hxx>
 #include <BRepClass3d.hxx>
 #include <BRepTools_History.hxx>
 #include <BRepTools.hxx>
@@ -129,19 +130,16 @@ class Presenter {
   }
 
   void AddCurve(const GeomOwnedShape& curve) {
+    if (curve.shape.ShapeType() == TopAbs_COMPOUND) {
+      for (TopoDS_Iterator it(curve.shape); it.More(); it.Next()) AddCurve({curve.feature, it.Value(), curve.name});
+      return;
+    }
     const std::string key = "C|" + std::to_string(curve.feature) + "|" + std::to_string(curveOrdinals_[curve.feature]++);
     std::vector<TopoDS_Edge> edges;
-    std::vector<bool> reversed;
     if (curve.shape.ShapeType() == TopAbs_WIRE) {
-      for (BRepTools_WireExplorer it(TopoDS::Wire(curve.shape)); it.More(); it.Next()) {
-        edges.push_back(it.Current());
-        reversed.push_back(it.Current().Orientation() == TopAbs_REVERSED);
-      }
-    } else {
-      for (TopExp_Explorer it(curve.shape, TopAbs_EDGE); it.More(); it.Next()) {
-        edges.push_back(TopoDS::Edge(it.Current()));
-        reversed.push_back(false);
-      }
+      for (BRepTools_WireExplorer it(TopoDS::Wire(curve.shape)); it.More(); it.Next()) edges.push_back(it.Current());
+    } else if (curve.shape.ShapeType() == TopAbs_EDGE) {
+      edges.push_back(TopoDS::Edge(curve.shape));
     }
     if (edges.empty()) throw GeomError("a datum curve without edges");
     if (edges.size() == 1) {
@@ -149,11 +147,16 @@ class Presenter {
       out_.curves.back().name = curve.name;
       return;
     }
+    // A composite curve runs along its components; as one curve it is their
+    // concatenation.
     GeomStagedCurve composite;
     composite.key = key;
     composite.feature = curve.feature;
     composite.name = curve.name;
     composite.composite = true;
+    composite.edge = BRepAlgo::ConcatenateWireC0(TopoDS::Wire(curve.shape));
+    if (composite.edge.IsNull()) throw GeomError("a composite curve whose components don't meet");
+    composite.form = GeomCurveForm::Of(composite.edge, true);
     const int compositeIndex = static_cast<int>(out_.curves.size());
     out_.curves.push_back(std::move(composite));
     for (size_t k = 0; k < edges.size(); ++k) {
@@ -161,7 +164,7 @@ class Presenter {
           SimpleCurve(key + "|" + std::to_string(k), curve.feature, TopoDS::Edge(edges[k].Oriented(TopAbs_FORWARD)), false);
       component.component = true;
       out_.curves[compositeIndex].components.push_back(static_cast<int>(out_.curves.size()));
-      out_.curves[compositeIndex].flipped.push_back(reversed[k]);
+      out_.curves[compositeIndex].flipped.push_back(edges[k].Orientation() == TopAbs_REVERSED);
       out_.curves.push_back(std::move(component));
     }
   }

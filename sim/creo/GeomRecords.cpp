@@ -38,6 +38,15 @@ void Copy(const gp_XYZ& from, ProVector to) {
   to[2] = from.Z();
 }
 
+void EvaluateInto(const GeomCurveForm& form, double t, ProVector point, ProVector first, ProVector second) {
+  gp_Pnt p;
+  gp_Vec d1, d2;
+  form.Evaluate(t, p, d1, d2);
+  if (point) Copy(p.XYZ(), point);
+  if (first) Copy(d1.XYZ(), first);
+  if (second) Copy(d2.XYZ(), second);
+}
+
 ProBsplinedata BsplineData(const Handle(Geom_BSplineCurve)& curve) {
   Handle(Geom_BSplineCurve) open = curve;
   if (open->IsPeriodic()) {

@@ -29,5 +29,7 @@ ProCurvedata CurveDataIn(const Handle(Geom_Curve)& curve, double first, double l
 ProSurfacedata SurfaceData(const GeomSurfaceForm& form, int id);
 
 void Copy(const gp_XYZ& from, ProVector to);
+// Point and derivatives at t; each output may be null.
+void EvaluateInto(const GeomCurveForm& form, double t, ProVector point, ProVector first, ProVector second);
 
 }  // namespace sim

@@ -8,10 +8,10 @@
 namespace sim {
 
 struct StepHoleSpec {
-  StepPoint entry;                 // on the face the hole enters
+  StepPoint entry{};                 // on the face the hole enters
   StepPoint direction{0, 0, -1};  // into the material
-  StepValue diameter;
-  StepValue depth;
+  StepValue diameter{};
+  StepValue depth{};
   StepValue countersinkDiameter = 0.0;  // 0: none
   StepValue countersinkAngle = 90.0;    // full angle of the cone, degrees
 };

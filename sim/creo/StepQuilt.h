@@ -16,21 +16,21 @@ namespace sim {
 struct StepSplineQuiltSpec {
   int uCount = 0;
   int vCount = 0;
-  std::vector<StepPoint> poles;
-  std::vector<StepValue> weights;  // one per pole; empty for a non-rational surface
+  std::vector<StepPoint> poles{};
+  std::vector<StepValue> weights{};  // one per pole; empty for a non-rational surface
   int uDegree = 3;
   int vDegree = 3;
   double trim[4] = {0, 1, 0, 1};  // u min, u max, v min, v max
-  std::u16string name;
+  std::u16string name{};
 };
 GeomStep StepSplineQuilt(StepSplineQuiltSpec spec);
 
 // An open polyline swept along the direction: one planar face per segment.
 struct StepSheetSpec {
-  std::vector<StepPoint> profile;
+  std::vector<StepPoint> profile{};
   StepPoint direction{0, 0, 1};
-  StepValue depth;
-  std::u16string name;
+  StepValue depth{};
+  std::u16string name{};
 };
 GeomStep StepSheet(StepSheetSpec spec);
 

@@ -10,8 +10,8 @@
 namespace sim {
 
 struct StepRoundSpec {
-  StepValue radius;
-  std::vector<StepPoint> near;  // one edge per point: the edge nearest to it
+  StepValue radius{};
+  std::vector<StepPoint> near{};  // one edge per point: the edge nearest to it
 };
 GeomStep StepRound(StepRoundSpec spec);
 

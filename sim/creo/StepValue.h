@@ -32,9 +32,9 @@ class StepValue {
 
 // A point or direction whose coordinates are step values.
 struct StepPoint {
-  StepValue x;
-  StepValue y;
-  StepValue z;
+  StepValue x{};
+  StepValue y{};
+  StepValue z{};
 };
 
 }  // namespace sim
