@@ -4,6 +4,7 @@
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <STEPCAFControl_Reader.hxx>
+#include <STEPCAFControl_Controller.hxx>
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <TColStd_HSequenceOfExtendedString.hxx>
@@ -69,12 +70,34 @@ bool IsUnnamed(const std::u16string& name) {
   return std::any_of(std::begin(kDefaults), std::end(kDefaults), [&](const char16_t* d) { return name == d; });
 }
 
-void Silence() {
-  static const bool silenced = [] {
+// LeakSanitizer's markers, present only in sanitized builds.
+extern "C" void __lsan_disable() __attribute__((weak));
+extern "C" void __lsan_enable() __attribute__((weak));
+
+// Once per process: no messages on the console, and the translators and the
+// document application made. They live for the process and OpenCASCADE
+// frees them only in part at its end, so the leak checker is told not to
+// count what they allocate.
+void PrepareTranslators() {
+  static const bool prepared = [] {
+    if (__lsan_disable) __lsan_disable();
     Message::DefaultMessenger()->ChangePrinters().Clear();
+    STEPCAFControl_Controller::Init();
+    const Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
+    Handle(TDocStd_Document) first;
+    app->NewDocument("MDTV-XCAF", first);
+    app->Close(first);
+    if (__lsan_enable) __lsan_enable();
     return true;
   }();
-  (void)silenced;
+  (void)prepared;
+}
+
+// Closes the document, first undoing the links between its layer and shape
+// attributes, which hold each other and would outlive it.
+void CloseDocument(const Handle(TDocStd_Document)& doc) {
+  doc->Main().Root().ForgetAllAttributes(true);
+  XCAFApp_Application::GetApplication()->Close(doc);
 }
 
 void ToMatrix(const TopLoc_Location& location, ProMatrix m) {
@@ -291,8 +314,7 @@ std::u16string FileStem(const std::string& path) {
 }  // namespace
 
 StepDocument ReadStepFile(const std::string& path) {
-  Silence();
-  STEPControl_Controller::Init();
+  PrepareTranslators();
   STEPCAFControl_Reader reader;
   reader.SetNameMode(true);
   reader.SetLayerMode(true);
@@ -309,17 +331,17 @@ StepDocument ReadStepFile(const std::string& path) {
   // Read in the file's own unit, so the model's coordinates are the file's.
   XCAFDoc_DocumentTool::SetLengthUnit(doc, unit.metres);
   if (!reader.Transfer(doc)) {
-    app->Close(doc);
+    CloseDocument(doc);
     throw GeomError("can't transfer the STEP file " + path);
   }
   StepDocument document;
   try {
     document = DocumentBuilder(doc).Build(FileStem(path));
   } catch (...) {
-    app->Close(doc);
+    CloseDocument(doc);
     throw;
   }
-  app->Close(doc);
+  CloseDocument(doc);
   document.lengthUnit = unit.name;
   return document;
 }
