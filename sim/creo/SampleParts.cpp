@@ -7,7 +7,7 @@
 #include "sim/creo/StepHole.h"
 #include "sim/creo/StepQuilt.h"
 #include "sim/creo/StepSolid.h"
-#include "sim/creo/Text.h"
+#include "platform/TextConversion.h"
 
 namespace sim {
 namespace {
@@ -53,7 +53,7 @@ Model& BuildPlateWithHoles(std::u16string name, int holes) {
       .Dimension(u"d2", 5.0);
   for (int h = 0; h < holes; ++h) {
     const double x = pitch * (h % perRow + 1), y = pitch * (h / perRow + 1);
-    builder.Feature(u"HOLE" + ToUtf16(std::to_string(h + 1)), kFeatureHole,
+    builder.Feature(u"HOLE" + platform::ToUtf16(std::to_string(h + 1)), kFeatureHole,
                     StepHole({.entry = {x, y, "d2"}, .diameter = 4.0, .depth = "d2"}));
   }
   return builder.Build();
