@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "sim/creo/ModelBuilder.h"
+#include "sim/creo/SampleBracket.h"
 #include "sim/creo/Session.h"
 #include "sim/creo/StepSolid.h"
 
@@ -59,6 +60,7 @@ Model& BuildAssembly() {
 }  // namespace
 
 void RegisterBuiltinModels(Session& session) {
+  session.StoreModel(u"bracket", PRO_MDL_PART, []() -> Model& { return BuildBracket(); });
   session.StoreModel(u"pin", PRO_MDL_PART, BuildPin);
   session.StoreModel(u"placeholder", PRO_MDL_PART, BuildPlaceholder);
   session.StoreModel(u"subassembly", PRO_MDL_ASSEMBLY, BuildSubassembly);

@@ -1,8 +1,10 @@
 #include "sim/creo/Session.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "sim/creo/BuiltinModels.h"
+#include "sim/creo/ModelImporter.h"
 #include "sim/creo/ModelPath.h"
 #include "sim/creo/Text.h"
 
@@ -76,12 +78,20 @@ Model* Session::Retrieve(std::u16string_view name, int type) {
 
 Model* Session::Load(std::u16string_view path, int type) {
   const ModelPath parsed = ModelPath::Parse(path);
+  if (parsed.IsStepFile()) {
+    try {
+      Model& model = ImportStepFile(path);
+      return type == PRO_MDL_ANY || type == model.Type() ? &model : nullptr;
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  }
   const int fileType = parsed.Type();
   if (fileType == 0 || (type != PRO_MDL_ANY && type != fileType)) return nullptr;
+  if (Model* model = FindModel(parsed.name, fileType)) return model;
   const StoredModel* stored = FindStored(parsed.name, fileType);
   if (!stored) return nullptr;
-  Model* model = FindModel(parsed.name, fileType);
-  if (!model) model = BringIntoSession(*stored);
+  Model* model = BringIntoSession(*stored);
   model->File().path = parsed.folder;
   if (parsed.version) model->File().version = *parsed.version;
   return model;

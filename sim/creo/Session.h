@@ -42,7 +42,9 @@ class Session {
   // there is neither.
   Model* Retrieve(std::u16string_view name, int type);
   // A model loaded from a file path (folder, name, extension, optional
-  // ".version"); the type comes from the extension when it is PRO_MDL_ANY.
+  // ".version"): one in session by that name and type, else a stored one;
+  // a STEP file (.step, .stp) is read into session. The type comes from the
+  // file when it is PRO_MDL_ANY.
   Model* Load(std::u16string_view path, int type);
 
   // Windows: ids from 1; the session starts with window 1, showing nothing.

@@ -20,7 +20,7 @@ std::vector<int> ItemsOf(sim::Model& model, const char16_t* feature, int type) {
   return ids;
 }
 
-TEST_F(SessionTest, ABlockOwnsItsSurfacesAndKeepsTheirIdsWhenResized) {
+TEST_F(SessionTest, ABlockOwnsItsSurfacesAndAResizeChangesItsVolumeButNotTheIds) {
   sim::Model& block = sim::ModelBuilder::Part(u"block")
                           .Feature(u"BASE", sim::kFeatureProtrusion,
                                    sim::StepBox({.corner = {0, 0, 0}, .length = "d0", .width = "d1", .height = "d2"}))
@@ -29,6 +29,9 @@ TEST_F(SessionTest, ABlockOwnsItsSurfacesAndKeepsTheirIdsWhenResized) {
                           .Dimension(u"d2", 10)
                           .Feature(u"PLANE", sim::kFeatureDatumPlane)
                           .Build();
+  ProMassProperty mass;
+  ASSERT_EQ(ProSolidMassPropertyGet(block.Handle(), nullptr, &mass), PRO_TK_NO_ERROR);
+  EXPECT_NEAR(mass.volume, 100 * 60 * 10, 1e-6);
   const std::vector<int> before = ItemsOf(block, u"BASE", PRO_ITEM_SURFACE);
   EXPECT_EQ(before.size(), 6u);
   EXPECT_TRUE(ItemsOf(block, u"PLANE", PRO_ITEM_SURFACE).empty());
@@ -44,6 +47,8 @@ TEST_F(SessionTest, ABlockOwnsItsSurfacesAndKeepsTheirIdsWhenResized) {
   ASSERT_EQ(ProDimensionValueSet(&d0, 120), PRO_TK_NO_ERROR);
   ASSERT_EQ(ProSolidRegenerate(block.Handle(), PRO_REGEN_NO_RESOLVE_MODE), PRO_TK_NO_ERROR);
   EXPECT_EQ(ItemsOf(block, u"BASE", PRO_ITEM_SURFACE), before);
+  ASSERT_EQ(ProSolidMassPropertyGet(block.Handle(), nullptr, &mass), PRO_TK_NO_ERROR);
+  EXPECT_NEAR(mass.volume, 120 * 60 * 10, 1e-6) << "20 more in length: 6000 more volume";
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ TEST_F(RetrievalTest, LoadTakesTypeFolderAndVersionFromThePath) {
   };
   const Case cases[] = {
       {u"D:\\parts\\gear.prt.7", PRO_MDL_ANY, PRO_TK_NO_ERROR, u"D:\\parts\\gear.prt.7"},
+      // In session by now: the model comes as it is, from wherever it was loaded.
       {u"D:\\parts\\GEAR.PRT", PRO_MDL_PART, PRO_TK_NO_ERROR, u"D:\\parts\\gear.prt.7"},
-      {u"/w/gear.prt.2", PRO_MDL_ANY, PRO_TK_NO_ERROR, u"/w/gear.prt.2"},
+      {u"/w/gear.prt.2", PRO_MDL_ANY, PRO_TK_NO_ERROR, u"D:\\parts\\gear.prt.7"},
       {u"D:\\parts\\gear.asm", PRO_MDL_ANY, PRO_TK_E_NOT_FOUND, nullptr},
       {u"D:\\parts\\gear.prt", PRO_MDL_ASSEMBLY, PRO_TK_E_NOT_FOUND, nullptr},
       {u"D:\\parts\\gear.txt", PRO_MDL_ANY, PRO_TK_E_NOT_FOUND, nullptr},

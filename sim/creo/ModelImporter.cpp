@@ -1,0 +1,106 @@
+#include "sim/creo/ModelImporter.h"
+
+#include <vector>
+
+#include "creo/Materials.h"
+#include "platform/PathMapping.h"
+#include "platform/TextConversion.h"
+#include "sim/creo/ModelBuilder.h"
+#include "sim/creo/ModelPath.h"
+#include "sim/creo/Session.h"
+#include "sim/creo/StepReader.h"
+#include "sim/creo/Text.h"
+
+namespace sim {
+namespace {
+
+int FeatureTypeFor(int itemType) {
+  switch (itemType) {
+    case PRO_ITEM_QUILT:
+      return kFeatureSurface;
+    case PRO_ITEM_CURVE:
+      return kFeatureDatumCurve;
+    default:
+      return kFeatureProtrusion;
+  }
+}
+
+std::u16string FeatureNameFor(const StepFeature& feature, int index) {
+  if (!feature.name.empty()) return feature.name;
+  const char16_t* stem = feature.itemType == PRO_ITEM_QUILT   ? u"QUILT"
+                         : feature.itemType == PRO_ITEM_CURVE ? u"CURVE"
+                                                              : u"BODY";
+  return std::u16string(stem).append(platform::ToUtf16(std::to_string(index + 1)));
+}
+
+// The reader gives a material's density in grams per cubic centimetre,
+// whatever the file's length unit.
+constexpr const char16_t* kDensityUnit = u"g/cm^3";
+
+class Importer {
+ public:
+  Importer(const StepDocument& document, std::u16string_view path)
+      : document_(document), folder_(ModelPath::Parse(path).folder), models_(document.products.size()) {}
+
+  Model& Make(int index) {
+    if (models_[index]) return *models_[index];
+    const StepProduct& product = document_.products[index];
+    const int type = product.assembly ? PRO_MDL_ASSEMBLY : PRO_MDL_PART;
+    if (Model* existing = Session::Get().FindModel(product.name, type)) return *(models_[index] = existing);
+    // Components first, so that the assembly finds them in session.
+    for (const StepComponent& c : product.components) Make(c.product);
+    ModelBuilder builder(product.name, type);
+    builder.Units(UnitSystem::ForLengthUnit(document_.lengthUnit)).File(ModelFile{folder_, u"", u"", 0, 0});
+    std::vector<std::pair<std::u16string, std::vector<LayerRef>>> layers;
+    for (std::size_t i = 0; i < product.features.size(); ++i) {
+      const StepFeature& feature = product.features[i];
+      const std::u16string name = FeatureNameFor(feature, static_cast<int>(i));
+      builder.Feature(name, FeatureTypeFor(feature.itemType), feature.step);
+      for (const auto& layer : feature.layers) LayerOf(layers, layer).push_back(LayerRef::Feature(name));
+    }
+    for (const auto& layer : product.layers) LayerOf(layers, layer).push_back(LayerRef::Self());
+    for (auto& [name, items] : layers) builder.Layer(name, PRO_LAYER_DISPLAY_SHOWN, std::move(items));
+    for (const StepComponent& c : product.components) {
+      const Model& child = *models_[c.product];
+      builder.Component(child.Name(), child.Type(), FromMatrix(c.transform));
+    }
+    if (!product.material.empty()) {
+      Material material;
+      material.name = product.material;
+      if (product.density > 0)
+        material.properties[PRO_MATPROP_MASS_DENSITY] = {product.density, kDensityUnit};
+      builder.Material(std::move(material));
+    }
+    return *(models_[index] = &builder.Build());
+  }
+
+ private:
+  static std::vector<LayerRef>& LayerOf(std::vector<std::pair<std::u16string, std::vector<LayerRef>>>& layers,
+                                        const std::u16string& name) {
+    for (auto& [layerName, items] : layers)
+      if (layerName == name) return items;
+    layers.emplace_back(name, std::vector<LayerRef>{});
+    return layers.back().second;
+  }
+
+  static Placement FromMatrix(const ProMatrix& m) {
+    Placement p;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) p(r, c) = m[r][c];
+    return p;
+  }
+
+  const StepDocument& document_;
+  std::u16string folder_;
+  std::vector<Model*> models_;
+};
+
+}  // namespace
+
+Model& ImportStepFile(std::u16string_view path) {
+  // The module names files by Windows-shaped paths; the reader wants the disk.
+  const StepDocument document = ReadStepFile(platform::ToPosixPath(path));
+  return Importer(document, path).Make(document.root);
+}
+
+}  // namespace sim

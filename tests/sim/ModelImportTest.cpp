@@ -1,0 +1,95 @@
+// STEP files open as models of the session, and the sample assembly.
+#include <cstdlib>
+#include <string>
+
+#include "SessionFixture.h"
+#include "platform/PathMapping.h"
+#include "platform/TextConversion.h"
+
+namespace {
+
+std::u16string DataFile(const char* name) {
+  return platform::ToWindowsPath(std::string(std::getenv("QX_TEST_DATA")) + "/" + name);
+}
+
+int ComponentCount(sim::Model& assembly) {
+  int count = 0;
+  for (const auto& f : assembly.Features()) count += f->IsComponent();
+  return count;
+}
+
+TEST_F(SessionTest, AStepAssemblyOpensAsModelsWithItsTreeAndUnits) {
+  ProMdl mdl = nullptr;
+  ASSERT_EQ(ProMdlLoad(DataFile("assembly.step").c_str(), PRO_MDL_ANY, false, &mdl), PRO_TK_NO_ERROR);
+  sim::Model& top = *sim::ModelOf(mdl);
+  EXPECT_EQ(top.Name(), u"ASM");
+  EXPECT_EQ(top.Type(), PRO_MDL_ASSEMBLY);
+  EXPECT_EQ(ComponentCount(top), 4);
+  sim::Model* plate = session().FindModel(u"PLATE", PRO_MDL_PART);
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(plate->Units()->lengthUnit, u"mm");
+  int plates = 0;
+  for (const auto& f : top.Features()) plates += f->IsComponent() && top.ComponentModel(*f) == plate;
+  EXPECT_EQ(plates, 2) << "one part placed twice";
+
+  // The turned plate: its origin moved by 30 in x.
+  const int ids[] = {top.Features()[1]->id};
+  ProAsmcomppath path;
+  ProMatrix m;
+  ASSERT_EQ(ProAsmcomppathInit(top.Handle(), ids, 1, &path), PRO_TK_NO_ERROR);
+  ASSERT_EQ(ProAsmcomppathTrfGet(&path, true, m), PRO_TK_NO_ERROR);
+  EXPECT_NEAR(m[3][0], 30, 1e-12);
+  EXPECT_NEAR(m[0][1], 1, 1e-12);
+
+  ProMdl again = nullptr;
+  ASSERT_EQ(ProMdlLoad(DataFile("assembly.step").c_str(), PRO_MDL_ASSEMBLY, false, &again), PRO_TK_NO_ERROR);
+  EXPECT_EQ(again, mdl) << "opened again, the models in session are taken";
+  EXPECT_EQ(ProMdlLoad(DataFile("assembly.step").c_str(), PRO_MDL_PART, false, &again), PRO_TK_E_NOT_FOUND);
+  EXPECT_EQ(ProMdlLoad(DataFile("no-such-file.step").c_str(), PRO_MDL_ANY, false, &again), PRO_TK_E_NOT_FOUND);
+}
+
+TEST_F(SessionTest, AStepPartKeepsItsLayersMaterialAndUnit) {
+  ProMdl mdl = nullptr;
+  ASSERT_EQ(ProMdlLoad(DataFile("part-two-bodies-inch.step").c_str(), PRO_MDL_ANY, false, &mdl), PRO_TK_NO_ERROR);
+  sim::Model& part = *sim::ModelOf(mdl);
+  EXPECT_EQ(part.Name(), u"TWOBODY");
+  EXPECT_EQ(part.Units()->name, u"Inch lbm Second (Pro/E Default)");
+  EXPECT_EQ(part.Features().size(), 5u);
+  sim::Layer* body = part.FindLayer(u"L_BODY");
+  ASSERT_NE(body, nullptr);
+  ASSERT_EQ(body->items.size(), 1u);
+  EXPECT_EQ(body->items[0].type, PRO_ITEM_FEATURE);
+  EXPECT_EQ(body->items[0].id, part.Features()[0]->id);
+  ProName material;
+  ASSERT_EQ(ProPartMaterialNameGet(mdl, material), PRO_TK_NO_ERROR);
+  EXPECT_EQ(std::u16string(material), u"STEEL");
+  EXPECT_DOUBLE_EQ(part.Density(), 7.85);
+}
+
+TEST_F(SessionTest, TheSampleAssemblyUsesTheBracketTwiceASubassemblyAPlaceholderAndACut) {
+  ProMdl mdl = nullptr;
+  ASSERT_EQ(ProMdlRetrieve(u"assembly", PRO_MDL_ASSEMBLY, &mdl), PRO_TK_NO_ERROR);
+  sim::Model& assembly = *sim::ModelOf(mdl);
+  sim::Model* bracket = session().FindModel(u"bracket", PRO_MDL_PART);
+  ASSERT_NE(bracket, nullptr);
+  EXPECT_EQ(assembly.ComponentModel(*assembly.FindFeature(u"BRACKET_1")), bracket);
+  EXPECT_EQ(assembly.ComponentModel(*assembly.FindFeature(u"BRACKET_2")), bracket);
+  EXPECT_EQ(ComponentCount(assembly), 4);
+  EXPECT_TRUE(session().FindModel(u"placeholder", PRO_MDL_PART)->Features().empty());
+
+  ProFeature cut{PRO_ITEM_FEATURE, assembly.FindFeature(u"ASM_CUT")->id, mdl};
+  ProFeatintersection* intersections = nullptr;
+  ASSERT_EQ(ProFeatureAsmintersectionsCollect(&cut, &intersections), PRO_TK_NO_ERROR);
+  int count = 0;
+  ASSERT_EQ(ProArraySizeGet(intersections, &count), PRO_TK_NO_ERROR);
+  ASSERT_EQ(count, 2);
+  ProAsmcomppath path;
+  int flag = 0;
+  ProMdl pin = nullptr;
+  ASSERT_EQ(ProFeatintersectionDataGet(intersections[1], &path, &flag), PRO_TK_NO_ERROR);
+  ASSERT_EQ(ProAsmcomppathMdlGet(&path, &pin), PRO_TK_NO_ERROR);
+  EXPECT_EQ(pin, session().FindModel(u"pin", PRO_MDL_PART)->Handle());
+  EXPECT_EQ(ProFeatintersectionProarrayFree(intersections), PRO_TK_NO_ERROR);
+}
+
+}  // namespace
