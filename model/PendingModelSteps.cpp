@@ -1,0 +1,34 @@
+// Model-data steps of the transfer road that are not built yet. Each does
+// nothing (and answers E_NOTIMPL where it has an HRESULT) until its own
+// definition replaces it here.
+#include "model/HostTransform.h"
+#include "model/ParameterTransfer.h"
+#include "model/StoredNamedSelections.h"
+#include "model/WorkPoints.h"
+#include "plugin/CQXPlugInObject.h"
+
+ProError TransferParameterVisitAction(ProParameter*, ProError, void*) { return PRO_TK_NO_ERROR; }
+ProError TransferDimensionVisitAction(ProDimension*, ProError, void*) { return PRO_TK_NO_ERROR; }
+ProError FeatureParameterVisitAction(ProFeature*, ProError, void*) { return PRO_TK_NO_ERROR; }
+ProError DatumPointFeatureVisitAction(ProFeature*, ProError, void*) { return PRO_TK_NO_ERROR; }
+ProError NamedSelectionParameterVisitAction(ProParameter*, ProError, void*) { return PRO_TK_NO_ERROR; }
+
+int MakeIdentityMatrix(ProMatrix matrix) {
+  const ProVector x{1, 0, 0};
+  const ProVector y{0, 1, 0};
+  const ProVector z{0, 0, 1};
+  const ProVector origin{0, 0, 0};
+  ProMatrixInit(x, y, z, origin, matrix);
+  return 0;
+}
+
+int CreateHostTransform(HostPart*, const ProMatrix, ProMdl, int, HostMatrix4** matrix, CQXPlugInObject*, bool) {
+  if (matrix) *matrix = nullptr;
+  return 0;
+}
+
+HRESULT TransferInertiaTensor(const ProMassProperty&, HostPart*) { return E_NOTIMPL; }
+
+HRESULT CQXPlugInObject::ReadMaterials(HostAssemblyPart*, HostPart*) { return E_NOTIMPL; }
+
+HRESULT CQXPlugInObject::VisitCoordinateSystems() { return E_NOTIMPL; }
