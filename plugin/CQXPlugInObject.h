@@ -150,6 +150,7 @@ class CQXPlugInObject : public platform::ComObject<CQXPlugInObject, IPmPlugIn> {
   IUnknown* GetSelectivePartName() const;
   int IsSelectiveUpdate() const { return m_selectiveUpdate; }
   unsigned int GetPartsTotal() const { return m_partsTotal; }
+  void SetPartsTotal(unsigned int total) { m_partsTotal = total; }
   unsigned int GetPartsDone() const { return m_partsDone; }
   void IncrementPartsDone() { ++m_partsDone; }
   unsigned int GetBasePercent() const { return m_basePercent; }

@@ -135,7 +135,8 @@ HRESULT CQXPlugInObject::BuildActiveDocName(BSTR* name) {
       hr = E_FAIL;
     }
   } else if (data.version != 0) {
-    text += u"." + Decimal(data.version);
+    text += u'.';
+    text += Decimal(data.version);
   }
   const HRESULT copied = BstrHolder(text).CopyTo(name);
   return FAILED(copied) ? copied : hr;
