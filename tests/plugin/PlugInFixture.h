@@ -15,6 +15,7 @@
 #include "plugin/CQXPlugInObject.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/Session.h"
+#include "sim/host/HostStorage.h"
 #include "sim/host/HostStreams.h"
 #include "sim/host/Recorder.h"
 
@@ -38,6 +39,7 @@ class PlugInTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+ public:
   // Initialize with the settings; the output file is out.json in the drive root.
   HRESULT Initialize(const simhost::SettingsValues& settings = NoGeometry());
   // A part with one block, shown in the current window.
@@ -55,6 +57,10 @@ class PlugInTest : public ::testing::Test {
   sim::Session& session() { return sim::Session::Get(); }
   sim::FailureInjector& creoFaults() { return sim::Session::Get().Failures(); }
   simhost::FaultPlan& hostFaults() { return host.Faults(); }
+  // The next call of the host operation fails.
+  void FailNextHostCall(const std::string& op, HRESULT hr = E_FAIL) {
+    host.Faults().FailOnce(op, host.Faults().Calls(op) + 1, hr);
+  }
   std::u16string OutputFile() const { return outputFile_; }
 
   simhost::Recorder host;

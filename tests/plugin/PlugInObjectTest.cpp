@@ -141,6 +141,8 @@ TEST_F(PlugInTest, AFailingGetterGivesZeroNotGarbage) {
 
 TEST_F(PlugInTest, InitializeFailures) {
   // No "Initialize2": the error, the host model reset, and the failure.
+  ASSERT_EQ(Initialize(), S_OK);
+  ClearEvents();
   const int resets = host.Data().resets;
   EXPECT_EQ(plugIn->Initialize(nullptr, simhost::MakeHostStorage({}).Get()), STG_E_FILENOTFOUND);
   EXPECT_EQ(Events(), (std::vector<std::string>{"progress 0 0", "error PI_ERR_OPEN_STREAM"}));

@@ -78,7 +78,7 @@ TEST_F(SessionFlowTest, FailuresOfTheRoad) {
       {"host part not made",
        [](SessionFlowTest& t) {
          t.ShowPart();
-         t.hostFaults().FailOnce("HostModel::CreatePart", 1);
+         t.FailNextHostCall("HostModel::CreatePart");
        },
        E_FAIL,
        {"error PI_ERR_NO_VAL_BOD"}},
@@ -89,24 +89,25 @@ TEST_F(SessionFlowTest, FailuresOfTheRoad) {
        },
        E_FAIL,
        {"error PI_ERR_NO_VAL_BOD"}},
+      // Without geometry the part counted as valid before the host refused it.
       {"geometry refused",
        [](SessionFlowTest& t) {
          t.ShowPart();
-         t.hostFaults().FailOnce("HostModel::AttachGeometry", 1);
+         t.FailNextHostCall("HostModel::AttachGeometry");
        },
        E_FAIL,
-       {"error PI_ERR_NO_VAL_BOD"}},
+       {}},
       {"transfer end refused",
        [](SessionFlowTest& t) {
          t.ShowPart();
-         t.hostFaults().FailOnce("HostConnection::OnTransferEnd", 1, E_ACCESSDENIED);
+         t.FailNextHostCall("HostConnection::OnTransferEnd", E_ACCESSDENIED);
        },
        E_ACCESSDENIED,
        {}},
       {"output not saved",
        [](SessionFlowTest& t) {
          t.ShowPart();
-         t.hostFaults().FailOnce("HostModel::SaveToFile", 1, STG_E_CANTSAVE);
+         t.FailNextHostCall("HostModel::SaveToFile", STG_E_CANTSAVE);
        },
        STG_E_CANTSAVE,
        {}},
