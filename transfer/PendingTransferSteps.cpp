@@ -1,11 +1,26 @@
-// Steps of the part transfer that are not built yet. Each answers E_NOTIMPL
-// (or does nothing) until its own definition replaces it here, so a transfer
-// that needs one fails plainly instead of sending a part without its data.
+// Steps of the part transfer that are not built yet. A geometry step reports
+// that the part's geometry cannot be read and answers E_NOTIMPL; the others
+// answer E_NOTIMPL (or do nothing) until their own definitions replace them
+// here, so a transfer that needs one fails plainly instead of sending a part
+// without its data.
+#include "plugin/CQXPlugInObject.h"
+#include "plugin/MessageKeys.h"
 #include "transfer/PartDataCollector.h"
 
-HRESULT PartDataCollector::TransferPartBodies(HostGeometryBuilder*, int, int) { return E_NOTIMPL; }
-HRESULT PartDataCollector::TransferFacetedSurfaces(HostGeometryBuilder*, int, int, int) { return E_NOTIMPL; }
-HRESULT PartDataCollector::TransferFacetedPart(HostGeometryBuilder*, int, int, int) { return E_NOTIMPL; }
+namespace {
+
+HRESULT GeometryNotRead(CQXPlugInObject* plugIn) {
+  if (plugIn) plugIn->ReportError(keys::kNoData);
+  return E_NOTIMPL;
+}
+
+}  // namespace
+
+HRESULT PartDataCollector::TransferPartBodies(HostGeometryBuilder*, int, int) { return GeometryNotRead(plugIn); }
+HRESULT PartDataCollector::TransferFacetedSurfaces(HostGeometryBuilder*, int, int, int) {
+  return GeometryNotRead(plugIn);
+}
+HRESULT PartDataCollector::TransferFacetedPart(HostGeometryBuilder*, int, int, int) { return GeometryNotRead(plugIn); }
 HRESULT PartDataCollector::ApplyParameterUpdate(BSTR, IStream*, int*) { return E_NOTIMPL; }
 HRESULT PartDataCollector::ReadPartRecord(IStream*, BSTR*, double[16]) { return E_NOTIMPL; }
 int PartDataCollector::CollectLayers() { return 0; }

@@ -142,14 +142,24 @@ TEST_F(SessionFlowTest, AFailedTransfersPartsNeverReachTheNextOutput) {
 
 TEST_F(SessionFlowTest, GeometryModesThatAreNotBuiltFailPlainly) {
   ShowPart();
-  for (const int mode : {0, 1, 2, 7}) {
+  struct Case {
+    int mode;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {0, {"error PI_ERR_NO_DATA", "error PI_ERR_NO_VAL_BOD"}},
+      {1, {"error PI_ERR_NO_DATA", "error PI_ERR_NO_VAL_BOD"}},
+      {2, {"error PI_ERR_NO_DATA", "error PI_ERR_NO_VAL_BOD"}},
+      {7, {"error PI_ERR_NO_VAL_BOD"}},  // no such mode: nothing sent, no valid part
+  };
+  for (const Case& c : cases) {
     simhost::SettingsValues settings = NoGeometry();
-    settings.geometryMode = mode;
+    settings.geometryMode = c.mode;
     ASSERT_EQ(Initialize(settings), S_OK);
     ClearEvents();
-    EXPECT_EQ(TransferCurrent(), E_FAIL) << mode;
-    EXPECT_EQ(Events(EventRecord::Type::Error), (std::vector<std::string>{"error PI_ERR_NO_VAL_BOD"})) << mode;
-    EXPECT_TRUE(host.Data().saves.empty()) << mode;
+    EXPECT_EQ(TransferCurrent(), E_FAIL) << c.mode;
+    EXPECT_EQ(Events(EventRecord::Type::Error), c.errors) << c.mode;
+    EXPECT_TRUE(host.Data().saves.empty()) << c.mode;
   }
 }
 

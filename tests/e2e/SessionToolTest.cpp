@@ -1,0 +1,152 @@
+// The session tool's path end to end: a whole session on the built-in
+// sample, as the host and the CAD program run it, and the tool's handling of
+// its command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/TextConversion.h"
+#include "sim/host/MessageTexts.h"
+#include "tools/session/SessionRun.h"
+
+namespace {
+
+class Quiet : public session::SessionObserver {
+ public:
+  void OnProgress(unsigned int total, unsigned int phase, const std::u16string&) override {
+    seen.push_back("progress " + std::to_string(total) + " " + std::to_string(phase));
+  }
+  void OnWarning(const std::u16string& text) override { seen.push_back("warning " + platform::ToUtf8(text)); }
+  void OnError(const std::u16string& text) override { seen.push_back("error " + platform::ToUtf8(text)); }
+  std::vector<std::string> seen;
+};
+
+class SessionToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("qx-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  session::SessionOptions Options(std::vector<std::string> arguments) {
+    arguments.push_back("--output");
+    arguments.push_back((folder_ / "session.json").string());
+    const session::ParsedOptions parsed = session::ParseArguments(arguments);
+    EXPECT_TRUE(parsed.options) << parsed.error;
+    return parsed.options.value_or(session::SessionOptions{});
+  }
+
+  std::filesystem::path folder_;
+  Quiet view;
+};
+
+std::string Text(std::u16string_view key) { return platform::ToUtf8(*simhost::MessageText(key)); }
+
+TEST_F(SessionToolTest, TheSampleIsTransferredAndItsOutputWritten) {
+  const session::SessionResult result = session::RunSession(Options({"--set", "GeometryMode=3"}), view);
+  ASSERT_TRUE(result.error.empty()) << result.error;
+  EXPECT_EQ(result.hr, S_OK);
+  EXPECT_TRUE(result.errors.empty());
+  EXPECT_EQ(view.seen, (std::vector<std::string>{"progress 0 0", "progress 95 0", "progress 100 100"}));
+
+  // The file on disk is what the host model saved.
+  std::ifstream file(result.outputPath);
+  ASSERT_TRUE(file) << result.outputPath;
+  const nlohmann::json saved = nlohmann::json::parse(file);
+  ASSERT_EQ(saved["parts"].size(), 1u);
+  const nlohmann::json& root = saved["parts"][0];
+  EXPECT_EQ(root["name"], "bracket.prt") << "the part the host made is named with the document name";
+  ASSERT_EQ(root["children"].size(), 1u);
+  EXPECT_EQ(root["children"][0]["name"], "bracket");
+  EXPECT_EQ(root["children"][0]["documentName"], "bracket.prt");
+
+  // The events in the order the host received them, up to the save.
+  std::vector<std::string> events;
+  for (const nlohmann::json& event : saved["events"]) events.push_back(event["type"]);
+  EXPECT_EQ(events, (std::vector<std::string>{"progress", "begin", "end", "progress"}));
+  EXPECT_EQ(saved["events"][1]["document"], "bracket.prt");
+  EXPECT_EQ(saved["events"][3]["text"], Text(u"PI_MSG_TRANSFER"));
+
+  ASSERT_TRUE(result.summary);
+  EXPECT_EQ(result.summary->parts, 1);
+  EXPECT_EQ(result.summary->bodies, 0);
+}
+
+TEST_F(SessionToolTest, DocumentChoices) {
+  session::SessionResult result = session::RunSession(Options({"--set", "GeometryMode=3", "--active"}), view);
+  EXPECT_EQ(result.hr, S_OK);
+  result = session::RunSession(Options({"--set", "GeometryMode=3", "--doc", "bracket.prt"}), view);
+  EXPECT_EQ(result.hr, S_OK);
+  result = session::RunSession(Options({"--set", "GeometryMode=3", "--doc", "bracket.drw"}), view);
+  EXPECT_EQ(result.hr, E_FAIL);
+  EXPECT_EQ(result.errors, (std::vector<std::u16string>{*simhost::MessageText(u"PI_ERR_ACT_DOC")}));
+}
+
+TEST_F(SessionToolTest, WithoutTheGeometryTransferTheTransferFailsPlainly) {
+  const session::SessionResult result = session::RunSession(Options({}), view);
+  EXPECT_EQ(result.hr, E_FAIL);
+  EXPECT_EQ(result.errors, (std::vector<std::u16string>{*simhost::MessageText(u"PI_ERR_NO_DATA"),
+                                                          *simhost::MessageText(u"PI_ERR_NO_VAL_BOD")}));
+  EXPECT_FALSE(std::filesystem::exists(result.outputPath)) << "a failed transfer writes no output";
+}
+
+TEST_F(SessionToolTest, ProblemsBeforeTheSessionAreOneLineErrors) {
+  session::SessionOptions options = Options({"--model", (folder_ / "missing.step").string()});
+  EXPECT_EQ(session::RunSession(options, view).error, "model file not found: " + (folder_ / "missing.step").string());
+  options = Options({"--model", "sample:gearbox"});
+  EXPECT_NE(session::RunSession(options, view).error.find("unknown sample"), std::string::npos);
+  options = Options({});
+  options.output = (folder_ / "no" / "such" / "out.json").string();
+  EXPECT_NE(session::RunSession(options, view).error.find("output folder not found"), std::string::npos);
+  EXPECT_TRUE(view.seen.empty());
+}
+
+TEST(SessionArguments, EverySettingCanBeGivenAndEveryMistakeIsNamed) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--set", "GeometryMode=3", "--set", "ParameterKeys=d;-x", "--set", "ReservedFlagC=-2"}, ""},
+      {{"--set", "Geometrymode=3"}, "unknown setting \"Geometrymode\""},
+      {{"--set", "GeometryMode=three"}, "setting GeometryMode takes an integer, not \"three\""},
+      {{"--set", "GeometryMode=3x"}, "setting GeometryMode takes an integer, not \"3x\""},
+      {{"--set", "GeometryMode"}, "--set takes NAME=VALUE, not \"GeometryMode\""},
+      {{"--set"}, "--set needs a value"},
+      {{"--model"}, "--model needs a value"},
+      {{"--doc", "a.prt", "--active"}, "give one of --doc and --active"},
+      {{"--frobnicate"}, "unknown argument \"--frobnicate\""},
+  };
+  for (const Case& c : cases) {
+    const session::ParsedOptions parsed = session::ParseArguments(c.arguments);
+    EXPECT_EQ(parsed.error, c.error) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(parsed.options.has_value(), c.error.empty());
+  }
+  const session::ParsedOptions parsed =
+      session::ParseArguments({"--set", "ParameterKeys=d;-x", "--set", "TransferParameters=1"});
+  EXPECT_EQ(parsed.options->settings.parameterKeys, u"d;-x");
+  EXPECT_EQ(parsed.options->settings.transferParameters, 1);
+
+  // Every setting name reaches its own value.
+  simhost::SettingsValues settings;
+  int value = 100;
+  for (const std::string& name : session::SettingNames()) {
+    EXPECT_EQ(session::ApplySetting(settings, name, std::to_string(value++)), "") << name;
+  }
+  std::vector<std::string> values;
+  simhost::SettingsValues::ForEach(settings, [&](const auto& field) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::u16string>) {
+      values.push_back(platform::ToUtf8(field));
+    } else {
+      values.push_back(std::to_string(field));
+    }
+  });
+  for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(values[i], std::to_string(100 + i)) << i;
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// qxpe-session: runs one whole transfer session on a model, the way the host
+// and the CAD program would, shows its progress, and writes the host's output.
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/TextConversion.h"
+#include "tools/ProgressView.h"
+#include "tools/session/SessionRun.h"
+
+namespace {
+
+constexpr int kTransferFailed = 1;
+constexpr int kBadUsage = 2;
+constexpr int kBroken = 3;
+
+int UsageError(const std::string& error) {
+  std::fprintf(stderr, "qxpe-session: %s\n", error.c_str());
+  std::fprintf(stderr, "run qxpe-session --help for usage\n");
+  return kBadUsage;
+}
+
+void PrintSummary(const session::SessionResult& result) {
+  if (result.summary) {
+    const session::SessionSummary& s = *result.summary;
+    std::printf("parts %d, bodies %d, faces %d, edges %d, vertices %d, parameters %d, named selections %d\n", s.parts,
+                s.bodies, s.faces, s.edges, s.vertices, s.parameters, s.namedSelections);
+  }
+  std::printf("output: %s\n", result.outputPath.c_str());
+}
+
+int Run(const std::vector<std::string>& arguments) {
+  const session::ParsedOptions parsed = session::ParseArguments(arguments);
+  if (parsed.help) {
+    std::fputs(session::Usage().c_str(), stdout);
+    std::printf("settings (--set NAME=VALUE):");
+    for (const std::string& name : session::SettingNames()) std::printf(" %s", name.c_str());
+    std::printf("\n");
+    return 0;
+  }
+  if (!parsed.options) return UsageError(parsed.error);
+
+  ProgressView view(stdout, ::isatty(STDOUT_FILENO) != 0);
+  const session::SessionResult result = session::RunSession(*parsed.options, view);
+  view.Finish();
+  if (!result.error.empty()) return UsageError(result.error);
+
+  if (result.hr == S_OK) {
+    PrintSummary(result);
+    return 0;
+  }
+  std::fprintf(stderr, "transfer failed: HRESULT 0x%08X\n", static_cast<unsigned int>(result.hr));
+  for (const std::u16string& text : result.errors) {
+    std::fprintf(stderr, "host error: %s\n", platform::ToUtf8(text).c_str());
+  }
+  const int mode = parsed.options->settings.geometryMode;
+  if (mode >= 0 && mode <= 2) {
+    std::fprintf(stderr,
+                 "note: this build transfers no geometry yet (GeometryMode %d); use --set GeometryMode=3\n", mode);
+  }
+  return kTransferFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "qxpe-session: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "qxpe-session: unexpected failure\n");
+  }
+  return kBroken;
+}

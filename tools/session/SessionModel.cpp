@@ -1,0 +1,48 @@
+#include "tools/session/SessionModel.h"
+
+#include <filesystem>
+
+#include "creo/Models.h"
+#include "platform/PathMapping.h"
+#include "platform/TextConversion.h"
+#include "sim/creo/BuiltinModels.h"
+#include "sim/creo/Session.h"
+
+namespace session {
+namespace {
+
+constexpr std::string_view kSamplePrefix = "sample:";
+
+std::string OpenSample(sim::Session& cad, const std::string& name) {
+  sim::Model* model = cad.Retrieve(platform::ToUtf16(name), PRO_MDL_PART);
+  if (!model) model = cad.Retrieve(platform::ToUtf16(name), PRO_MDL_ASSEMBLY);
+  if (!model) return "unknown sample \"" + name + "\" (the samples are bracket and assembly)";
+  cad.Show(*model);
+  return {};
+}
+
+std::string OpenStepFile(sim::Session& cad, const std::string& file) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute(file, error);
+  if (error || !std::filesystem::is_regular_file(path, error)) return "model file not found: " + file;
+  const std::string extension = path.extension().string();
+  if (extension != ".step" && extension != ".stp" && extension != ".STEP" && extension != ".STP") {
+    return "not a STEP file (.step or .stp): " + file;
+  }
+  sim::Model* model = cad.Load(platform::ToWindowsPath(path.string()), PRO_MDL_ANY);
+  if (!model) return "the STEP file cannot be read: " + file;
+  cad.Show(*model);
+  return {};
+}
+
+}  // namespace
+
+std::string OpenSessionModel(const std::string& model) {
+  sim::Session::Reset();
+  sim::Session& cad = sim::Session::Get();
+  sim::RegisterBuiltinModels(cad);
+  if (model.starts_with(kSamplePrefix)) return OpenSample(cad, model.substr(kSamplePrefix.size()));
+  return OpenStepFile(cad, model);
+}
+
+}  // namespace session

@@ -1,0 +1,13 @@
+// The model a session transfers, opened in the simulated CAD session and
+// shown in its current window, as a user would have it open.
+#pragma once
+
+#include <string>
+
+namespace session {
+
+// Opens "sample:<name>" (a built-in model) or a STEP file; a one-line error,
+// or empty when the model is shown.
+std::string OpenSessionModel(const std::string& model);
+
+}  // namespace session

@@ -1,0 +1,47 @@
+// What one run of the session tool is asked to do, and how the command line
+// says it:
+//   qxpe-session [--model sample:bracket|sample:assembly|FILE.step]
+//                [--set NAME=VALUE]... [--output FILE.json] [--doc NAME|--active]
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/host/SettingsValues.h"
+
+namespace session {
+
+struct SessionOptions {
+  // "sample:<name>" for a built-in model, otherwise a STEP file.
+  std::string model = "sample:bracket";
+  simhost::SettingsValues settings;
+  std::string output = "session.json";
+  // The document to name: none asks the module for the active document's
+  // name first, as the host does; --active names none.
+  enum class Document { Ask, Named, Active };
+  Document document = Document::Ask;
+  std::string documentName;
+};
+
+// The options of the arguments after the program's name, or a one-line
+// error (and no options).
+struct ParsedOptions {
+  std::optional<SessionOptions> options;
+  std::string error;
+  bool help = false;
+};
+ParsedOptions ParseArguments(const std::vector<std::string>& arguments);
+
+// The usage text, one line per form.
+std::string Usage();
+
+// Sets one setting by the name of its getter without "Get" (GeometryMode,
+// ParameterKeys, ...); a one-line error for an unknown name or a value of the
+// wrong type, else empty.
+std::string ApplySetting(simhost::SettingsValues& settings, const std::string& name, const std::string& value);
+
+// Every setting name, in the order the module reads them.
+const std::vector<std::string>& SettingNames();
+
+}  // namespace session

@@ -1,0 +1,89 @@
+#include "tools/session/SessionRun.h"
+
+#include <filesystem>
+
+#include "host/ClassIds.h"
+#include "platform/ClassRegistry.h"
+#include "platform/PathMapping.h"
+#include "platform/TextConversion.h"
+#include "plugin/CQXPlugInObject.h"
+#include "sim/host/HostStorage.h"
+#include "sim/host/HostStreams.h"
+#include "sim/host/Recorder.h"
+#include "tools/session/ObservedConnection.h"
+#include "tools/session/SessionModel.h"
+
+namespace session {
+namespace {
+
+std::string OutputFolderError(const std::filesystem::path& output) {
+  std::error_code error;
+  if (std::filesystem::is_directory(output, error)) return "the output is a folder: " + output.string();
+  const std::filesystem::path folder = output.parent_path();
+  if (!std::filesystem::is_directory(folder, error)) return "output folder not found: " + folder.string();
+  return {};
+}
+
+ComPtr<IStorage> InitStorage(const SessionOptions& options, const std::u16string& outputFile) {
+  simhost::Initialize2 stream;
+  stream.outputFile = outputFile;
+  stream.settings = options.settings;
+  return simhost::MakeHostStorage({{u"Initialize2", simhost::WriteInitialize2(stream, simhost::ByteOrder::Little)}});
+}
+
+// The transfer as the host runs it, with the recording host in place.
+void Transfer(const SessionOptions& options, SessionObserver& observer, SessionResult& result) {
+  simhost::Recorder host;
+  ComPtr<CQXPlugInObject> plugIn;
+  result.hr = CQXPlugInObject::Create(&plugIn);
+  if (FAILED(result.hr)) return;
+  ComPtr<HostConnection> recording;
+  result.hr = Orv::Corelink::CoCreateInstance(CLSID_HostConnection, nullptr, CLSCTX_ALL, IidOf<HostConnection>(),
+                                              recording.PutVoid());
+  if (FAILED(result.hr)) return;
+  ComPtr<ObservedConnection> connection = platform::MakeComObject<ObservedConnection>(recording, observer);
+  plugIn->SetHostConnection(ComPtr<HostConnection>(connection.Get()));
+
+  const std::u16string outputFile = platform::ToWindowsPath(result.outputPath);
+  result.hr = plugIn->Initialize(nullptr, InitStorage(options, outputFile).Get());
+  if (SUCCEEDED(result.hr)) {
+    BstrHolder document;
+    switch (options.document) {
+      case SessionOptions::Document::Ask:
+        plugIn->ActiveDocument(document.Put());
+        break;
+      case SessionOptions::Document::Named:
+        document = BstrHolder(platform::ToUtf16(options.documentName));
+        break;
+      case SessionOptions::Document::Active:
+        break;
+    }
+    result.hr = plugIn->GetAssembly(document, nullptr);
+  }
+  result.errors = host.Texts(simhost::EventRecord::Type::Error);
+  if (!host.Data().saves.empty()) {
+    result.json = host.Data().saves.back().json;
+    result.summary = Summarize(result.json);
+  }
+  plugIn->Terminate();
+}
+
+}  // namespace
+
+SessionResult RunSession(const SessionOptions& options, SessionObserver& observer) {
+  SessionResult result;
+  std::error_code error;
+  const std::filesystem::path output = std::filesystem::absolute(options.output, error);
+  if (error) {
+    result.error = "bad output path: " + options.output;
+    return result;
+  }
+  result.outputPath = output.lexically_normal().string();
+  result.error = OutputFolderError(result.outputPath);
+  if (result.error.empty()) result.error = OpenSessionModel(options.model);
+  if (!result.error.empty()) return result;
+  Transfer(options, observer, result);
+  return result;
+}
+
+}  // namespace session

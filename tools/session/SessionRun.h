@@ -1,0 +1,34 @@
+// One whole session as the host and the CAD program would run it: the model
+// opened in the simulated session, the plug-in object created and given the
+// host's settings through "Initialize2", the active document asked for (or
+// the one named), the transfer, and Terminate. The recording host keeps what
+// the module sent and writes the host's output file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/WinTypes.h"
+#include "tools/session/SessionObserver.h"
+#include "tools/session/SessionOptions.h"
+#include "tools/session/SessionSummary.h"
+
+namespace session {
+
+struct SessionResult {
+  // A problem that kept the session from running (model, output folder).
+  std::string error;
+  // The result of Initialize when it failed, else of the transfer.
+  HRESULT hr = E_FAIL;
+  // The host's texts of the errors the module reported.
+  std::vector<std::u16string> errors;
+  // The output file as written, and what it holds.
+  std::string outputPath;
+  std::string json;
+  std::optional<SessionSummary> summary;
+};
+
+SessionResult RunSession(const SessionOptions& options, SessionObserver& observer);
+
+}  // namespace session
