@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <new>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 

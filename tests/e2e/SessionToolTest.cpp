@@ -46,6 +46,7 @@ class SessionToolTest : public ::testing::Test {
 };
 
 std::string Text(std::u16string_view key) { return platform::ToUtf8(*simhost::MessageText(key)); }
+std::u16string HostText(std::u16string_view key) { return std::u16string(*simhost::MessageText(key)); }
 
 TEST_F(SessionToolTest, TheSampleIsTransferredAndItsOutputWritten) {
   const session::SessionResult result = session::RunSession(Options({"--set", "GeometryMode=3"}), view);
@@ -84,14 +85,13 @@ TEST_F(SessionToolTest, DocumentChoices) {
   EXPECT_EQ(result.hr, S_OK);
   result = session::RunSession(Options({"--set", "GeometryMode=3", "--doc", "bracket.drw"}), view);
   EXPECT_EQ(result.hr, E_FAIL);
-  EXPECT_EQ(result.errors, (std::vector<std::u16string>{*simhost::MessageText(u"PI_ERR_ACT_DOC")}));
+  EXPECT_EQ(result.errors, (std::vector<std::u16string>{HostText(u"PI_ERR_ACT_DOC")}));
 }
 
 TEST_F(SessionToolTest, WithoutTheGeometryTransferTheTransferFailsPlainly) {
   const session::SessionResult result = session::RunSession(Options({}), view);
   EXPECT_EQ(result.hr, E_FAIL);
-  EXPECT_EQ(result.errors, (std::vector<std::u16string>{*simhost::MessageText(u"PI_ERR_NO_DATA"),
-                                                          *simhost::MessageText(u"PI_ERR_NO_VAL_BOD")}));
+  EXPECT_EQ(result.errors, (std::vector<std::u16string>{HostText(u"PI_ERR_NO_DATA"), HostText(u"PI_ERR_NO_VAL_BOD")}));
   EXPECT_FALSE(std::filesystem::exists(result.outputPath)) << "a failed transfer writes no output";
 }
 

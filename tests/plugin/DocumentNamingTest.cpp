@@ -41,14 +41,14 @@ TEST_F(DocumentNamingTest, FolderWorkspaceMarkAndVersion) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {"server", {}, {.path = u"/proj/", .host = u"srv", .version = 3}, u"\\\\srv\\proj\\bolt.prt.3"},
-      {"device", {}, {.path = u"\\parts\\", .device = u"D", .version = 0}, u"D:\\parts\\bolt.prt"},
-      {"workspace, path elsewhere", u"ws1", {.path = u"C:\\x\\", .version = 0}, u"C:\\x\\||bolt.prt"},
-      {"workspace path", u"ws1", {.path = u"ws1/dir/", .host = u"srv", .version = 2}, u"ws1\\dir\\||bolt.prt.2"},
-      {"scheme", {}, {.path = u"wtws:/srv/", .version = 0}, u"wtws:\\srv\\||bolt.prt"},
-      {"upper-case scheme", {}, {.path = u"ILWS:x/", .version = 0}, u"ILWS:x\\||bolt.prt"},
-      {"mixed-case scheme", {}, {.path = u"Wtws:x/", .version = 0}, u"Wtws:x\\bolt.prt"},
-      {"scheme without colon", {}, {.path = u"wtwsx/", .version = 0}, u"wtwsx\\bolt.prt"},
+      {"server", {}, FileAt(u"/proj/", u"", u"srv", 3), u"\\\\srv\\proj\\bolt.prt.3"},
+      {"device", {}, FileAt(u"\\parts\\", u"D", u"", 0), u"D:\\parts\\bolt.prt"},
+      {"workspace, path elsewhere", u"ws1", FileAt(u"C:\\x\\", u"", u"", 0), u"C:\\x\\||bolt.prt"},
+      {"workspace path", u"ws1", FileAt(u"ws1/dir/", u"", u"srv", 2), u"ws1\\dir\\||bolt.prt.2"},
+      {"scheme", {}, FileAt(u"wtws:/srv/", u"", u"", 0), u"wtws:\\srv\\||bolt.prt"},
+      {"upper-case scheme", {}, FileAt(u"ILWS:x/", u"", u"", 0), u"ILWS:x\\||bolt.prt"},
+      {"mixed-case scheme", {}, FileAt(u"Wtws:x/", u"", u"", 0), u"Wtws:x\\bolt.prt"},
+      {"scheme without colon", {}, FileAt(u"wtwsx/", u"", u"", 0), u"wtwsx\\bolt.prt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -60,7 +60,7 @@ TEST_F(DocumentNamingTest, FolderWorkspaceMarkAndVersion) {
 }
 
 TEST_F(DocumentNamingTest, VersionOneIsProbedOnDisk) {
-  Show(u"bolt", {.path = u"\\m\\", .device = u"C", .version = 1});
+  Show(u"bolt", FileAt(u"\\m\\", u"C", u"", 1));
   EXPECT_EQ(Build(), std::make_pair(E_FAIL, std::u16string(u"C:\\m\\bolt.prt"))) << "neither file";
   Touch(u"C:\\m\\bolt.prt");
   EXPECT_EQ(Build(), std::make_pair(S_OK, std::u16string(u"C:\\m\\bolt.prt"))) << "only the plain file";
@@ -69,7 +69,7 @@ TEST_F(DocumentNamingTest, VersionOneIsProbedOnDisk) {
 }
 
 TEST_F(DocumentNamingTest, BothFixedWorkspaceFormsGiveTheSameName) {
-  Show(u"bolt", {.path = u"/proj/", .host = u"srv", .version = 3});
+  Show(u"bolt", FileAt(u"/proj/", u"", u"srv", 3));
   platform::ScopedEnv url(u"ORV_PE_SEND_WC_PATH", u"2");
   const std::u16string urlName = Build().second;
   platform::ScopedEnv backslash(u"ORV_PE_SEND_WC_PATH", u"1");
@@ -81,20 +81,20 @@ TEST_F(DocumentNamingTest, BothFixedWorkspaceFormsGiveTheSameName) {
 }
 
 TEST_F(DocumentNamingTest, AFamilyInstanceIsNamedByItsGeneric) {
-  sim::Model& generic = sim::ModelBuilder::Part(u"bolt").File({.version = 0}).FamilyTable().Build();
-  sim::Model& instance = sim::ModelBuilder::Part(u"bolt_m8").File({.version = 0}).FamilyTable().InstanceOf(generic).Build();
+  sim::Model& generic = sim::ModelBuilder::Part(u"bolt").File(FileAt(u"", u"", u"", 0)).FamilyTable().Build();
+  sim::Model& instance = sim::ModelBuilder::Part(u"bolt_m8").File(FileAt(u"", u"", u"", 0)).FamilyTable().InstanceOf(generic).Build();
   session().Show(instance);
   EXPECT_EQ(Build().second, u"bolt.prt");
 }
 
 TEST_F(DocumentNamingTest, WithoutAModelTheNameIsTheHostsText) {
   EXPECT_EQ(Active(), Text(u"PM_MSG_NO_ACT_DOC"));
-  Show(u"bolt", {.path = u"\\m\\", .device = u"C", .version = 7});
+  Show(u"bolt", FileAt(u"\\m\\", u"C", u"", 7));
   EXPECT_EQ(Active(), u"C:\\m\\bolt.prt.7");
 }
 
 TEST_F(DocumentNamingTest, UnreadableModelDataGivesNoName) {
-  Show(u"bolt", {.version = 0});
+  Show(u"bolt", FileAt(u"", u"", u"", 0));
   creoFaults().FailOnce("ProMdlDataGet", PRO_TK_GENERAL_ERROR);
   EXPECT_EQ(Build(), std::make_pair(E_FAIL, std::u16string()));
 }

@@ -31,7 +31,7 @@ class ModelOpeningTest : public PlugInTest {
 };
 
 TEST_F(ModelOpeningTest, WithNoModelShownTheNamedModelIsRetrievedAndShown) {
-  Store(u"gear", PRO_MDL_PART, {.path = u"C:\\m\\", .version = 4});
+  Store(u"gear", PRO_MDL_PART, FileAt(u"C:\\m\\", u"", u"", 4));
   const int visits = creoFaults().CallCount("ProParameterVisit");
   ASSERT_EQ(plugIn->OpenNamedModel(u"C:\\m\\gear.prt.2"), S_OK);
   EXPECT_EQ(CurrentName(), u"gear");
@@ -43,25 +43,25 @@ TEST_F(ModelOpeningTest, WithNoModelShownTheNamedModelIsRetrievedAndShown) {
 }
 
 TEST_F(ModelOpeningTest, VersionZeroOrOneIsProbedOnDisk) {
-  Store(u"gear", PRO_MDL_PART, {.path = u"C:\\m\\", .version = 1});
+  Store(u"gear", PRO_MDL_PART, FileAt(u"C:\\m\\", u"", u"", 1));
   EXPECT_EQ(plugIn->OpenNamedModel(u"C:\\m\\gear.prt"), E_FAIL) << "neither file";
   EXPECT_EQ(CurrentName(), u"gear") << "the model stays shown";
 
   sim::Session::Reset();
-  Store(u"gear", PRO_MDL_PART, {.path = u"C:\\m\\", .version = 1});
+  Store(u"gear", PRO_MDL_PART, FileAt(u"C:\\m\\", u"", u"", 1));
   Touch(u"C:\\m\\gear.prt");
   ASSERT_EQ(plugIn->OpenNamedModel(u"C:\\m\\gear.prt"), S_OK);
   EXPECT_EQ(DocName(), u"C:\\m\\gear.prt");
 
   sim::Session::Reset();
-  Store(u"gear", PRO_MDL_PART, {.path = u"C:\\m\\", .version = 1});
+  Store(u"gear", PRO_MDL_PART, FileAt(u"C:\\m\\", u"", u"", 1));
   Touch(u"C:\\m\\gear.prt.1");
   ASSERT_EQ(plugIn->OpenNamedModel(u"C:\\m\\gear.prt"), S_OK);
   EXPECT_EQ(DocName(), u"C:\\m\\gear.prt.1");
 }
 
 TEST_F(ModelOpeningTest, AModelThatCannotBeRetrievedIsLoadedFromItsPath) {
-  Store(u"gear", PRO_MDL_PART, {.version = 0});
+  Store(u"gear", PRO_MDL_PART, FileAt(u"", u"", u"", 0));
   creoFaults().FailOnce("ProMdlRetrieve", PRO_TK_E_NOT_FOUND);
   ASSERT_EQ(plugIn->OpenNamedModel(u"D:\\lib\\gear.prt.3"), S_OK);
   EXPECT_EQ(CurrentName(), u"gear");
@@ -73,7 +73,7 @@ TEST_F(ModelOpeningTest, AModelThatCannotBeRetrievedIsLoadedFromItsPath) {
 }
 
 TEST_F(ModelOpeningTest, TheTypeComesFromTheNamesLastComponent) {
-  Store(u"top", PRO_MDL_ASSEMBLY, {.path = u"C:\\x.prt.d\\", .version = 5});
+  Store(u"top", PRO_MDL_ASSEMBLY, FileAt(u"C:\\x.prt.d\\", u"", u"", 5));
   ASSERT_EQ(plugIn->OpenNamedModel(u"C:\\x.prt.d\\top.asm"), S_OK);
   EXPECT_EQ(CurrentName(), u"top");
   EXPECT_EQ(DocName(), u"C:\\x.prt.d\\top.asm.5");
@@ -82,7 +82,7 @@ TEST_F(ModelOpeningTest, TheTypeComesFromTheNamesLastComponent) {
 }
 
 TEST_F(ModelOpeningTest, TheShownModelIsKeptWhenItIsTheOneAskedFor) {
-  sim::Model& gear = sim::ModelBuilder::Part(u"gear").File({.path = u"\\m\\", .device = u"c", .version = 4}).Build();
+  sim::Model& gear = sim::ModelBuilder::Part(u"gear").File(FileAt(u"\\m\\", u"c", u"", 4)).Build();
   session().Show(gear);
   const int retrievals = creoFaults().CallCount("ProMdlRetrieve");
 
@@ -95,8 +95,8 @@ TEST_F(ModelOpeningTest, TheShownModelIsKeptWhenItIsTheOneAskedFor) {
 }
 
 TEST_F(ModelOpeningTest, AnotherModelIsOpenedInAWindowOfItsOwn) {
-  session().Show(sim::ModelBuilder::Part(u"shown").File({.version = 0}).Build());
-  Store(u"gear", PRO_MDL_PART, {.path = u"\\m\\", .device = u"C", .version = 2});
+  session().Show(sim::ModelBuilder::Part(u"shown").File(FileAt(u"", u"", u"", 0)).Build());
+  Store(u"gear", PRO_MDL_PART, FileAt(u"\\m\\", u"C", u"", 2));
   const int windows = creoFaults().CallCount("ProObjectwindowCreate");
   ASSERT_EQ(plugIn->OpenNamedModel(u"C:\\m\\gear.prt"), S_OK);
   EXPECT_EQ(CurrentName(), u"gear");
@@ -105,8 +105,8 @@ TEST_F(ModelOpeningTest, AnotherModelIsOpenedInAWindowOfItsOwn) {
 }
 
 TEST_F(ModelOpeningTest, AWorkspaceNameIsRetrievedOnlyFromTheCurrentWorkspace) {
-  session().Show(sim::ModelBuilder::Part(u"shown").File({.version = 0}).Build());
-  Store(u"gear", PRO_MDL_PART, {.version = 0});
+  session().Show(sim::ModelBuilder::Part(u"shown").File(FileAt(u"", u"", u"", 0)).Build());
+  Store(u"gear", PRO_MDL_PART, FileAt(u"", u"", u"", 0));
   session().Workspace() = u"work2";
   const int retrievals = creoFaults().CallCount("ProMdlRetrieve");
   EXPECT_EQ(plugIn->OpenNamedModel(u"work1|gear.prt"), E_FAIL);

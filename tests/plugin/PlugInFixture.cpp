@@ -33,6 +33,15 @@ ComPtr<IStorage> InputStorage(const std::vector<std::pair<std::u16string, std::u
   return simhost::MakeHostStorage(streams);
 }
 
+sim::ModelFile FileAt(std::u16string path, std::u16string device, std::u16string host, int version) {
+  sim::ModelFile file;
+  file.path = std::move(path);
+  file.device = std::move(device);
+  file.host = std::move(host);
+  file.version = version;
+  return file;
+}
+
 simhost::SettingsValues NoGeometry() {
   simhost::SettingsValues settings;
   settings.geometryMode = 3;
@@ -68,7 +77,7 @@ HRESULT PlugInTest::Initialize(const simhost::SettingsValues& settings) {
 
 sim::Model& PlugInTest::ShowPart(std::u16string name) {
   sim::Model& part = sim::ModelBuilder::Part(std::move(name))
-                         .Feature(u"BASE", sim::kFeatureProtrusion, sim::StepBox({.length = 10, .width = 20, .height = 5}))
+                         .Feature(u"BASE", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, 10, 20, 5, false}))
                          .Build();
   session().Show(part);
   return part;

@@ -31,6 +31,9 @@ ComPtr<IStorage> InputStorage(const std::vector<std::pair<std::u16string, std::u
                               std::vector<simhost::NamedStream> streams = {},
                               simhost::ByteOrder order = simhost::ByteOrder::Little);
 
+// A model's file data.
+sim::ModelFile FileAt(std::u16string path, std::u16string device, std::u16string host, int version);
+
 // The settings of a transfer that needs no geometry.
 simhost::SettingsValues NoGeometry();
 

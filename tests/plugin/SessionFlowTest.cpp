@@ -36,8 +36,8 @@ TEST_F(SessionFlowTest, APartWithoutGeometryIsTransferredAndSaved) {
   EXPECT_EQ(host.Events()[3].text, Text(u"PI_MSG_TRANS_COMP"));
   ASSERT_EQ(host.Data().saves.size(), 1u);
   EXPECT_EQ(host.Data().saves[0].path, OutputFile());
-  EXPECT_EQ(host.Data().saves[0].arg2, 0);
-  EXPECT_EQ(host.Data().saves[0].arg3, 1);
+  EXPECT_EQ(host.Data().saves[0].option1, 0);
+  EXPECT_EQ(host.Data().saves[0].option2, 1);
 
   // The part made for the model carries the document name; the part holding
   // its data, the model's name.
@@ -125,7 +125,9 @@ TEST_F(SessionFlowTest, FailuresOfTheRoad) {
     EXPECT_EQ(Events(EventRecord::Type::Error), c.errors);
     EXPECT_GE(host.Data().resets, resets + 1) << "a failed transfer leaves nothing in the host model";
     EXPECT_TRUE(host.TopParts().empty());
-    if (c.expected != STG_E_CANTSAVE) EXPECT_EQ(host.Data().saves.size(), saves);
+    if (c.expected != STG_E_CANTSAVE) {
+      EXPECT_EQ(host.Data().saves.size(), saves);
+    }
   }
 }
 
