@@ -7,6 +7,7 @@
 #include "platform/TextConversion.h"
 #include "plugin/CQXPlugInObject.h"
 #include "plugin/DocumentNames.h"
+#include "plugin/ForwardingHelpers.h"
 #include "plugin/InterfaceGuard.h"
 #include "plugin/MessageKeys.h"
 
@@ -16,26 +17,11 @@ namespace {
 constexpr std::u16string_view kSendWorkspacePath = u"ORV_PE_SEND_WC_PATH";
 constexpr std::size_t kSendWorkspacePathLength = 8320;
 
-// The leading decimal number of a text, as the run-time library reads it; 0 for none.
-int LeadingNumber(std::u16string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-  long long value = 0;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9' && value < 0x80000000LL; ++i) {
-    value = value * 10 + (text[i] - u'0');
-  }
-  return static_cast<int>(negative ? -value : value);
-}
-
 int WorkspaceForm() {
   const std::optional<std::u16string> value = platform::GetEnv(kSendWorkspacePath);
   if (!value) return 0;
-  return LeadingNumber(std::u16string_view(*value).substr(0, kSendWorkspacePathLength));
+  return AtoiWrap(platform::ToUtf8(std::u16string_view(*value).substr(0, kSendWorkspacePathLength)).c_str());
 }
-
-std::u16string Decimal(int value) { return platform::ToUtf16(std::to_string(value)); }
 
 }  // namespace
 
@@ -88,8 +74,8 @@ HRESULT CQXPlugInObject::BuildActiveDocName(BSTR* name) {
     const std::pair<std::u16string_view, std::u16string> fields[] = {
         {u"mdlData.host\t", data.host},          {u"mdlData.device\t", data.device},
         {u"mdlData.path\t", data.path},          {u"mdlData.name\t", data.name},
-        {u"mdlData.type\t", data.type},          {u"mdlData.version\t", Decimal(data.version)},
-        {u"mdlData.subclass\t", Decimal(data.subclass)}};
+        {u"mdlData.type\t", data.type},          {u"mdlData.version\t", platform::ToUtf16(std::to_string(data.version))},
+        {u"mdlData.subclass\t", platform::ToUtf16(std::to_string(data.subclass))}};
     for (const auto& [label, value] : fields) {
       log->Write(label);
       log->WriteLine(value);
@@ -136,7 +122,7 @@ HRESULT CQXPlugInObject::BuildActiveDocName(BSTR* name) {
     }
   } else if (data.version != 0) {
     text += u'.';
-    text += Decimal(data.version);
+    text += platform::ToUtf16(std::to_string(data.version));
   }
   const HRESULT copied = BstrHolder(text).CopyTo(name);
   return FAILED(copied) ? copied : hr;

@@ -55,8 +55,6 @@ bool StartsIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
   return text.size() >= prefix.size() && EqualIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
-std::u16string Decimal(int value) { return platform::ToUtf16(std::to_string(value)); }
-
 }  // namespace
 
 HRESULT CQXPlugInObject::OpenNamedModel(std::u16string_view docName) {
@@ -87,7 +85,7 @@ HRESULT CQXPlugInObject::OpenNamedModel(std::u16string_view docName) {
         ProFileMdlnameParse(origin, nullptr, nullptr, nullptr, &version) != PRO_TK_NO_ERROR) {
       return E_FAIL;
     }
-    const std::u16string versioned = cut + u"." + Decimal(version);
+    const std::u16string versioned = cut + u"." + platform::ToUtf16(std::to_string(version));
     if (version == 0 || version == 1) {
       if (platform::FileExists(versioned)) {
         m_bsDocName = BstrHolder(versioned);

@@ -11,6 +11,7 @@
 #include "model/HostTransform.h"
 #include "model/WorkPoints.h"
 #include "platform/ClassRegistry.h"
+#include "platform/TextConversion.h"
 #include "platform/VariantHolder.h"
 #include "plugin/CQXPlugInObject.h"
 #include "plugin/MessageKeys.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr int kBodyNameItem = 11;
 constexpr char16_t kBodyNameSelection[] = u"Body Name:";
-
-std::u16string Decimal(int value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
 
 // A "Body Name:" selection on the entity, valued with the text.
 void AddBodyName(HostPart& part, int entityId, std::u16string_view value) {
@@ -144,10 +140,10 @@ HRESULT CQXPlugInObject::ProcessPartBodies(HostAssemblyPart* createdPart, HostPa
 
   const std::u16string_view partName = hostName.View();
   for (const auto& [number, entity] : *m_pCollector->GetBodyList1()) {
-    AddBodyName(*geometry, entity, std::u16string(partName) + u"[" + Decimal(number) + u"]");
+    AddBodyName(*geometry, entity, std::u16string(partName) + u"[" + platform::ToUtf16(std::to_string(number)) + u"]");
   }
   for (const auto& [number, entity] : *m_pCollector->GetBodyList2()) {
-    AddBodyName(*geometry, entity, std::u16string(partName) + u"." + Decimal(number));
+    AddBodyName(*geometry, entity, std::u16string(partName) + u"." + platform::ToUtf16(std::to_string(number)));
   }
   for (const auto& [entity, bodyName] : *m_pCollector->GetBodyList3()) AddBodyName(*geometry, entity, bodyName.View());
 
