@@ -72,6 +72,17 @@ TEST_F(PartProcessingTest, RegenerationFlagsFollowTheSimulationMode) {
   EXPECT_EQ(CQXPlugInObject::RegenerationFlags(), PRO_REGEN_NO_RESOLVE_MODE) << "a failing query counts as off";
 }
 
+TEST_F(PartProcessingTest, ARefreshWithoutAStreamOfThePartIsAFirstTransfer) {
+  // Only a component's stream, and a stream that is named but missing.
+  for (const auto& names : {std::vector<std::pair<std::u16string, std::u16string>>{{u"asm[3]", u"P1"}},
+                            std::vector<std::pair<std::u16string, std::u16string>>{{u"bracket", u"P2"}}}) {
+    ComPtr<IStorage> input = InputStorage(names, {{u"P1", {0xCB, 0xE8}}});
+    const std::size_t regenerations = part_->RegenerationFlags().size();
+    EXPECT_EQ(TransferCurrent(input.Get()), S_OK);
+    EXPECT_EQ(part_->RegenerationFlags().size(), regenerations);
+  }
+}
+
 TEST_F(PartProcessingTest, BodyListsBecomeBodyNameSelections) {
   // The body step's lists as a geometry transfer leaves them.
   hostFaults().OnCall("HostModel::AttachGeometry", 1, [this] {

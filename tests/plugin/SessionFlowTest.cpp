@@ -226,6 +226,10 @@ TEST_F(SessionFlowTest, AProgramStartedForTheHostWritesItsTrailToTheTemporaryFol
   plugIn->SetKillProcessAtEnd(1);
   ASSERT_EQ(TransferCurrent(), S_OK);
   EXPECT_EQ(session().ConfigOption(u"trail_dir"), u"D:\\tmp");
+  platform::ScopedEnv noTemp(u"TEMP", std::nullopt);
+  platform::ScopedEnv tmp(u"TMP", u"E:\\t");
+  ASSERT_EQ(TransferCurrent(), S_OK);
+  EXPECT_EQ(session().ConfigOption(u"trail_dir"), u"E:\\t");
 }
 
 TEST_F(SessionFlowTest, AnExceptionEndsTheTransferCleanly) {
