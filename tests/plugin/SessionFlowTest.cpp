@@ -280,6 +280,17 @@ TEST_F(SessionFlowTest, SelectiveUpdateKeepsItsFlagUntilInitializeAndItsNamesUnt
   EXPECT_EQ(plugIn->GetSelectivePartName(), nullptr);
 }
 
+TEST_F(SessionFlowTest, EveryTransferCountsItsProgressFromNoPartsDone) {
+  ShowPart();
+  // The base an earlier assembly transfer leaves behind.
+  plugIn->SetBasePercent(100);
+  hostFaults().OnCall("HostModel::CreatePart", 1, [this] { plugIn->ReportProgress(100); });
+  ASSERT_EQ(TransferCurrent(), S_OK);
+  EXPECT_EQ(plugIn->GetBasePercent(), 0u);
+  const std::vector<std::string> expected{"begin ", "progress 90 100", "end", "progress 95 0", "progress 100 100"};
+  EXPECT_EQ(Events(), expected) << "a finished part of one is 90 percent, never more";
+}
+
 TEST_F(SessionFlowTest, ACancelLastsForItsTransferOnly) {
   ShowPart();
   // A cancel while no transfer runs is forgotten when the next one starts.
