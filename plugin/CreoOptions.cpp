@@ -12,6 +12,9 @@ constexpr char16_t kTrailDir[] = u"trail_dir";
 }  // namespace
 
 int CQXPlugInObject::SaveRegenFailureHandling() {
+  // A value saved by an earlier transfer must never be written back over
+  // what the user has set since.
+  m_bsSavedRegenHandling = BstrHolder();
   ProPath value{};
   if (ProConfigoptGet(kRegenFailureHandling, value) != PRO_TK_NO_ERROR) return -1;
   m_bsSavedRegenHandling = BstrHolder(value);

@@ -218,6 +218,16 @@ TEST_F(SessionFlowTest, TheRegenerationOptionIsSwitchedForTheTransferOnly) {
   }
 }
 
+TEST_F(SessionFlowTest, AnUnreadableRegenerationOptionIsLeftAsTheUserSetIt) {
+  ShowPart();
+  session().SetConfigOption(u"regen_failure_handling", u"RESOLVE_MODE");
+  ASSERT_EQ(TransferCurrent(), S_OK);
+  session().SetConfigOption(u"regen_failure_handling", u"resolve_mode");
+  session().Failures().FailOnce("ProConfigoptGet", PRO_TK_GENERAL_ERROR);
+  ASSERT_EQ(TransferCurrent(), S_OK);
+  EXPECT_EQ(session().ConfigOption(u"regen_failure_handling"), u"resolve_mode");
+}
+
 TEST_F(SessionFlowTest, AProgramStartedForTheHostWritesItsTrailToTheTemporaryFolder) {
   ShowPart();
   platform::ScopedEnv temp(u"TEMP", u"D:\\tmp");
