@@ -2,29 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/DispInvoke.h"
+#include "host/TypeLibraryDescription.h"
 #include "sim/host/HostValues.h"
 
 namespace simhost {
 
 const platform::DispatchHelper& RecordingBstrCollection::DispatchTable() const {
-  using platform::MakeInvoker;
-  static const platform::InterfaceEntry entry{
-      IID_IOrvBSTRColl,
-      u"IOrvBSTRColl",
-      {
-          {u"Count", IOrvBSTRColl::DispidCount, INVOKE_PROPERTYGET, {}, VT_I4, MakeInvoker<&IOrvBSTRColl::Count>()},
-          {u"Item", IOrvBSTRColl::DispidItem, INVOKE_PROPERTYGET, {VT_I4}, VT_BSTR,
-           MakeInvoker<&IOrvBSTRColl::Item>()},
-          {u"_NewEnum", IOrvBSTRColl::DispidNewEnum, INVOKE_PROPERTYGET, {}, VT_UNKNOWN,
-           MakeInvoker<&IOrvBSTRColl::_NewEnum>()},
-          {u"Add", IOrvBSTRColl::DispidAdd, INVOKE_FUNC, {VT_BSTR}, VT_EMPTY, MakeInvoker<&IOrvBSTRColl::Add>()},
-          {u"RemoveAt", IOrvBSTRColl::DispidRemoveAt, INVOKE_FUNC, {VT_I4}, VT_EMPTY,
-           MakeInvoker<&IOrvBSTRColl::RemoveAt>()},
-          {u"Clear", IOrvBSTRColl::DispidClear, INVOKE_FUNC, {}, VT_EMPTY, MakeInvoker<&IOrvBSTRColl::Clear>()},
-          {u"FindItem", IOrvBSTRColl::DispidFindItem, INVOKE_FUNC, {VT_BSTR}, VT_I4,
-           MakeInvoker<&IOrvBSTRColl::FindItem>()},
-      }};
+  static const platform::InterfaceEntry entry = OrvBSTRCollDescription();
   static const platform::DispatchHelper helper(entry);
   return helper;
 }
