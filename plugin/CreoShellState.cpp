@@ -1,0 +1,6 @@
+#include "plugin/CreoShellState.h"
+
+CreoShellState& ShellState() {
+  static CreoShellState state;
+  return state;
+}
