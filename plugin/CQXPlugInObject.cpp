@@ -27,24 +27,6 @@ HRESULT CQXPlugInObject::CreateSettings() {
   return OrvAtlCoCreateInstance(CLSID_HostSettings, nullptr, CLSCTX_INPROC_SERVER, m_spSettings);
 }
 
-HRESULT CQXPlugInObject::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 0;
-  return S_OK;
-}
-
-HRESULT CQXPlugInObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (!info) return E_POINTER;
-  *info = nullptr;
-  return DISP_E_BADINDEX;
-}
-
-HRESULT CQXPlugInObject::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return DISP_E_UNKNOWNNAME; }
-
-HRESULT CQXPlugInObject::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-  return DISP_E_MEMBERNOTFOUND;
-}
-
 HRESULT CQXPlugInObject::IsAlive(LONG* alive) {
   if (!alive) return E_POINTER;
   *alive = 1;

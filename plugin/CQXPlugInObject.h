@@ -19,12 +19,14 @@
 #include "host/HostModel.h"
 #include "host/HostPart.h"
 #include "host/HostSettings.h"
+#include "host/IPmCADController.h"
 #include "host/IPmPlugIn.h"
 #include "platform/BstrCompare.h"
 #include "platform/BstrHolder.h"
 #include "platform/ComObject.h"
 #include "platform/Storage.h"
 #include "plugin/DebugLogger.h"
+#include "plugin/IOrvDispatchImpl.h"
 #include "plugin/KeyFilter.h"
 #include "transfer/PartDataCollector.h"
 
@@ -35,7 +37,8 @@ struct ComponentRecord {
   int flag = 0;
 };
 
-class CQXPlugInObject : public platform::ComObject<CQXPlugInObject, IPmPlugIn> {
+class CQXPlugInObject
+    : public platform::ComObject<CQXPlugInObject, IOrvDispatchImpl<IPmPlugIn>, IOrvDispatchImpl<IPmCADController>> {
  public:
   // Body kinds of the settings, or-ed.
   static constexpr int kSolidBodies = 8;
@@ -55,13 +58,6 @@ class CQXPlugInObject : public platform::ComObject<CQXPlugInObject, IPmPlugIn> {
   static HRESULT Create(ComPtr<CQXPlugInObject>* object);
   HRESULT CreateSettings();
 
-  // IDispatch (late binding is served by the module's type library).
-  HRESULT GetTypeInfoCount(UINT* count) override;
-  HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
-  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
-  HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                 EXCEPINFO* exception, UINT* argError) override;
-
   // IPmPlugIn.
   HRESULT Initialize(IUnknown* piOtherPM, IUnknown* piInitStream) override;
   HRESULT Terminate() override;
@@ -72,6 +68,17 @@ class CQXPlugInObject : public platform::ComObject<CQXPlugInObject, IPmPlugIn> {
   HRESULT ProcessId(ULONG* processId) override;
   HRESULT ConvertAssembly(BSTR bsDocName, eOutputFileType file, BSTR* bsOutputFile) override;
   HRESULT Cancel() override;
+
+  // IPmCADController: an object the host created in its own process starts
+  // the CAD program for it.
+  HRESULT LaunchCAD(LONG unused) override;
+  HRESULT CADControllerNoOp() override;
+  HRESULT CADControllerQuery(LONG* value) override;
+  HRESULT LaunchCADWithFile(BSTR document, LONG unused) override;
+  HRESULT CADControllerNotImpl(LONG unused) override;
+  // Starts the CAD program (with the document when given) and waits until
+  // its plug-in object is registered with the host.
+  HRESULT StartCreo(int unused, const OLECHAR* document);
 
   // Session set-up.
   HRESULT EnsureHostModel();
