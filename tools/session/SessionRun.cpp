@@ -3,14 +3,15 @@
 #include <filesystem>
 
 #include "host/ClassIds.h"
+#include "host/IPmPlugIn.h"
+#include "platform/BstrHolder.h"
 #include "platform/ClassRegistry.h"
 #include "platform/PathMapping.h"
 #include "platform/TextConversion.h"
-#include "plugin/CQXPlugInObject.h"
 #include "sim/host/HostStorage.h"
 #include "sim/host/HostStreams.h"
 #include "sim/host/Recorder.h"
-#include "tools/session/ObservedConnection.h"
+#include "tools/session/ModuleStart.h"
 #include "tools/session/SessionModel.h"
 
 namespace session {
@@ -31,18 +32,17 @@ ComPtr<IStorage> InitStorage(const SessionOptions& options, const std::u16string
   return simhost::MakeHostStorage({{u"Initialize2", simhost::WriteInitialize2(stream, simhost::ByteOrder::Little)}});
 }
 
-// The transfer as the host runs it, with the recording host in place.
+// The transfer as the host runs it, with the recording host in place: the
+// module started in the CAD program registers its plug-in, which the host
+// finds in its plug-in registry.
 void Transfer(const SessionOptions& options, SessionObserver& observer, SessionResult& result) {
   simhost::Recorder host;
-  ComPtr<CQXPlugInObject> plugIn;
-  result.hr = CQXPlugInObject::Create(&plugIn);
-  if (FAILED(result.hr)) return;
-  ComPtr<HostConnection> recording;
-  result.hr = Orv::Corelink::CoCreateInstance(CLSID_HostConnection, nullptr, CLSCTX_ALL, IidOf<HostConnection>(),
-                                              recording.PutVoid());
-  if (FAILED(result.hr)) return;
-  ComPtr<ObservedConnection> connection = platform::MakeComObject<ObservedConnection>(recording, observer);
-  plugIn->SetHostConnection(ComPtr<HostConnection>(connection.Get()));
+  ModuleStart module(observer);
+  ComPtr<IPmPlugIn> plugIn = host.PlugIn(u"ProEngineer");
+  if (!module.Started() || !plugIn) {
+    result.error = "the module did not start in the CAD program";
+    return;
+  }
 
   const std::u16string outputFile = platform::ToWindowsPath(result.outputPath);
   result.hr = plugIn->Initialize(nullptr, InitStorage(options, outputFile).Get());

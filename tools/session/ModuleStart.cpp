@@ -1,0 +1,59 @@
+#include "tools/session/ModuleStart.h"
+
+#include <fstream>
+#include <string>
+
+#include "host/ClassIds.h"
+#include "platform/ClassRegistry.h"
+#include "platform/PathMapping.h"
+#include "platform/Process.h"
+#include "plugin/ToolkitEntries.h"
+#include "tools/session/ObservedConnection.h"
+
+namespace session {
+namespace {
+
+constexpr const char* kRuntimeLibraries[] = {"Corelink.182.dll", "xerces-c_3_1.dll", "XalanMessages_1_11.dll",
+                                             "Xalan-C_1_11.dll", "OrvXML.dll"};
+
+std::filesystem::path MakeInstall() {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("qxpe-session-" + std::to_string(GetCurrentProcessId()));
+  const std::filesystem::path runtime = root / "zunit" / "Bin" / "winx64";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::create_directories(root / "commonfiles");
+  for (const char* library : kRuntimeLibraries) std::ofstream(runtime / library) << "stand-in";
+  return root;
+}
+
+}  // namespace
+
+ModuleStart::ModuleStart(SessionObserver& observer) : install_(MakeInstall()) {
+  root_ = std::make_unique<platform::ScopedEnv>(u"TLX_ROOT182", platform::ToWindowsPath(install_.string()));
+  // The connection the module makes is the recording host's, observed.
+  platform::ClassRegistry::GetFactory(CLSID_HostConnection, recordingConnections_.Put());
+  if (recordingConnections_) {
+    ComPtr<IClassFactory> recording = recordingConnections_;
+    platform::ClassRegistry::Register(CLSID_HostConnection, [recording, &observer](IUnknown* outer, REFIID riid,
+                                                                                   void** ppv) -> HRESULT {
+      ComPtr<HostConnection> connection;
+      const HRESULT hr = recording->CreateInstance(outer, IidOf<HostConnection>(), connection.PutVoid());
+      if (FAILED(hr)) return hr;
+      ComPtr<ObservedConnection> observed = platform::MakeComObject<ObservedConnection>(connection, observer);
+      return observed ? observed->QueryInterface(riid, ppv) : E_OUTOFMEMORY;
+    });
+  }
+  std::string program = "qxpe-session";
+  char* argv[] = {program.data()};
+  started_ = user_initialize_plus(1, argv, "18.2", "session") == 0;
+}
+
+ModuleStart::~ModuleStart() {
+  if (started_) user_terminate_plus();
+  if (recordingConnections_) platform::ClassRegistry::Register(CLSID_HostConnection, recordingConnections_.Get());
+  root_.reset();
+  std::error_code error;
+  std::filesystem::remove_all(install_, error);
+}
+
+}  // namespace session
