@@ -1,12 +1,14 @@
 #include "tools/session/ModuleStart.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <fstream>
 #include <string>
 
 #include "host/ClassIds.h"
 #include "platform/ClassRegistry.h"
 #include "platform/PathMapping.h"
-#include "platform/Process.h"
 #include "plugin/ToolkitEntries.h"
 #include "tools/session/ObservedConnection.h"
 
@@ -16,9 +18,13 @@ namespace {
 constexpr const char* kRuntimeLibraries[] = {"Corelink.182.dll", "xerces-c_3_1.dll", "XalanMessages_1_11.dll",
                                              "Xalan-C_1_11.dll", "OrvXML.dll"};
 
+// A folder of the session's own (not a predictable name in the shared
+// temporary folder, which another user could have made first).
 std::filesystem::path MakeInstall() {
-  const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("qxpe-session-" + std::to_string(GetCurrentProcessId()));
+  std::string pattern = (std::filesystem::temp_directory_path() / "qxpe-session-XXXXXX").string();
+  if (!::mkdtemp(pattern.data()))
+    throw std::filesystem::filesystem_error("no session folder", std::error_code(errno, std::generic_category()));
+  const std::filesystem::path root = pattern;
   const std::filesystem::path runtime = root / "zunit" / "Bin" / "winx64";
   std::filesystem::create_directories(runtime);
   std::filesystem::create_directories(root / "commonfiles");
