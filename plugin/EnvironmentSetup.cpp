@@ -35,7 +35,10 @@ bool IsFileSystemRoot(std::u16string_view path) {
 }
 
 void Apply(const EnvironmentSetting& entry, const ModuleSwitches& switches) {
-  const std::optional<std::u16string> value = ExpandEnvironmentString(entry.valueTemplate);
+  // The install root is a path found on disk, not a template: a "%" in a
+  // folder name is not a reference.
+  const std::optional<std::u16string> value =
+      entry.name == kRootVariable ? entry.valueTemplate : ExpandEnvironmentString(entry.valueTemplate);
   if (!value) {
     // An empty value would wipe the variable (for PATH, every later library
     // load and child process); keep what is there.

@@ -40,7 +40,9 @@ namespace {
 // The loader's calls of DllMain: when the module's code is loaded into the
 // process and when it leaves it.
 struct ModuleLoad {
-  ModuleLoad() { DllMain(platform::ModuleOfAddress(reinterpret_cast<const void*>(&DllMain)), DLL_PROCESS_ATTACH, nullptr); }
+  ModuleLoad() {
+    DllMain(platform::ModuleOfAddress(reinterpret_cast<const void*>(&DllMain)), DLL_PROCESS_ATTACH, nullptr);
+  }
   ~ModuleLoad() { DllMain(ThisModule(), DLL_PROCESS_DETACH, nullptr); }
 };
 const ModuleLoad moduleLoad;

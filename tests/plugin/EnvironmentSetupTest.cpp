@@ -151,6 +151,14 @@ TEST_F(EnvironmentSetupTest, TheModuleItselfFindsItsRoot) {
   EXPECT_EQ(GetModuleFileNameWide(nullptr), u"");
 }
 
+// A folder name with percent signs is part of the path, not a reference.
+TEST_F(EnvironmentSetupTest, TheRootIsSetAsFound) {
+  environment->Set(u"QX_X", u"elsewhere");
+  SetupEnvironmentVariables(u"C:\\a%QX_X%b", kNoSwitch);
+  EXPECT_EQ(platform::GetEnv(u"TLX_ROOT182"), u"C:\\a%QX_X%b");
+  EXPECT_EQ(platform::GetEnv(u"ORVEX182_DIR"), u"C:\\a%QX_X%b\\ORVEX");
+}
+
 TEST_F(EnvironmentSetupTest, LongValuesAreReadAndExpandedWhole) {
   const std::u16string longValue(1000, u'v');
   environment->Set(u"QX_LONG", longValue);
