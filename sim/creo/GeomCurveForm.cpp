@@ -5,6 +5,7 @@
 #include <BSplCLib.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <Precision.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_BezierCurve.hxx>
@@ -42,6 +43,7 @@ GeomCurveForm GeomCurveForm::Of(const Handle(Geom_Curve)& curve, double first, d
   form.first_ = first;
   form.last_ = last;
   form.reversed_ = reversed;
+  form.closed_ = form.curve_->Value(first).Distance(form.curve_->Value(last)) <= Precision::Confusion();
   if (form.curve_->IsKind(STANDARD_TYPE(Geom_Line))) {
     form.type_ = PRO_CURVE_LINE;
   } else if (form.curve_->IsKind(STANDARD_TYPE(Geom_Circle))) {
@@ -68,12 +70,13 @@ double GeomCurveForm::T(double nativeParam) const {
 
 void GeomCurveForm::Evaluate(double t, gp_Pnt& point, gp_Vec& first, gp_Vec& second) const {
   curve_->D2(NativeParam(t), point, first, second);
+  if (closed_ && t == 1.0) point = Point(0.0);
   const double scale = reversed_ ? -(last_ - first_) : (last_ - first_);
   first *= scale;
   second *= scale * scale;
 }
 
-gp_Pnt GeomCurveForm::Point(double t) const { return curve_->Value(NativeParam(t)); }
+gp_Pnt GeomCurveForm::Point(double t) const { return curve_->Value(NativeParam(closed_ && t == 1.0 ? 0.0 : t)); }
 
 double GeomCurveForm::Length(double t1, double t2) const {
   GeomAdaptor_Curve adaptor(curve_);

@@ -32,7 +32,8 @@ class GeomCurveForm {
   double NativeParam(double t) const { return reversed_ ? last_ - t * (last_ - first_) : first_ + t * (last_ - first_); }
   double T(double nativeParam) const;
 
-  // Point and derivatives with respect to t.
+  // Point and derivatives with respect to t. A closed curve gives its end
+  // exactly the point of its start.
   void Evaluate(double t, gp_Pnt& point, gp_Vec& first, gp_Vec& second) const;
   gp_Pnt Point(double t) const;
   double Length(double t1, double t2) const;
@@ -47,6 +48,7 @@ class GeomCurveForm {
   double first_ = 0;
   double last_ = 1;
   bool reversed_ = false;
+  bool closed_ = false;  // ends where it starts
 };
 
 }  // namespace sim

@@ -261,6 +261,9 @@ TEST_F(GeomTest, QuiltsDatumCurvesPointsAndCoordinateSystems) {
   ASSERT_EQ(ProCurveInit(MdlOf(bracket), circles.front(), &circle), PRO_TK_NO_ERROR);
   ProCurveTypeGet(circle, &type);
   EXPECT_EQ(type, PRO_CURVE_CIRCLE);
+  ProCurveXyzdataEval(circle, 0, start, nullptr, nullptr);
+  ProCurveXyzdataEval(circle, 1, end, nullptr, nullptr);
+  EXPECT_TRUE(start[0] == end[0] && start[1] == end[1] && start[2] == end[2]) << "a closed curve ends exactly at its start";
 
   const auto points = bracket.Geometry().ItemsOfFeature(bracket.FindFeature(u"PNT")->id, PRO_ITEM_POINT);
   ASSERT_EQ(points.size(), 2u);
