@@ -100,4 +100,21 @@ Model& BuildSplineSurfaces(std::u16string name) {
       .Build();
 }
 
+Model& BuildSweptSurfaces(std::u16string name) {
+  return ModelBuilder::Part(std::move(name))
+      .Feature(u"TABULATED", kFeatureSurface,
+               StepSheet({.profile = {{0, 0, 0}, {10, 4, 0}, {20, 0, 0}, {30, 5, 0}},
+                          .direction = {0, 0, 1},
+                          .depth = "d0",
+                          .smooth = true,
+                          .name = u"TABULATED"}))
+      .Dimension(u"d0", 12.0)
+      .Feature(u"REVOLVED", kFeatureSurface,
+               StepRevolvedSheet({.profile = {{50, 0, 0}, {56, 0, 5}, {53, 0, 10}, {58, 0, 15}},
+                                  .axisOrigin = {40, 0, 0},
+                                  .angle = 270.0,
+                                  .name = u"REVOLVED"}))
+      .Build();
+}
+
 }  // namespace sim

@@ -31,5 +31,8 @@ Model& BuildQuiltPart(std::u16string name);
 // (EXACT), one trimmed to a part of its knots (TRIMMED), and a rational one
 // (RATIONAL).
 Model& BuildSplineSurfaces(std::u16string name);
+// Swept surface quilts: a tabulated cylinder (a spline swept along z,
+// TABULATED) and a revolved surface (a spline turned about z, REVOLVED).
+Model& BuildSweptSurfaces(std::u16string name);
 
 }  // namespace sim

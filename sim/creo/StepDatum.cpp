@@ -2,9 +2,7 @@
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <GC_MakeArcOfCircle.hxx>
-#include <GeomAPI_Interpolate.hxx>
 #include <Geom_Circle.hxx>
-#include <TColgp_HArray1OfPnt.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Ax2.hxx>
@@ -49,14 +47,7 @@ GeomStep StepDatumCircle(StepPoint centre, StepPoint normal, StepValue radius, s
 
 GeomStep StepDatumSpline(std::vector<StepPoint> through, std::u16string name) {
   return [=](GeomBuild& build, const GeomValueLookup& lookup) {
-    const auto points = ResolvePoints(through, lookup);
-    if (points.size() < 2) throw GeomError("a spline needs two points");
-    Handle(TColgp_HArray1OfPnt) array = new TColgp_HArray1OfPnt(1, static_cast<int>(points.size()));
-    for (size_t i = 0; i < points.size(); ++i) array->SetValue(static_cast<int>(i) + 1, points[i]);
-    GeomAPI_Interpolate interpolate(array, false, 1e-7);
-    interpolate.Perform();
-    if (!interpolate.IsDone()) throw GeomError("a spline that can't be made");
-    AddCurve(build, BRepBuilderAPI_MakeEdge(interpolate.Curve()).Edge(), name);
+    AddCurve(build, SplineEdge(ResolvePoints(through, lookup)), name);
   };
 }
 

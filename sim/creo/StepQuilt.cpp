@@ -2,6 +2,11 @@
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include <cmath>
 #include <Geom_BSplineSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -62,9 +67,21 @@ GeomStep StepSheet(StepSheetSpec spec) {
     const auto points = ResolvePoints(spec.profile, lookup);
     if (points.size() < 2) throw GeomError("a sheet needs two points");
     const gp_Vec sweep = gp_Vec(ResolveDirection(spec.direction, lookup)) * ResolveLength(spec.depth, lookup, "the depth");
-    BRepPrimAPI_MakePrism prism(PolygonWire(points, false), sweep);
+    const TopoDS_Shape profile = spec.smooth ? TopoDS_Shape(SplineEdge(points)) : TopoDS_Shape(PolygonWire(points, false));
+    BRepPrimAPI_MakePrism prism(profile, sweep);
     if (!prism.IsDone()) throw GeomError("a sheet that can't be made");
     build.State().quilts.push_back({build.CurrentFeature(), prism.Shape(), spec.name});
+  };
+}
+
+GeomStep StepRevolvedSheet(StepRevolvedSheetSpec spec) {
+  return [spec](GeomBuild& build, const GeomValueLookup& lookup) {
+    const gp_Ax1 axis(ResolvePoint(spec.axisOrigin, lookup), ResolveDirection(spec.axisDirection, lookup));
+    const double angle = ResolveLength(spec.angle, lookup, "the angle");
+    if (angle > 360.0) throw GeomError("a revolution beyond a full turn");
+    BRepPrimAPI_MakeRevol revolve(SplineEdge(ResolvePoints(spec.profile, lookup)), axis, angle * M_PI / 180.0);
+    if (!revolve.IsDone()) throw GeomError("a revolved sheet that can't be made");
+    build.State().quilts.push_back({build.CurrentFeature(), revolve.Shape(), spec.name});
   };
 }
 

@@ -25,13 +25,27 @@ struct StepSplineQuiltSpec {
 };
 GeomStep StepSplineQuilt(StepSplineQuiltSpec spec);
 
-// An open polyline swept along the direction: one planar face per segment.
+// An open profile swept along the direction: a polyline gives one planar
+// face per segment, a smooth profile (a cubic spline through the points) one
+// tabulated cylinder.
 struct StepSheetSpec {
   std::vector<StepPoint> profile{};
   StepPoint direction{0, 0, 1};
   StepValue depth{};
+  bool smooth = false;
   std::u16string name{};
 };
 GeomStep StepSheet(StepSheetSpec spec);
+
+// A smooth open profile (a cubic spline through the points) turned about the
+// axis by the angle (degrees): a revolved surface.
+struct StepRevolvedSheetSpec {
+  std::vector<StepPoint> profile{};
+  StepPoint axisOrigin{};
+  StepPoint axisDirection{0, 0, 1};
+  StepValue angle = 360.0;
+  std::u16string name{};
+};
+GeomStep StepRevolvedSheet(StepRevolvedSheetSpec spec);
 
 }  // namespace sim

@@ -1,6 +1,9 @@
 #include "sim/creo/StepShapes.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <GeomAPI_Interpolate.hxx>
+#include <TColgp_HArray1OfPnt.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <TopExp_Explorer.hxx>
 
@@ -32,6 +35,16 @@ std::vector<gp_Pnt> ResolvePoints(const std::vector<StepPoint>& points, const Ge
   std::vector<gp_Pnt> resolved;
   for (const auto& p : points) resolved.push_back(ResolvePoint(p, lookup));
   return resolved;
+}
+
+TopoDS_Edge SplineEdge(const std::vector<gp_Pnt>& points) {
+  if (points.size() < 2) throw GeomError("a spline needs two points");
+  Handle(TColgp_HArray1OfPnt) array = new TColgp_HArray1OfPnt(1, static_cast<int>(points.size()));
+  for (size_t i = 0; i < points.size(); ++i) array->SetValue(static_cast<int>(i) + 1, points[i]);
+  GeomAPI_Interpolate interpolate(array, false, 1e-7);
+  interpolate.Perform();
+  if (!interpolate.IsDone()) throw GeomError("a spline that can't be made");
+  return BRepBuilderAPI_MakeEdge(interpolate.Curve()).Edge();
 }
 
 TopoDS_Wire PolygonWire(const std::vector<gp_Pnt>& points, bool closed) {

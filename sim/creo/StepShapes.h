@@ -2,6 +2,7 @@
 // turned into OpenCASCADE points, directions and profiles.
 #pragma once
 
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
@@ -23,6 +24,8 @@ double ResolveLength(const StepValue& value, const GeomValueLookup& lookup, cons
 // A closed polygon through the points, and the planar face it bounds.
 TopoDS_Wire PolygonWire(const std::vector<gp_Pnt>& points, bool closed);
 TopoDS_Face PolygonFace(const std::vector<gp_Pnt>& points);
+// A cubic B-spline edge through the points.
+TopoDS_Edge SplineEdge(const std::vector<gp_Pnt>& points);
 std::vector<gp_Pnt> ResolvePoints(const std::vector<StepPoint>& points, const GeomValueLookup& lookup);
 
 // Throws GeomError unless the shape holds at least one solid.

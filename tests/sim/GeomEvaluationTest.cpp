@@ -42,32 +42,11 @@ std::vector<ProSurface> EverySurface(Model& model) {
   return surfaces;
 }
 
-// The face piece a point lies on, the distance to its surface, and the
-// outward normal OpenCASCADE gives there.
-struct OnFace {
-  double distance = INFINITY;
-  gp_Vec outward;
-};
-OnFace Locate(ProSurface surface, const gp_Pnt& point) {
-  OnFace best;
-  for (const TopoDS_Face& face : surface->faces) {
-    const Handle(Geom_Surface) geometry = BRep_Tool::Surface(face);
-    GeomAPI_ProjectPointOnSurf projection(point, geometry);
-    if (projection.NbPoints() == 0 || projection.LowerDistance() >= best.distance) continue;
-    double u, v;
-    projection.LowerDistanceParameters(u, v);
-    GeomLProp_SLProps props(geometry, u, v, 1, 1e-12);
-    best.distance = projection.LowerDistance();
-    best.outward = props.IsNormalDefined() ? gp_Vec(props.Normal()) : gp_Vec();
-    if (face.Orientation() == TopAbs_REVERSED) best.outward.Reverse();
-  }
-  return best;
-}
-
 TEST_F(GeomTest, SurfacePointsNormalsDerivativesAndProjectionsAgreeWithOpenCascade) {
   Model& bracket = BuildBracket();
   Model& splines = BuildSplineSurfaces(u"splines");
-  for (Model* model : {&bracket, &splines})
+  Model& swept = BuildSweptSurfaces(u"swept");
+  for (Model* model : {&bracket, &splines, &swept})
     for (ProSurface surface : EverySurface(*model)) {
       SCOPED_TRACE(IdOf(surface));
       ProGeomitemdata* data = nullptr;
@@ -184,8 +163,9 @@ Handle(Geom_BSplineSurface) Rebuilt(const ProBsplinesurfacedata& b) {
 TEST_F(GeomTest, NurbsFormsRebuiltWithTheirWeightsLieOnTheGeometry) {
   Model& bracket = BuildBracket();
   Model& splines = BuildSplineSurfaces(u"splines");
+  Model& swept = BuildSweptSurfaces(u"swept");
   int rational = 0;
-  for (Model* model : {&bracket, &splines})
+  for (Model* model : {&bracket, &splines, &swept})
     for (ProSurface surface : EverySurface(*model)) {
       SCOPED_TRACE(IdOf(surface));
       ProSurfacedata* nurbs = nullptr;
@@ -313,6 +293,28 @@ TEST_F(GeomTest, ASplineSurfaceCarriesItsOwnDataAndATrimmedOneConvertsToItsFace)
     EXPECT_NEAR(nurbs->shape.bspline.uKnots.front(), record.uvMin[0], 1e-12) << "the NURBS form spans the face";
     EXPECT_NEAR(nurbs->shape.bspline.uKnots.back(), record.uvMax[0], 1e-12);
     ProSurfaceDataFree(&nurbs);
+    ProGeomitemdataFree(&data);
+  }
+}
+
+TEST_F(GeomTest, SweptSurfacesCarryTheirProfileInTheirFrame) {
+  Model& swept = BuildSweptSurfaces(u"swept");
+  const auto quilts = Quilts(MdlOf(swept));
+  ASSERT_EQ(quilts.size(), 2u);
+  const int types[] = {PRO_SRF_TABULATED_CYLINDER, PRO_SRF_REVOLVED};
+  for (size_t q = 0; q < 2; ++q) {
+    const auto surfaces = QuiltSurfaces(quilts[q]);
+    ASSERT_EQ(surfaces.size(), 1u);
+    ProGeomitemdata* data = nullptr;
+    ASSERT_EQ(ProSurfaceDataGet(surfaces[0], &data), PRO_TK_NO_ERROR);
+    const ProSurfaceshapedata& shape = data->surface->shape;
+    EXPECT_EQ(data->surface->type, types[q]);
+    ASSERT_EQ(shape.curve1.type, PRO_CURVE_BSPLINE);
+    // The profile's first pole is its first point: back in model
+    // coordinates it lies on the surface.
+    const auto& pole = shape.curve1.bspline.points;
+    const gp_Pnt model = P(shape.origin).Translated(V(shape.e1) * pole[0] + V(shape.e2) * pole[1] + V(shape.e3) * pole[2]);
+    EXPECT_LT(Locate(surfaces[0], model).distance, kTolerance);
     ProGeomitemdataFree(&data);
   }
 }

@@ -22,23 +22,6 @@ namespace {
 gp_Pnt P(const ProVector v) { return {v[0], v[1], v[2]}; }
 gp_Vec V(const ProVector v) { return {v[0], v[1], v[2]}; }
 
-// The distance of a point from the surface, and the outward normal there.
-std::pair<double, gp_Vec> Nearest(ProSurface surface, const gp_Pnt& point) {
-  std::pair<double, gp_Vec> best{INFINITY, gp_Vec()};
-  for (const TopoDS_Face& face : surface->faces) {
-    const Handle(Geom_Surface) geometry = BRep_Tool::Surface(face);
-    GeomAPI_ProjectPointOnSurf projection(point, geometry);
-    if (projection.NbPoints() == 0 || projection.LowerDistance() >= best.first) continue;
-    double u, v;
-    projection.LowerDistanceParameters(u, v);
-    GeomLProp_SLProps props(geometry, u, v, 1, 1e-12);
-    gp_Vec outward = props.IsNormalDefined() ? gp_Vec(props.Normal()) : gp_Vec();
-    if (face.Orientation() == TopAbs_REVERSED) outward.Reverse();
-    best = {projection.LowerDistance(), outward};
-  }
-  return best;
-}
-
 // Groups of facets that share vertices.
 int ConnectedGroups(int vertices, const ProTriangle* facets, int count) {
   std::vector<int> parent(static_cast<size_t>(vertices));
@@ -74,7 +57,7 @@ TEST_F(GeomTest, APartTessellatesSurfaceBySurfaceOnItsGeometry) {
       const ProTessellationRecord& record = records[r];
       ASSERT_GT(record.facetCount, 0);
       for (int v = 0; v < record.vertexCount; ++v) {
-        const auto [distance, outward] = Nearest(record.surface, P(record.vertices[v]));
+        const auto [distance, outward] = Locate(record.surface, P(record.vertices[v]));
         EXPECT_LT(distance, 1e-7);
         EXPECT_NEAR(V(record.normals[v]).Magnitude(), 1, 1e-9);
         if (outward.Magnitude() > 0) {

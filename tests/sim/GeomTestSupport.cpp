@@ -4,6 +4,8 @@
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomLProp_SLProps.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <set>
 
+#include "sim/creo/GeomItems.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/StepReader.h"
 
@@ -154,6 +157,22 @@ TopologyView OccView(const TopoDS_Shape& shape) {
   BRepGProp::SurfaceProperties(shape, props, 1e-9, true);
   view.area = props.Mass();
   return view;
+}
+
+OnFace Locate(ProSurface surface, const gp_Pnt& point) {
+  OnFace best;
+  for (const TopoDS_Face& face : surface->faces) {
+    const Handle(Geom_Surface) geometry = BRep_Tool::Surface(face);
+    GeomAPI_ProjectPointOnSurf projection(point, geometry);
+    if (projection.NbPoints() == 0 || projection.LowerDistance() >= best.distance) continue;
+    double u, v;
+    projection.LowerDistanceParameters(u, v);
+    GeomLProp_SLProps props(geometry, u, v, 1, 1e-12);
+    best.distance = projection.LowerDistance();
+    best.outward = props.IsNormalDefined() ? gp_Vec(props.Normal()) : gp_Vec();
+    if (face.Orientation() == TopAbs_REVERSED) best.outward.Reverse();
+  }
+  return best;
 }
 
 Model& OpenStepPart(const std::string& path) {

@@ -6,8 +6,11 @@
 #include "sim/creo/Model.h"  // first: its Handle() is also an OpenCASCADE macro
 
 #include <TopoDS_Shape.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -50,6 +53,14 @@ struct TopologyView {
 };
 TopologyView ToolkitView(const std::vector<ProSurface>& surfaces);
 TopologyView OccView(const TopoDS_Shape& shape);
+
+// How far a point lies from a surface's faces, and the outward normal
+// OpenCASCADE gives at the nearest of them.
+struct OnFace {
+  double distance = INFINITY;
+  gp_Vec outward;
+};
+OnFace Locate(ProSurface surface, const gp_Pnt& point);
 
 // A part made from a STEP file's part product, one feature per body, shell
 // or wire, as the session opens it.
