@@ -4,6 +4,7 @@
 
 #include "creo/Geometry.h"
 #include "sim/creo/FailureInjector.h"
+#include "sim/creo/GeomGuard.h"
 #include "sim/creo/GeomHandles.h"
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/GeomRecords.h"
@@ -29,83 +30,105 @@ ProError ToHandle(T* found, GeomModelState* geometry, T** handle) {
 
 ProError ProGeomitemToSurface(const ProGeomitem* item, ProSurface* surface) {
   if (ProError status = Injected(__func__)) return status;
-  GeomModelState* geometry = GeometryOfItem(item, PRO_ITEM_SURFACE);
-  return ToHandle(geometry ? geometry->Surface(item->id) : nullptr, geometry, surface);
+  return Guarded([&] {
+    GeomModelState* geometry = GeometryOfItem(item, PRO_ITEM_SURFACE);
+    return ToHandle(geometry ? geometry->Surface(item->id) : nullptr, geometry, surface);
+  });
 }
 
 ProError ProGeomitemToEdge(const ProGeomitem* item, ProEdge* edge) {
   if (ProError status = Injected(__func__)) return status;
-  GeomModelState* geometry = GeometryOfItem(item, PRO_ITEM_EDGE);
-  return ToHandle(geometry ? geometry->Edge(item->id) : nullptr, geometry, edge);
+  return Guarded([&] {
+    GeomModelState* geometry = GeometryOfItem(item, PRO_ITEM_EDGE);
+    return ToHandle(geometry ? geometry->Edge(item->id) : nullptr, geometry, edge);
+  });
 }
 
 ProError ProGeomitemToCurve(const ProGeomitem* item, ProCurve* curve) {
   if (ProError status = Injected(__func__)) return status;
-  GeomModelState* geometry = GeometryOfItem(item, PRO_ITEM_CURVE);
-  return ToHandle(geometry ? geometry->Curve(item->id) : nullptr, geometry, curve);
+  return Guarded([&] {
+    GeomModelState* geometry = GeometryOfItem(item, PRO_ITEM_CURVE);
+    return ToHandle(geometry ? geometry->Curve(item->id) : nullptr, geometry, curve);
+  });
 }
 
 ProError ProGeomitemToQuilt(const ProGeomitem* item, ProQuilt* quilt) {
   if (ProError status = Injected(__func__)) return status;
-  GeomModelState* geometry = GeometryOfItem(item, PRO_ITEM_QUILT);
-  return ToHandle(geometry ? geometry->Quilt(item->id) : nullptr, geometry, quilt);
+  return Guarded([&] {
+    GeomModelState* geometry = GeometryOfItem(item, PRO_ITEM_QUILT);
+    return ToHandle(geometry ? geometry->Quilt(item->id) : nullptr, geometry, quilt);
+  });
 }
 
 ProError ProGeomitemdataFree(ProGeomitemdata** data) {
   if (ProError status = Injected(__func__)) return status;
-  if (!data) return PRO_TK_BAD_INPUTS;
-  delete *data;
-  *data = nullptr;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!data) return PRO_TK_BAD_INPUTS;
+    delete *data;
+    *data = nullptr;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProPointInit(ProSolid owner, int id, ProPoint* point) {
   if (ProError status = Injected(__func__)) return status;
-  GeomModelState* geometry = GeometryOf(owner);
-  return ToHandle(geometry ? geometry->Point(id) : nullptr, geometry, point);
+  return Guarded([&] {
+    GeomModelState* geometry = GeometryOf(owner);
+    return ToHandle(geometry ? geometry->Point(id) : nullptr, geometry, point);
+  });
 }
 
 ProError ProPointCoordGet(ProPoint point, ProVector xyz) {
   if (ProError status = Injected(__func__)) return status;
-  if (!Live(point) || !xyz) return PRO_TK_BAD_INPUTS;
-  Copy(point->point.XYZ(), xyz);
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!Live(point) || !xyz) return PRO_TK_BAD_INPUTS;
+    Copy(point->point.XYZ(), xyz);
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProSolidCsysVisit(ProSolid solid, ProCsysAction action, ProCsysFilter filter, void* data) {
   if (ProError status = Injected(__func__)) return status;
-  GeomModelState* geometry = GeometryOf(solid);
-  if (!geometry) return PRO_TK_BAD_INPUTS;
-  return VisitItems(geometry->csys, action, filter, data);
+  return Guarded([&] {
+    GeomModelState* geometry = GeometryOf(solid);
+    if (!geometry) return PRO_TK_BAD_INPUTS;
+    return VisitItems(geometry->csys, action, filter, data);
+  });
 }
 
 ProError ProCsysIdGet(ProCsys csys, int* id) {
   if (ProError status = Injected(__func__)) return status;
-  if (!Live(csys) || !id) return PRO_TK_BAD_INPUTS;
-  *id = csys->id;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!Live(csys) || !id) return PRO_TK_BAD_INPUTS;
+    *id = csys->id;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProCsysToGeomitem(ProSolid owner, ProCsys csys, ProGeomitem* item) {
   if (ProError status = Injected(__func__)) return status;
-  if (!GeometryOf(owner) || !Live(csys) || OwnerOf(*csys) != owner || !item) return PRO_TK_BAD_INPUTS;
-  *item = ProGeomitem{PRO_ITEM_CSYS, csys->id, owner};
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!GeometryOf(owner) || !Live(csys) || OwnerOf(*csys) != owner || !item) return PRO_TK_BAD_INPUTS;
+    *item = ProGeomitem{PRO_ITEM_CSYS, csys->id, owner};
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProCsysDataGet(const ProGeomitem* item, ProGeomitemdata** data) {
   if (ProError status = Injected(__func__)) return status;
-  GeomModelState* geometry = GeometryOfItem(item, PRO_ITEM_CSYS);
-  if (!geometry || !data) return PRO_TK_BAD_INPUTS;
-  const ProCsysObject* csys = geometry->Csys(item->id);
-  if (!csys) return PRO_TK_E_NOT_FOUND;
-  auto record = std::make_unique<ProGeomitemdata>();
-  record->type = PRO_ITEM_CSYS;
-  record->csys = std::make_unique<ProCsysdata>();
-  Copy(csys->frame.XDirection().XYZ(), record->csys->xVector);
-  Copy(csys->frame.YDirection().XYZ(), record->csys->yVector);
-  Copy(csys->frame.Direction().XYZ(), record->csys->zVector);
-  Copy(csys->frame.Location().XYZ(), record->csys->origin);
-  *data = record.release();
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    GeomModelState* geometry = GeometryOfItem(item, PRO_ITEM_CSYS);
+    if (!geometry || !data) return PRO_TK_BAD_INPUTS;
+    const ProCsysObject* csys = geometry->Csys(item->id);
+    if (!csys) return PRO_TK_E_NOT_FOUND;
+    auto record = std::make_unique<ProGeomitemdata>();
+    record->type = PRO_ITEM_CSYS;
+    record->csys = std::make_unique<ProCsysdata>();
+    Copy(csys->frame.XDirection().XYZ(), record->csys->xVector);
+    Copy(csys->frame.YDirection().XYZ(), record->csys->yVector);
+    Copy(csys->frame.Direction().XYZ(), record->csys->zVector);
+    Copy(csys->frame.Location().XYZ(), record->csys->origin);
+    *data = record.release();
+    return PRO_TK_NO_ERROR;
+  });
 }

@@ -9,6 +9,7 @@
 #include "creo/Surfaces.h"
 #include "sim/creo/GeomBuild.h"
 #include "sim/creo/GeomBuildState.h"
+#include "sim/creo/GeomGuard.h"
 #include "sim/creo/GeomHandles.h"
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/GeomPresentation.h"
@@ -21,7 +22,7 @@ GeomModel::~GeomModel() = default;
 
 void GeomModel::Adopt(GeomBuild&& build) {
   GeomBuild taken = std::move(build);
-  state_->Commit(GeomPresentation::Of(taken.State()));
+  state_->Commit(AsGeomError([&] { return GeomPresentation::Of(taken.State()); }));
 }
 
 void GeomModel::Clear() { state_->Clear(); }

@@ -16,6 +16,7 @@
 #include "creo/Geometry.h"
 #include "sim/creo/Array.h"
 #include "sim/creo/FailureInjector.h"
+#include "sim/creo/GeomGuard.h"
 #include "sim/creo/GeomHandles.h"
 #include "sim/creo/GeomMassProperties.h"
 #include "sim/creo/GeomModel.h"
@@ -90,140 +91,162 @@ std::vector<T*> Handles(const std::vector<T*>& items) {
 
 ProError ProSolidSurfaceVisit(ProSolid solid, ProSurfaceAction action, ProSurfaceFilter filter, void* data) {
   if (ProError status = Injected(__func__)) return status;
-  GeomModelState* geometry = GeometryOf(solid);
-  if (!geometry) return PRO_TK_BAD_INPUTS;
-  return VisitItems(Handles(geometry->solidSurfaces), action, filter, data);
+  return Guarded([&] {
+    GeomModelState* geometry = GeometryOf(solid);
+    if (!geometry) return PRO_TK_BAD_INPUTS;
+    return VisitItems(Handles(geometry->solidSurfaces), action, filter, data);
+  });
 }
 
 ProError ProSolidQuiltVisit(ProSolid solid, ProQuiltAction action, ProQuiltFilter filter, void* data) {
   if (ProError status = Injected(__func__)) return status;
-  GeomModelState* geometry = GeometryOf(solid);
-  if (!geometry) return PRO_TK_BAD_INPUTS;
-  return VisitItems(Handles(geometry->quilts), action, filter, data);
+  return Guarded([&] {
+    GeomModelState* geometry = GeometryOf(solid);
+    if (!geometry) return PRO_TK_BAD_INPUTS;
+    return VisitItems(Handles(geometry->quilts), action, filter, data);
+  });
 }
 
 ProError ProQuiltInit(ProSolid owner, int id, ProQuilt* quilt) {
   if (ProError status = Injected(__func__)) return status;
-  GeomModelState* geometry = GeometryOf(owner);
-  if (!geometry || !quilt) return PRO_TK_BAD_INPUTS;
-  *quilt = geometry->Quilt(id);
-  return *quilt ? PRO_TK_NO_ERROR : PRO_TK_E_NOT_FOUND;
+  return Guarded([&] {
+    GeomModelState* geometry = GeometryOf(owner);
+    if (!geometry || !quilt) return PRO_TK_BAD_INPUTS;
+    *quilt = geometry->Quilt(id);
+    return *quilt ? PRO_TK_NO_ERROR : PRO_TK_E_NOT_FOUND;
+  });
 }
 
 ProError ProQuiltIdGet(ProQuilt quilt, int* id) {
   if (ProError status = Injected(__func__)) return status;
-  if (!Live(quilt) || !id) return PRO_TK_BAD_INPUTS;
-  *id = quilt->id;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!Live(quilt) || !id) return PRO_TK_BAD_INPUTS;
+    *id = quilt->id;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProQuiltSurfaceVisit(ProQuilt quilt, ProSurfaceAction action, ProSurfaceFilter filter, void* data) {
   if (ProError status = Injected(__func__)) return status;
-  if (!Live(quilt)) return PRO_TK_BAD_INPUTS;
-  return VisitItems(Handles(quilt->surfaces), action, filter, data);
+  return Guarded([&] {
+    if (!Live(quilt)) return PRO_TK_BAD_INPUTS;
+    return VisitItems(Handles(quilt->surfaces), action, filter, data);
+  });
 }
 
 ProError ProSldsurfaceShellsAndVoidsFind(ProSolid solid, ProShellinfo** shells, ProShellface** faces) {
   if (ProError status = Injected(__func__)) return status;
-  GeomModelState* geometry = GeometryOf(solid);
-  if (!geometry || !shells || !faces) return PRO_TK_BAD_INPUTS;
-  if (geometry->shells.empty()) return PRO_TK_E_NOT_FOUND;
-  std::vector<ProShellinfo> infos;
-  std::vector<ProShellface> records;
-  for (const GeomShell& shell : geometry->shells) {
-    infos.push_back({shell.outer ? PRO_SHELL_OUTER : PRO_SHELL_VOID, static_cast<int>(records.size()),
-                     static_cast<int>(shell.faces.size())});
-    for (const auto& [surface, contour] : shell.faces) records.push_back({surface->id, contour});
-  }
-  *shells = MakeArray(infos);
-  *faces = MakeArray(records);
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    GeomModelState* geometry = GeometryOf(solid);
+    if (!geometry || !shells || !faces) return PRO_TK_BAD_INPUTS;
+    if (geometry->shells.empty()) return PRO_TK_E_NOT_FOUND;
+    std::vector<ProShellinfo> infos;
+    std::vector<ProShellface> records;
+    for (const GeomShell& shell : geometry->shells) {
+      infos.push_back({shell.outer ? PRO_SHELL_OUTER : PRO_SHELL_VOID, static_cast<int>(records.size()),
+                       static_cast<int>(shell.faces.size())});
+      for (const auto& [surface, contour] : shell.faces) records.push_back({surface->id, contour});
+    }
+    *shells = MakeArray(infos);
+    *faces = MakeArray(records);
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProSldsurfaceVolumesFind(ProSolid solid, ProSurface*** volumes) {
   if (ProError status = Injected(__func__)) return status;
-  GeomModelState* geometry = GeometryOf(solid);
-  if (!geometry || !volumes) return PRO_TK_BAD_INPUTS;
-  *volumes = nullptr;
-  std::vector<std::vector<ProSurface>> found;
-  for (TopExp_Explorer it(geometry->solid, TopAbs_SOLID); it.More(); it.Next()) {
-    TopTools_IndexedMapOfShape faces;
-    TopExp::MapShapes(it.Current(), TopAbs_FACE, faces);
-    std::vector<ProSurface> surfaces;
-    for (ProSurfaceObject* surface : geometry->solidSurfaces)
-      if (std::any_of(surface->faces.begin(), surface->faces.end(), [&](const TopoDS_Face& f) { return faces.Contains(f); }))
-        surfaces.push_back(surface);
-    found.push_back(std::move(surfaces));
-  }
-  if (found.empty()) return PRO_TK_E_NOT_FOUND;
-  ProSurface** outer = MakeArray<ProSurface*>(static_cast<int>(found.size()));
-  for (size_t v = 0; v < found.size(); ++v) outer[v] = MakeArray(found[v]);
-  *volumes = outer;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    GeomModelState* geometry = GeometryOf(solid);
+    if (!geometry || !volumes) return PRO_TK_BAD_INPUTS;
+    *volumes = nullptr;
+    std::vector<std::vector<ProSurface>> found;
+    for (TopExp_Explorer it(geometry->solid, TopAbs_SOLID); it.More(); it.Next()) {
+      TopTools_IndexedMapOfShape faces;
+      TopExp::MapShapes(it.Current(), TopAbs_FACE, faces);
+      std::vector<ProSurface> surfaces;
+      for (ProSurfaceObject* surface : geometry->solidSurfaces)
+        if (std::any_of(surface->faces.begin(), surface->faces.end(), [&](const TopoDS_Face& f) { return faces.Contains(f); }))
+          surfaces.push_back(surface);
+      found.push_back(std::move(surfaces));
+    }
+    if (found.empty()) return PRO_TK_E_NOT_FOUND;
+    ProSurface** outer = MakeArray<ProSurface*>(static_cast<int>(found.size()));
+    for (size_t v = 0; v < found.size(); ++v) outer[v] = MakeArray(found[v]);
+    *volumes = outer;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProSolidOutlineGet(ProSolid solid, ProOutline outline) {
   if (ProError status = Injected(__func__)) return status;
-  const Model* model = ModelOf(solid);
-  if (!model || !outline) return PRO_TK_BAD_INPUTS;
-  return WriteOutline(OutlineOf(PlacedGeometry(*model), gp_Trsf(), true), outline);
+  return Guarded([&] {
+    const Model* model = ModelOf(solid);
+    if (!model || !outline) return PRO_TK_BAD_INPUTS;
+    return WriteOutline(OutlineOf(PlacedGeometry(*model), gp_Trsf(), true), outline);
+  });
 }
 
 ProError ProSolidOutlineCompute(ProSolid solid, const ProMatrix matrix, const int* excludedTypes, int excludedCount,
                                 ProOutline outline) {
   if (ProError status = Injected(__func__)) return status;
-  const Model* model = ModelOf(solid);
-  if (!model || !matrix || !outline || excludedCount < 0 || (excludedCount > 0 && !excludedTypes))
-    return PRO_TK_BAD_INPUTS;
-  Placement frame;
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) frame(r, c) = matrix[r][c];
-  const bool withPoints = std::find(excludedTypes, excludedTypes + excludedCount, PRO_OUTLINE_EXCLUDE_DATUM_POINT) ==
-                          excludedTypes + excludedCount;
-  return WriteOutline(OutlineOf(PlacedGeometry(*model), TrsfOf(frame), withPoints), outline);
+  return Guarded([&] {
+    const Model* model = ModelOf(solid);
+    if (!model || !matrix || !outline || excludedCount < 0 || (excludedCount > 0 && !excludedTypes))
+      return PRO_TK_BAD_INPUTS;
+    Placement frame;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) frame(r, c) = matrix[r][c];
+    const bool withPoints = std::find(excludedTypes, excludedTypes + excludedCount, PRO_OUTLINE_EXCLUDE_DATUM_POINT) ==
+                            excludedTypes + excludedCount;
+    return WriteOutline(OutlineOf(PlacedGeometry(*model), TrsfOf(frame), withPoints), outline);
+  });
 }
 
 ProError ProSolidAccuracyGet(ProSolid solid, double* accuracy) {
   if (ProError status = Injected(__func__)) return status;
-  GeomModelState* geometry = GeometryOf(solid);
-  if (!geometry || !accuracy) return PRO_TK_BAD_INPUTS;
-  *accuracy = geometry->Accuracy();
-  return *accuracy > 0 ? PRO_TK_NO_ERROR : PRO_TK_E_NOT_FOUND;
+  return Guarded([&] {
+    GeomModelState* geometry = GeometryOf(solid);
+    if (!geometry || !accuracy) return PRO_TK_BAD_INPUTS;
+    *accuracy = geometry->Accuracy();
+    return *accuracy > 0 ? PRO_TK_NO_ERROR : PRO_TK_E_NOT_FOUND;
+  });
 }
 
 ProError ProSolidMassPropertyGet(ProSolid solid, const char16_t* csysName, ProMassProperty* properties) {
   if (ProError status = Injected(__func__)) return status;
-  const Model* model = ModelOf(solid);
-  if (!model || !properties) return PRO_TK_BAD_INPUTS;
-  gp_Ax3 frame;
-  if (csysName) {
-    const ProCsysObject* named = nullptr;
-    for (const ProCsysObject* csys : model->Geometry().State().csys)
-      if (model->ItemName(csys->id) == csysName) named = csys;
-    if (!named) return PRO_TK_E_NOT_FOUND;
-    frame = gp_Ax3(named->frame);
-  }
-  std::vector<GeomMassBody> bodies;
-  for (const Placed& p : PlacedGeometry(*model))
-    if (!p.geometry->solid.IsNull())
-      bodies.push_back({p.geometry->solid.Moved(TopLoc_Location(p.placement)), p.model->Density()});
-  if (bodies.empty()) bodies.push_back({TopoDS_Shape(), model->Density()});
-  const GeomMassProperties computed = ComputeMassProperties(bodies, frame);
-  ProMassProperty& out = *properties;
-  out = ProMassProperty{};
-  out.volume = computed.volume;
-  out.surfaceArea = computed.surfaceArea;
-  out.density = computed.density;
-  out.mass = computed.mass;
-  for (int i = 0; i < 3; ++i) {
-    out.centreOfGravity[i] = computed.centreOfGravity[i];
-    out.principalMoments[i] = computed.principalMoments[i];
-    for (int j = 0; j < 3; ++j) {
-      out.csysInertia[i][j] = computed.frameInertia[i][j];
-      out.csysInertiaTensor[i][j] = computed.frameInertiaTensor[i][j];
-      out.cgInertiaTensor[i][j] = computed.cgInertiaTensor[i][j];
-      out.principalAxes[i][j] = computed.principalAxes[i][j];
+  return Guarded([&] {
+    const Model* model = ModelOf(solid);
+    if (!model || !properties) return PRO_TK_BAD_INPUTS;
+    gp_Ax3 frame;
+    if (csysName) {
+      const ProCsysObject* named = nullptr;
+      for (const ProCsysObject* csys : model->Geometry().State().csys)
+        if (model->ItemName(csys->id) == csysName) named = csys;
+      if (!named) return PRO_TK_E_NOT_FOUND;
+      frame = gp_Ax3(named->frame);
     }
-  }
-  return PRO_TK_NO_ERROR;
+    std::vector<GeomMassBody> bodies;
+    for (const Placed& p : PlacedGeometry(*model))
+      if (!p.geometry->solid.IsNull())
+        bodies.push_back({p.geometry->solid.Moved(TopLoc_Location(p.placement)), p.model->Density()});
+    if (bodies.empty()) bodies.push_back({TopoDS_Shape(), model->Density()});
+    const GeomMassProperties computed = ComputeMassProperties(bodies, frame);
+    ProMassProperty& out = *properties;
+    out = ProMassProperty{};
+    out.volume = computed.volume;
+    out.surfaceArea = computed.surfaceArea;
+    out.density = computed.density;
+    out.mass = computed.mass;
+    for (int i = 0; i < 3; ++i) {
+      out.centreOfGravity[i] = computed.centreOfGravity[i];
+      out.principalMoments[i] = computed.principalMoments[i];
+      for (int j = 0; j < 3; ++j) {
+        out.csysInertia[i][j] = computed.frameInertia[i][j];
+        out.csysInertiaTensor[i][j] = computed.frameInertiaTensor[i][j];
+        out.cgInertiaTensor[i][j] = computed.cgInertiaTensor[i][j];
+        out.principalAxes[i][j] = computed.principalAxes[i][j];
+      }
+    }
+    return PRO_TK_NO_ERROR;
+  });
 }

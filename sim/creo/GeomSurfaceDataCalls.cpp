@@ -4,6 +4,7 @@
 
 #include "creo/Surfaces.h"
 #include "sim/creo/FailureInjector.h"
+#include "sim/creo/GeomGuard.h"
 
 using namespace sim;
 
@@ -83,122 +84,150 @@ bool IsBspline(const ProBsplinesurfacedata& b) {
 
 ProError ProSurfacedataAlloc(ProSurfacedata** data) {
   if (ProError status = Injected(__func__)) return status;
-  if (!data) return PRO_TK_BAD_INPUTS;
-  *data = new ProSurfacedata();
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!data) return PRO_TK_BAD_INPUTS;
+    *data = new ProSurfacedata();
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProSurfacedataMemoryFree(ProSurfacedata* data) {
   if (ProError status = Injected(__func__)) return status;
-  if (!data) return PRO_TK_BAD_INPUTS;
-  delete data;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!data) return PRO_TK_BAD_INPUTS;
+    delete data;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError TkSurfaceDataInit(int type, const ProUvParam uvMin, const ProUvParam uvMax, int orientation,
                            const ProSurfaceshapedata* shape, int id, ProSurfacedata* data) {
   if (ProError status = Injected(__func__)) return status;
-  if (!IsSurfaceType(type) || !uvMin || !uvMax || !shape || !data) return PRO_TK_BAD_INPUTS;
-  if (orientation != PRO_SURF_ORIENT_OUT && orientation != PRO_SURF_ORIENT_IN) return PRO_TK_BAD_INPUTS;
-  data->type = type;
-  std::copy(uvMin, uvMin + 2, data->uvMin);
-  std::copy(uvMax, uvMax + 2, data->uvMax);
-  data->orientation = orientation;
-  data->shape = *shape;
-  data->id = id;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!IsSurfaceType(type) || !uvMin || !uvMax || !shape || !data) return PRO_TK_BAD_INPUTS;
+    if (orientation != PRO_SURF_ORIENT_OUT && orientation != PRO_SURF_ORIENT_IN) return PRO_TK_BAD_INPUTS;
+    data->type = type;
+    std::copy(uvMin, uvMin + 2, data->uvMin);
+    std::copy(uvMax, uvMax + 2, data->uvMax);
+    data->orientation = orientation;
+    data->shape = *shape;
+    data->id = id;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError TkSurfaceDataGet(const ProSurfacedata* data, ProUvParam uvMin, ProUvParam uvMax, int* orientation,
                           ProSurfaceshapedata* shape) {
   if (ProError status = Injected(__func__)) return status;
-  if (!data) return PRO_TK_BAD_INPUTS;
-  if (uvMin) std::copy(data->uvMin, data->uvMin + 2, uvMin);
-  if (uvMax) std::copy(data->uvMax, data->uvMax + 2, uvMax);
-  if (orientation) *orientation = data->orientation;
-  if (shape) *shape = data->shape;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!data) return PRO_TK_BAD_INPUTS;
+    if (uvMin) std::copy(data->uvMin, data->uvMin + 2, uvMin);
+    if (uvMax) std::copy(data->uvMax, data->uvMax + 2, uvMax);
+    if (orientation) *orientation = data->orientation;
+    if (shape) *shape = data->shape;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError TkPlaneDataGet(const ProSurfaceshapedata* shape, ProVector e1, ProVector e2, ProVector e3, ProVector origin) {
   if (ProError status = Injected(__func__)) return status;
-  return ReadFrame(shape, e1, e2, e3, origin);
+  return Guarded([&] {
+    return ReadFrame(shape, e1, e2, e3, origin);
+  });
 }
 
 ProError TkCylinderDataGet(const ProSurfaceshapedata* shape, ProVector e1, ProVector e2, ProVector e3,
                            ProVector origin, double* radius) {
   if (ProError status = Injected(__func__)) return status;
-  if (ProError status = ReadFrame(shape, e1, e2, e3, origin)) return status;
-  if (radius) *radius = shape->radius;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (ProError status = ReadFrame(shape, e1, e2, e3, origin)) return status;
+    if (radius) *radius = shape->radius;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError TkConeDataGet(const ProSurfaceshapedata* shape, ProVector e1, ProVector e2, ProVector e3, ProVector origin,
                        double* alpha) {
   if (ProError status = Injected(__func__)) return status;
-  if (ProError status = ReadFrame(shape, e1, e2, e3, origin)) return status;
-  if (alpha) *alpha = shape->alpha;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (ProError status = ReadFrame(shape, e1, e2, e3, origin)) return status;
+    if (alpha) *alpha = shape->alpha;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError TkTorusDataGet(const ProSurfaceshapedata* shape, ProVector e1, ProVector e2, ProVector e3, ProVector origin,
                         double* radius1, double* radius2) {
   if (ProError status = Injected(__func__)) return status;
-  if (ProError status = ReadFrame(shape, e1, e2, e3, origin)) return status;
-  if (radius1) *radius1 = shape->radius1;
-  if (radius2) *radius2 = shape->radius2;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (ProError status = ReadFrame(shape, e1, e2, e3, origin)) return status;
+    if (radius1) *radius1 = shape->radius1;
+    if (radius2) *radius2 = shape->radius2;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProSplinesrfdataInit(const ProSplinesurfacedata* spline, ProSurfaceshapedata* shape) {
   if (ProError status = Injected(__func__)) return status;
-  if (!spline || !shape || !IsGrid(*spline)) return PRO_TK_BAD_INPUTS;
-  shape->spline = *spline;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!spline || !shape || !IsGrid(*spline)) return PRO_TK_BAD_INPUTS;
+    shape->spline = *spline;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProBsplinesrfdataInit(const ProBsplinesurfacedata* bspline, ProSurfaceshapedata* shape) {
   if (ProError status = Injected(__func__)) return status;
-  if (!bspline || !shape || !IsBspline(*bspline)) return PRO_TK_BAD_INPUTS;
-  shape->bspline = *bspline;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!bspline || !shape || !IsBspline(*bspline)) return PRO_TK_BAD_INPUTS;
+    shape->bspline = *bspline;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError TkRuledSurfaceDataInit(const ProVector e1, const ProVector e2, const ProVector e3, const ProVector origin,
                                 const ProCurvedata* curve1, const ProCurvedata* curve2, ProSurfaceshapedata* shape) {
   if (ProError status = Injected(__func__)) return status;
-  if (!curve1 || !curve2) return PRO_TK_BAD_INPUTS;
-  if (ProError status = SetFrame(e1, e2, e3, origin, shape)) return status;
-  shape->curve1 = *curve1;
-  shape->curve2 = *curve2;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!curve1 || !curve2) return PRO_TK_BAD_INPUTS;
+    if (ProError status = SetFrame(e1, e2, e3, origin, shape)) return status;
+    shape->curve1 = *curve1;
+    shape->curve2 = *curve2;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError TkRevolvedSurfaceDataInit(const ProVector e1, const ProVector e2, const ProVector e3,
                                    const ProVector origin, const ProCurvedata* profile, ProSurfaceshapedata* shape) {
   if (ProError status = Injected(__func__)) return status;
-  if (!profile) return PRO_TK_BAD_INPUTS;
-  if (ProError status = SetFrame(e1, e2, e3, origin, shape)) return status;
-  shape->curve1 = *profile;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!profile) return PRO_TK_BAD_INPUTS;
+    if (ProError status = SetFrame(e1, e2, e3, origin, shape)) return status;
+    shape->curve1 = *profile;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError TkCylSplineSurfaceDataInit(const ProVector e1, const ProVector e2, const ProVector e3,
                                     const ProVector origin, const ProSplinesurfacedata* spline,
                                     ProSurfaceshapedata* shape) {
   if (ProError status = Injected(__func__)) return status;
-  if (!spline || !IsGrid(*spline)) return PRO_TK_BAD_INPUTS;
-  if (ProError status = SetFrame(e1, e2, e3, origin, shape)) return status;
-  shape->spline = *spline;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!spline || !IsGrid(*spline)) return PRO_TK_BAD_INPUTS;
+    if (ProError status = SetFrame(e1, e2, e3, origin, shape)) return status;
+    shape->spline = *spline;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError TkTabulatedCylinderDataInit(const ProVector e1, const ProVector e2, const ProVector e3,
                                      const ProVector origin, const ProCurvedata* directrix,
                                      ProSurfaceshapedata* shape) {
   if (ProError status = Injected(__func__)) return status;
-  if (!directrix) return PRO_TK_BAD_INPUTS;
-  if (ProError status = SetFrame(e1, e2, e3, origin, shape)) return status;
-  shape->curve1 = *directrix;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!directrix) return PRO_TK_BAD_INPUTS;
+    if (ProError status = SetFrame(e1, e2, e3, origin, shape)) return status;
+    shape->curve1 = *directrix;
+    return PRO_TK_NO_ERROR;
+  });
 }

@@ -8,6 +8,7 @@
 #include "creo/Tessellation.h"
 #include "sim/creo/Array.h"
 #include "sim/creo/FailureInjector.h"
+#include "sim/creo/GeomGuard.h"
 #include "sim/creo/GeomError.h"
 #include "sim/creo/GeomHandles.h"
 #include "sim/creo/GeomMesh.h"
@@ -68,98 +69,105 @@ void Empty(ProTessellationRecord& record) {
 ProError ProPartTessellate(ProSolid part, double chordHeight, double angleControl, bool includeQuilts,
                            ProTessellationRecord** records) {
   if (ProError status = Injected(__func__)) return status;
-  GeomModelState* geometry = GeometryOf(part);
-  if (!geometry || !records || !(chordHeight > 0)) return PRO_TK_BAD_INPUTS;
-  std::vector<ProSurfaceObject*> surfaces = geometry->solidSurfaces;
-  if (includeQuilts)
-    for (ProQuiltObject* quilt : geometry->quilts) surfaces.insert(surfaces.end(), quilt->surfaces.begin(), quilt->surfaces.end());
-  std::vector<std::vector<TopoDS_Face>> faces;
-  for (ProSurfaceObject* surface : surfaces) faces.push_back(surface->faces);
-  std::vector<GeomMesh> meshes;
-  try {
-    meshes = MeshSurfaces(faces, {chordHeight, angleControl});
-  } catch (const GeomError&) {
-    return PRO_TK_GENERAL_ERROR;
-  }
-  std::vector<size_t> made;
-  for (size_t s = 0; s < meshes.size(); ++s)
-    if (!meshes[s].triangles.empty()) made.push_back(s);
-  ProTessellationRecord* out = MakeArray<ProTessellationRecord>(static_cast<int>(made.size()));
-  for (size_t r = 0; r < made.size(); ++r) {
-    out[r].surface = surfaces[made[r]];
-    Fill(meshes[made[r]], out[r]);
-  }
-  *records = out;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    GeomModelState* geometry = GeometryOf(part);
+    if (!geometry || !records || !(chordHeight > 0)) return PRO_TK_BAD_INPUTS;
+    std::vector<ProSurfaceObject*> surfaces = geometry->solidSurfaces;
+    if (includeQuilts)
+      for (ProQuiltObject* quilt : geometry->quilts) surfaces.insert(surfaces.end(), quilt->surfaces.begin(), quilt->surfaces.end());
+    std::vector<std::vector<TopoDS_Face>> faces;
+    for (ProSurfaceObject* surface : surfaces) faces.push_back(surface->faces);
+    const std::vector<GeomMesh> meshes = MeshSurfaces(faces, {chordHeight, angleControl});
+    std::vector<size_t> made;
+    for (size_t s = 0; s < meshes.size(); ++s)
+      if (!meshes[s].triangles.empty()) made.push_back(s);
+    ProTessellationRecord* out = MakeArray<ProTessellationRecord>(static_cast<int>(made.size()));
+    for (size_t r = 0; r < made.size(); ++r) {
+      out[r].surface = surfaces[made[r]];
+      Fill(meshes[made[r]], out[r]);
+    }
+    *records = out;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProPartTessellationFree(ProTessellationRecord** records) {
   if (ProError status = Injected(__func__)) return status;
-  if (!records || !IsLiveArray(*records)) return PRO_TK_BAD_INPUTS;
-  const int count = ArrayCount(*records);
-  for (int r = 0; r < count; ++r) Empty((*records)[r]);
-  FreeArray(*records);
-  *records = nullptr;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!records || !IsLiveArray(*records)) return PRO_TK_BAD_INPUTS;
+    const int count = ArrayCount(*records);
+    for (int r = 0; r < count; ++r) Empty((*records)[r]);
+    FreeArray(*records);
+    *records = nullptr;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProSurfacetessellationinputAlloc(ProSurfaceTessellationInput* input) {
   if (ProError status = Injected(__func__)) return status;
-  if (!input) return PRO_TK_BAD_INPUTS;
-  *input = new ProSurfacetessellationinputObject();
-  RegisterGeomObject(*input);
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!input) return PRO_TK_BAD_INPUTS;
+    *input = new ProSurfacetessellationinputObject();
+    RegisterGeomObject(*input);
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProSurfacetessellationinputFree(ProSurfaceTessellationInput input) {
   if (ProError status = Injected(__func__)) return status;
-  if (!input || !IsGeomObject(input)) return PRO_TK_BAD_INPUTS;
-  for (const auto& tessellation : input->made) UnregisterGeomObject(tessellation.get());
-  UnregisterGeomObject(input);
-  delete input;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!input || !IsGeomObject(input)) return PRO_TK_BAD_INPUTS;
+    for (const auto& tessellation : input->made) UnregisterGeomObject(tessellation.get());
+    UnregisterGeomObject(input);
+    delete input;
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProSurfaceTessellationGet(ProSurface surface, ProSurfaceTessellationInput input,
                                    ProTessellation* tessellation) {
   if (ProError status = Injected(__func__)) return status;
-  if (!Live(surface) || !input || !IsGeomObject(input) || !tessellation) return PRO_TK_BAD_INPUTS;
-  const double chord = input->chordHeight > 0 ? input->chordHeight
-                                              : kDefaultChordInAccuracies * surface->model->State().Accuracy();
-  auto made = std::make_unique<ProTessellationObject>();
-  try {
+  return Guarded([&] {
+    if (!Live(surface) || !input || !IsGeomObject(input) || !tessellation) return PRO_TK_BAD_INPUTS;
+    const double chord = input->chordHeight > 0 ? input->chordHeight
+                                                : kDefaultChordInAccuracies * surface->model->State().Accuracy();
+    auto made = std::make_unique<ProTessellationObject>();
     made->mesh = MeshSurface(surface->faces, {chord, input->angleControl});
-  } catch (const GeomError&) {
-    return PRO_TK_GENERAL_ERROR;
-  }
-  if (made->mesh.triangles.empty()) return PRO_TK_GENERAL_ERROR;
-  RegisterGeomObject(made.get());
-  *tessellation = made.get();
-  input->made.push_back(std::move(made));
-  return PRO_TK_NO_ERROR;
+    if (made->mesh.triangles.empty()) return PRO_TK_GENERAL_ERROR;
+    RegisterGeomObject(made.get());
+    *tessellation = made.get();
+    input->made.push_back(std::move(made));
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProTessellationVerticesGet(ProTessellation tessellation, ProVector** vertices) {
   if (ProError status = Injected(__func__)) return status;
-  if (!tessellation || !IsGeomObject(tessellation) || !vertices) return PRO_TK_BAD_INPUTS;
-  *vertices = VectorArray(tessellation->mesh.vertices);
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!tessellation || !IsGeomObject(tessellation) || !vertices) return PRO_TK_BAD_INPUTS;
+    *vertices = VectorArray(tessellation->mesh.vertices);
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProTessellationNormalsGet(ProTessellation tessellation, ProVector** normals) {
   if (ProError status = Injected(__func__)) return status;
-  if (!tessellation || !IsGeomObject(tessellation) || !normals) return PRO_TK_BAD_INPUTS;
-  *normals = VectorArray(tessellation->mesh.normals);
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!tessellation || !IsGeomObject(tessellation) || !normals) return PRO_TK_BAD_INPUTS;
+    *normals = VectorArray(tessellation->mesh.normals);
+    return PRO_TK_NO_ERROR;
+  });
 }
 
 ProError ProTessellationFacetsGet(ProTessellation tessellation, ProTriangle** facets) {
   if (ProError status = Injected(__func__)) return status;
-  if (!tessellation || !IsGeomObject(tessellation) || !facets) return PRO_TK_BAD_INPUTS;
-  const auto& triangles = tessellation->mesh.triangles;
-  ProTriangle* out = MakeArray<ProTriangle>(static_cast<int>(triangles.size()));
-  for (size_t i = 0; i < triangles.size(); ++i)
-    for (int k = 0; k < 3; ++k) out[i][k] = triangles[i][k];
-  *facets = out;
-  return PRO_TK_NO_ERROR;
+  return Guarded([&] {
+    if (!tessellation || !IsGeomObject(tessellation) || !facets) return PRO_TK_BAD_INPUTS;
+    const auto& triangles = tessellation->mesh.triangles;
+    ProTriangle* out = MakeArray<ProTriangle>(static_cast<int>(triangles.size()));
+    for (size_t i = 0; i < triangles.size(); ++i)
+      for (int k = 0; k < 3; ++k) out[i][k] = triangles[i][k];
+    *facets = out;
+    return PRO_TK_NO_ERROR;
+  });
 }

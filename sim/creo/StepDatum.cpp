@@ -10,6 +10,7 @@
 
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
+#include "sim/creo/GeomGuard.h"
 #include "sim/creo/StepShapes.h"
 
 namespace sim {
@@ -23,55 +24,69 @@ void AddCurve(GeomBuild& build, const TopoDS_Shape& shape, const std::u16string&
 
 GeomStep StepDatumLine(StepPoint from, StepPoint to, std::u16string name) {
   return [=](GeomBuild& build, const GeomValueLookup& lookup) {
-    BRepBuilderAPI_MakeEdge edge(ResolvePoint(from, lookup), ResolvePoint(to, lookup));
-    if (!edge.IsDone()) throw GeomError("a datum line of no length");
-    AddCurve(build, edge.Edge(), name);
+    AsGeomError([&] {
+      BRepBuilderAPI_MakeEdge edge(ResolvePoint(from, lookup), ResolvePoint(to, lookup));
+      if (!edge.IsDone()) throw GeomError("a datum line of no length");
+      AddCurve(build, edge.Edge(), name);
+    });
   };
 }
 
 GeomStep StepDatumArc(StepPoint start, StepPoint middle, StepPoint end, std::u16string name) {
   return [=](GeomBuild& build, const GeomValueLookup& lookup) {
-    GC_MakeArcOfCircle arc(ResolvePoint(start, lookup), ResolvePoint(middle, lookup), ResolvePoint(end, lookup));
-    if (!arc.IsDone()) throw GeomError("a datum arc through points in a line");
-    AddCurve(build, BRepBuilderAPI_MakeEdge(arc.Value()).Edge(), name);
+    AsGeomError([&] {
+      GC_MakeArcOfCircle arc(ResolvePoint(start, lookup), ResolvePoint(middle, lookup), ResolvePoint(end, lookup));
+      if (!arc.IsDone()) throw GeomError("a datum arc through points in a line");
+      AddCurve(build, BRepBuilderAPI_MakeEdge(arc.Value()).Edge(), name);
+    });
   };
 }
 
 GeomStep StepDatumCircle(StepPoint centre, StepPoint normal, StepValue radius, std::u16string name) {
   return [=](GeomBuild& build, const GeomValueLookup& lookup) {
-    const gp_Circ circle(gp_Ax2(ResolvePoint(centre, lookup), ResolveDirection(normal, lookup)),
-                         ResolveLength(radius, lookup, "the radius"));
-    AddCurve(build, BRepBuilderAPI_MakeEdge(circle).Edge(), name);
+    AsGeomError([&] {
+      const gp_Circ circle(gp_Ax2(ResolvePoint(centre, lookup), ResolveDirection(normal, lookup)),
+                           ResolveLength(radius, lookup, "the radius"));
+      AddCurve(build, BRepBuilderAPI_MakeEdge(circle).Edge(), name);
+    });
   };
 }
 
 GeomStep StepDatumSpline(std::vector<StepPoint> through, std::u16string name) {
   return [=](GeomBuild& build, const GeomValueLookup& lookup) {
-    AddCurve(build, SplineEdge(ResolvePoints(through, lookup)), name);
+    AsGeomError([&] {
+      AddCurve(build, SplineEdge(ResolvePoints(through, lookup)), name);
+    });
   };
 }
 
 GeomStep StepDatumPolyline(std::vector<StepPoint> points, std::u16string name) {
   return [=](GeomBuild& build, const GeomValueLookup& lookup) {
-    const auto resolved = ResolvePoints(points, lookup);
-    if (resolved.size() < 3) throw GeomError("a composite curve needs two segments");
-    AddCurve(build, PolygonWire(resolved, false), name);
+    AsGeomError([&] {
+      const auto resolved = ResolvePoints(points, lookup);
+      if (resolved.size() < 3) throw GeomError("a composite curve needs two segments");
+      AddCurve(build, PolygonWire(resolved, false), name);
+    });
   };
 }
 
 GeomStep StepDatumPoints(std::vector<std::pair<std::u16string, StepPoint>> points) {
   return [=](GeomBuild& build, const GeomValueLookup& lookup) {
-    for (const auto& [name, point] : points)
-      build.State().points.push_back({build.CurrentFeature(), ResolvePoint(point, lookup), name});
+    AsGeomError([&] {
+      for (const auto& [name, point] : points)
+        build.State().points.push_back({build.CurrentFeature(), ResolvePoint(point, lookup), name});
+    });
   };
 }
 
 GeomStep StepDatumCsys(StepPoint origin, StepPoint xAxis, StepPoint zAxis, std::u16string name) {
   return [=](GeomBuild& build, const GeomValueLookup& lookup) {
-    const gp_Dir z = ResolveDirection(zAxis, lookup);
-    const gp_Dir x = ResolveDirection(xAxis, lookup);
-    if (x.IsParallel(z, 1e-9)) throw GeomError("a coordinate system with parallel axes");
-    build.State().csys.push_back({build.CurrentFeature(), gp_Ax2(ResolvePoint(origin, lookup), z, x), name});
+    AsGeomError([&] {
+      const gp_Dir z = ResolveDirection(zAxis, lookup);
+      const gp_Dir x = ResolveDirection(xAxis, lookup);
+      if (x.IsParallel(z, 1e-9)) throw GeomError("a coordinate system with parallel axes");
+      build.State().csys.push_back({build.CurrentFeature(), gp_Ax2(ResolvePoint(origin, lookup), z, x), name});
+    });
   };
 }
 

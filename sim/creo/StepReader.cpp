@@ -31,6 +31,7 @@
 
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
+#include "sim/creo/GeomGuard.h"
 
 namespace sim {
 namespace {
@@ -311,9 +312,7 @@ std::u16string FileStem(const std::string& path) {
   return Text(TCollection_ExtendedString(stem.c_str(), true));
 }
 
-}  // namespace
-
-StepDocument ReadStepFile(const std::string& path) {
+StepDocument ReadDocument(const std::string& path) {
   PrepareTranslators();
   STEPCAFControl_Reader reader;
   reader.SetNameMode(true);
@@ -344,6 +343,12 @@ StepDocument ReadStepFile(const std::string& path) {
   CloseDocument(doc);
   document.lengthUnit = unit.name;
   return document;
+}
+
+}  // namespace
+
+StepDocument ReadStepFile(const std::string& path) {
+  return AsGeomError([&] { return ReadDocument(path); });
 }
 
 }  // namespace sim

@@ -10,6 +10,7 @@
 
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
+#include "sim/creo/GeomGuard.h"
 #include "sim/creo/StepShapes.h"
 
 namespace sim {
@@ -39,14 +40,16 @@ TopoDS_Edge NearestEdge(const TopoDS_Shape& solid, const gp_Pnt& point) {
 
 GeomStep StepRound(StepRoundSpec spec) {
   return [spec](GeomBuild& build, const GeomValueLookup& lookup) {
-    GeomBuildState& state = build.State();
-    if (state.solid.IsNull()) throw GeomError("nothing to round");
-    const double radius = ResolveLength(spec.radius, lookup, "the radius");
-    BRepFilletAPI_MakeFillet fillet(state.solid);
-    for (const StepPoint& near : spec.near) fillet.Add(radius, NearestEdge(state.solid, ResolvePoint(near, lookup)));
-    fillet.Build();
-    if (!fillet.IsDone()) throw GeomError("a round that can't be made");
-    state.Replace(fillet);
+    AsGeomError([&] {
+      GeomBuildState& state = build.State();
+      if (state.solid.IsNull()) throw GeomError("nothing to round");
+      const double radius = ResolveLength(spec.radius, lookup, "the radius");
+      BRepFilletAPI_MakeFillet fillet(state.solid);
+      for (const StepPoint& near : spec.near) fillet.Add(radius, NearestEdge(state.solid, ResolvePoint(near, lookup)));
+      fillet.Build();
+      if (!fillet.IsDone()) throw GeomError("a round that can't be made");
+      state.Replace(fillet);
+    });
   };
 }
 

@@ -139,6 +139,21 @@ TEST_F(GeomTest, EveryGeometryCallCanBeToldToFail) {
   ProSurfacetessellationinputFree(input);
 }
 
+TEST_F(GeomTest, AStepTheKernelRefusesFailsTheRegenerationAndKeepsTheGeometry) {
+  Model& block = BuildBlockPart(u"block", 40, 20, 10);
+  ProMassProperty before, after;
+  ASSERT_EQ(ProSolidMassPropertyGet(MdlOf(block), nullptr, &before), PRO_TK_NO_ERROR);
+  const std::vector<ProSurface> surfaces = SolidSurfaces(MdlOf(block));
+  // OpenCASCADE throws its own exception for a block thinner than its
+  // precision; the session sees a failed feature.
+  block.FindDimension(u"d0")->value = 1e-9;
+  block.Touch();
+  EXPECT_EQ(block.Regenerate(), PRO_TK_GENERAL_ERROR);
+  ASSERT_EQ(ProSolidMassPropertyGet(MdlOf(block), nullptr, &after), PRO_TK_NO_ERROR);
+  EXPECT_EQ(after.volume, before.volume);
+  EXPECT_EQ(SolidSurfaces(MdlOf(block)), surfaces);
+}
+
 TEST_F(GeomTest, HandlesThatOutliveTheirItemOrModelAreRefused) {
   Model& lumps = BuildTwoLumps(u"lumps");
   // The slot's side faces go when the slot no longer cuts through.

@@ -1,0 +1,36 @@
+// OpenCASCADE reports its failures as Standard_Failure, which is no
+// std::exception (internal to sim/creo). Steps and readers turn them into
+// GeomError; TOOLKIT calls let no exception out at all.
+#pragma once
+
+#include <Standard_Failure.hxx>
+
+#include <string>
+
+#include "creo/Status.h"
+#include "sim/creo/GeomError.h"
+
+namespace sim {
+
+// Runs the body; an OpenCASCADE failure becomes a GeomError.
+template <class Body>
+decltype(auto) AsGeomError(Body&& body) {
+  try {
+    return body();
+  } catch (const Standard_Failure& failure) {
+    throw GeomError(std::string("OpenCASCADE: ") + failure.GetMessageString());
+  }
+}
+
+// Runs the body of a TOOLKIT call: whatever it throws (a failure of the
+// geometry kernel, a lack of memory) answers PRO_TK_GENERAL_ERROR.
+template <class Body>
+ProError Guarded(Body&& body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    return PRO_TK_GENERAL_ERROR;
+  }
+}
+
+}  // namespace sim
