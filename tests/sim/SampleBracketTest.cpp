@@ -1,57 +1,57 @@
-// The sample part "bracket" regenerates from its dimensions: a change of the
-// plate's length adds exactly its slab of material and keeps every id.
-#include "sim/creo/Model.h"  // first: its Handle() is also an OpenCASCADE macro
+// The sample part "bracket" regenerates from its dimensions: each change
+// adds or removes exactly the material it should, a relation follows the
+// dimension it reads, and every id stays.
+#include "GeomTestSupport.h"
 
-#include <gtest/gtest.h>
-
+#include <cmath>
 #include <map>
-#include <set>
 
-#include "creo/Toolkit.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/SampleBracket.h"
-#include "sim/creo/Session.h"
 
 namespace sim {
 namespace {
 
-class SampleBracket : public ::testing::Test {
- protected:
-  void SetUp() override { Session::Reset(); }
-};
-
-ProError CollectSurface(ProSurface surface, ProError, void* data) {
-  int id = 0;
-  ProSurfaceIdGet(surface, &id);
-  static_cast<std::vector<int>*>(data)->push_back(id);
-  return PRO_TK_NO_ERROR;
-}
-
 std::vector<int> SurfaceIds(ProMdl model) {
   std::vector<int> ids;
-  EXPECT_EQ(ProSolidSurfaceVisit(model, CollectSurface, nullptr, &ids), PRO_TK_NO_ERROR);
+  for (ProSurface surface : SolidSurfaces(model)) ids.push_back(IdOf(surface));
   return ids;
 }
 
-TEST_F(SampleBracket, ALongerPlateAddsItsSlabAndKeepsEveryId) {
-  Model& bracket = BuildBracket();
-  ProMassProperty before;
-  ASSERT_EQ(ProSolidMassPropertyGet(static_cast<ProMdl>(&bracket), nullptr, &before), PRO_TK_NO_ERROR);
-  const std::vector<int> surfaces = SurfaceIds(static_cast<ProMdl>(&bracket));
-  std::map<int, int> types = bracket.Geometry().State().itemTypes;
+TEST_F(GeomTest, TheBracketRegeneratesByItsDimensionsAndKeepsEveryId) {
+  // The round at the boss's foot: a ring whose section is r^2 (1 - pi/4).
+  const double footSection = 3.0 * 3.0 * (1 - M_PI / 4);
+  const struct {
+    const char16_t* symbol;
+    double value;
+    double volumeChange;
+  } cases[] = {
+      {u"d0", 120, 20.0 * 60.0 * 10.0},                       // a longer plate
+      {u"d5", 25, M_PI * (12.0 * 12.0 - 6.0 * 6.0) * 5.0},    // a taller boss, bored through
+      {u"d4", 14,  // a wider boss; its bore, through boss and plate, follows by relation
+       M_PI * ((14.0 * 14.0 - 7.0 * 7.0) - (12.0 * 12.0 - 6.0 * 6.0)) * 20.0 - M_PI * (7.0 * 7.0 - 6.0 * 6.0) * 10.0 +
+           2 * M_PI * 2.0 * footSection},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.symbol, c.symbol + 2));
+    Session::Reset();
+    Model& bracket = BuildBracket();
+    ProMassProperty before;
+    ASSERT_EQ(ProSolidMassPropertyGet(MdlOf(bracket), nullptr, &before), PRO_TK_NO_ERROR);
+    const std::vector<int> surfaces = SurfaceIds(MdlOf(bracket));
+    const std::map<int, int> items = bracket.Geometry().State().itemTypes;
 
-  Dimension* length = bracket.FindDimension(u"d0");
-  ASSERT_NE(length, nullptr);
-  length->value = 120;
-  bracket.Touch();
-  ASSERT_EQ(bracket.Regenerate(), PRO_TK_NO_ERROR);
+    bracket.FindDimension(c.symbol)->value = c.value;
+    bracket.Touch();
+    ASSERT_EQ(bracket.Regenerate(), PRO_TK_NO_ERROR);
 
-  ProMassProperty after;
-  ASSERT_EQ(ProSolidMassPropertyGet(static_cast<ProMdl>(&bracket), nullptr, &after), PRO_TK_NO_ERROR);
-  EXPECT_NEAR(after.volume - before.volume, 20.0 * 60.0 * 10.0, 1e-6 * before.volume);
-  EXPECT_EQ(SurfaceIds(static_cast<ProMdl>(&bracket)), surfaces);
-  EXPECT_EQ(bracket.Geometry().State().itemTypes, types) << "every surface, edge, quilt, curve, point and csys";
+    ProMassProperty after;
+    ASSERT_EQ(ProSolidMassPropertyGet(MdlOf(bracket), nullptr, &after), PRO_TK_NO_ERROR);
+    EXPECT_NEAR(after.volume - before.volume, c.volumeChange, 1e-6 * before.volume);
+    EXPECT_EQ(SurfaceIds(MdlOf(bracket)), surfaces);
+    EXPECT_EQ(bracket.Geometry().State().itemTypes, items) << "every surface, edge, quilt, curve, point and csys";
+  }
 }
 
 }  // namespace
