@@ -82,11 +82,6 @@ ProError WriteOutline(const Bnd_Box& box, ProOutline outline) {
   return PRO_TK_NO_ERROR;
 }
 
-template <class T>
-std::vector<T*> Handles(const std::vector<T*>& items) {
-  return items;
-}
-
 }  // namespace
 
 ProError ProSolidSurfaceVisit(ProSolid solid, ProSurfaceAction action, ProSurfaceFilter filter, void* data) {
@@ -94,7 +89,7 @@ ProError ProSolidSurfaceVisit(ProSolid solid, ProSurfaceAction action, ProSurfac
   return Guarded([&] {
     GeomModelState* geometry = GeometryOf(solid);
     if (!geometry) return PRO_TK_BAD_INPUTS;
-    return VisitItems(Handles(geometry->solidSurfaces), action, filter, data);
+    return VisitItems(geometry->solidSurfaces, action, filter, data);
   });
 }
 
@@ -103,7 +98,7 @@ ProError ProSolidQuiltVisit(ProSolid solid, ProQuiltAction action, ProQuiltFilte
   return Guarded([&] {
     GeomModelState* geometry = GeometryOf(solid);
     if (!geometry) return PRO_TK_BAD_INPUTS;
-    return VisitItems(Handles(geometry->quilts), action, filter, data);
+    return VisitItems(geometry->quilts, action, filter, data);
   });
 }
 
@@ -130,7 +125,7 @@ ProError ProQuiltSurfaceVisit(ProQuilt quilt, ProSurfaceAction action, ProSurfac
   if (ProError status = Injected(__func__)) return status;
   return Guarded([&] {
     if (!Live(quilt)) return PRO_TK_BAD_INPUTS;
-    return VisitItems(Handles(quilt->surfaces), action, filter, data);
+    return VisitItems(quilt->surfaces, action, filter, data);
   });
 }
 
