@@ -6,6 +6,7 @@
 
 #include <BRepBuilderAPI_MakeShape.hxx>
 #include <NCollection_DataMap.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
@@ -42,8 +43,6 @@ using GeomFaceOwners = NCollection_DataMap<TopoDS_Shape, int, TopTools_ShapeMapH
 class GeomBuildState {
  public:
   int feature = 0;
-  TopoDS_Shape solid;  // null, a solid, or a compound of (possibly disjoint) solids
-  GeomFaceOwners faceOwners;
   std::vector<GeomOwnedShape> quilts;
   std::vector<GeomOwnedShape> curves;
   std::vector<GeomOwnedPoint> points;
@@ -55,17 +54,34 @@ class GeomBuildState {
   // Adds solids as they are, without fusing them with the rest (imported
   // bodies).
   void Include(const TopoDS_Shape& solids);
-  // Removes the tool's volume from the solid.
+  // Removes the tool's volume from the solid. Consecutive cuts are made
+  // together in one operation when the solid is next needed: one cut per
+  // tool costs time in the size of the whole solid each, so a part of many
+  // holes would take time in the square of its faces.
   void Subtract(const TopoDS_Shape& tool);
-  // Takes the result of an operation that was made on `solid`; faces it kept
+  // The material so far (null, a solid, or a compound of possibly disjoint
+  // solids), with every cut asked for made.
+  const TopoDS_Shape& Solid();
+  // Takes the result of an operation that was made on Solid(); faces it kept
   // or modified keep their feature, new faces belong to the current feature.
   void Replace(BRepBuilderAPI_MakeShape& operation);
 
-  // The feature that made the face (0 when none).
+  // The feature that made the face of Solid() (0 when none).
   int OwnerOf(const TopoDS_Shape& face) const;
 
  private:
-  void ClaimNewFaces(const TopoDS_Shape& result);
+  struct PendingCut {
+    int feature = 0;
+    TopoDS_Shape tool;
+  };
+
+  void MakeCuts();
+  void CarryOwners(BRepBuilderAPI_MakeShape& operation, const TopTools_IndexedMapOfShape& resultFaces);
+  void ClaimNewFaces(const TopoDS_Shape& result, int owner);
+
+  TopoDS_Shape solid_;
+  GeomFaceOwners faceOwners_;
+  std::vector<PendingCut> cuts_;
 };
 
 }  // namespace sim

@@ -36,27 +36,45 @@ using ShapeIndex = NCollection_DataMap<TopoDS_Shape, int, TopTools_ShapeMapHashe
 
 struct SplitResult {
   TopoDS_Shape shape;
-  Handle(ShapeBuild_ReShape) context;
+  Handle(BRepTools_History) history;  // null when nothing was split
 };
 
 SplitResult SplitClosed(const TopoDS_Shape& shape) {
   ShapeUpgrade_ShapeDivideClosed divide(shape);
   divide.SetNbSplitPoints(1);
   if (!divide.Perform()) return {shape, nullptr};
-  return {divide.Result(), divide.GetContext()};
+  // The context makes its history anew on each call: take it once.
+  return {divide.Result(), divide.GetContext()->History()};
 }
 
 // What became of a face in the split: the face itself, or the faces that
 // replaced it (its halves, or a copy whose edges were split).
 TopTools_ListOfShape Images(const SplitResult& split, const TopoDS_Shape& face) {
   TopTools_ListOfShape images;
-  if (!split.context.IsNull()) {
-    const Handle(BRepTools_History) history = split.context->History();
-    for (const TopoDS_Shape& image : history->Modified(face))
+  if (!split.history.IsNull()) {
+    for (const TopoDS_Shape& image : split.history->Modified(face))
       for (TopExp_Explorer it(image, TopAbs_FACE); it.More(); it.Next()) images.Append(it.Current());
   }
   if (images.IsEmpty()) images.Append(face);
   return images;
+}
+
+// Pieces of one surface that meet along an edge: an operation cut a closed
+// face open across its period, and the pieces meet where its seam was.
+bool MeetAlongAnEdge(const std::vector<std::vector<TopoDS_Face>>& pieces) {
+  size_t count = 0;
+  for (const auto& faces : pieces) count += faces.size();
+  if (count < 2) return false;
+  TopTools_IndexedMapOfShape seen;
+  for (const auto& faces : pieces)
+    for (const TopoDS_Face& face : faces) {
+      TopTools_IndexedMapOfShape edges;
+      TopExp::MapShapes(face, TopAbs_EDGE, edges);
+      for (int i = 1; i <= edges.Extent(); ++i)
+        if (seen.Contains(edges(i))) return true;
+      for (int i = 1; i <= edges.Extent(); ++i) seen.Add(edges(i));
+    }
+  return false;
 }
 
 // The halves of a split face, in the order they lie on its surface (the
@@ -104,12 +122,13 @@ class Presenter {
  public:
   explicit Presenter(GeomPresentation& out) : out_(out) {}
 
-  void AddSolid(const GeomBuildState& build) {
-    if (build.solid.IsNull()) return;
-    const SplitResult split = SplitClosed(build.solid);
+  void AddSolid(GeomBuildState& build) {
+    const TopoDS_Shape& solid = build.Solid();
+    if (solid.IsNull()) return;
+    const SplitResult split = SplitClosed(solid);
     out_.solid = split.shape;
     const int first = static_cast<int>(out_.surfaces.size());
-    AddSurfaces(build.solid, split, -1, [&](const TopoDS_Shape& face) { return build.OwnerOf(face); });
+    AddSurfaces(solid, split, -1, [&](const TopoDS_Shape& face) { return build.OwnerOf(face); });
     AddEdges(split.shape, first);
     AddShells();
   }
@@ -208,8 +227,10 @@ class Presenter {
         divided = divided || faces.size() > 1;
         pieces.push_back(InParameterOrder(std::move(faces)));
       }
+      // Each half of a closed face is a surface of its own, so no edge has
+      // the same surface on both sides.
       std::vector<std::vector<TopoDS_Face>> surfaces;
-      if (divided) {
+      if (divided || MeetAlongAnEdge(pieces)) {
         for (auto& faces : pieces)
           for (auto& face : faces) surfaces.push_back({face});
       } else {
@@ -358,7 +379,7 @@ class Presenter {
 
 TopoDS_Shape SplitClosedFaces(const TopoDS_Shape& shape) { return SplitClosed(shape).shape; }
 
-GeomPresentation GeomPresentation::Of(const GeomBuildState& build) {
+GeomPresentation GeomPresentation::Of(GeomBuildState& build) {
   GeomPresentation out;
   Presenter presenter(out);
   presenter.AddSolid(build);

@@ -97,8 +97,9 @@ struct GeomPresentation {
   std::vector<GeomStagedCsys> csys;
   std::vector<GeomStagedShell> shells;
 
-  // Throws GeomError when a shape can't be presented.
-  static GeomPresentation Of(const GeomBuildState& build);
+  // Makes the cuts the build still holds; throws GeomError when a shape
+  // can't be made or presented.
+  static GeomPresentation Of(GeomBuildState& build);
 };
 
 // A closed face split in two along its period; no seam edges remain.

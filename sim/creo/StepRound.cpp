@@ -42,10 +42,11 @@ GeomStep StepRound(StepRoundSpec spec) {
   return [spec](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       GeomBuildState& state = build.State();
-      if (state.solid.IsNull()) throw GeomError("nothing to round");
+      const TopoDS_Shape& solid = state.Solid();
+      if (solid.IsNull()) throw GeomError("nothing to round");
       const double radius = ResolveLength(spec.radius, lookup, "the radius");
-      BRepFilletAPI_MakeFillet fillet(state.solid);
-      for (const StepPoint& near : spec.near) fillet.Add(radius, NearestEdge(state.solid, ResolvePoint(near, lookup)));
+      BRepFilletAPI_MakeFillet fillet(solid);
+      for (const StepPoint& near : spec.near) fillet.Add(radius, NearestEdge(solid, ResolvePoint(near, lookup)));
       fillet.Build();
       if (!fillet.IsDone()) throw GeomError("a round that can't be made");
       state.Replace(fillet);

@@ -2,7 +2,10 @@
 // closed faces split in two, no seam or degenerate edges, contours that run
 // round their face, every edge end listed at its vertex, ids kept across a
 // regeneration that doesn't change the topology.
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp.hxx>
@@ -20,6 +23,7 @@
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/StepHole.h"
+#include "sim/creo/StepRound.h"
 #include "sim/creo/StepSolid.h"
 
 namespace sim {
@@ -226,6 +230,50 @@ TEST(GeomPresentation, ACutThatSplitsAFaceLeavesOneSurfaceWithTwoOuterContours) 
     }
   }
   EXPECT_EQ(withTwo, 1) << "the top face, cut in two by the slot";
+}
+
+// Cuts in a row are made in one operation; each feature still owns the
+// surfaces its own tool made, also where tools overlap and where a round
+// between them needs the solid as cut so far. A bore cut open across its
+// seam still leaves no edge with one surface on both sides.
+TEST(GeomPresentation, CutsMadeTogetherLeaveEachFeatureItsOwnSurfaces) {
+  Built built;
+  built.Regenerate({{1, StepBox({.corner = {0, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0})},
+                    {2, StepHole({.entry = {10, 10, 10}, .diameter = 6.0, .depth = 10.0})},
+                    {3, StepHole({.entry = {14, 10, 10}, .diameter = 6.0, .depth = 10.0})},
+                    {4, StepBox({.corner = {25, -1, 6}, .length = 5.0, .width = 22.0, .height = 5.0, .cut = true})},
+                    {5, StepRound({.radius = 2.0, .near = {{40, 0, 5}}})},
+                    {6, StepHole({.entry = {35, 10, 10}, .diameter = 4.0, .depth = 10.0})}});
+
+  std::map<int, std::multiset<int>> typesOf;
+  for (auto* surface : built.state().solidSurfaces) typesOf[surface->feature].insert(surface->form.Type());
+  const std::multiset<int> halves = {PRO_SRF_CYLINDER, PRO_SRF_CYLINDER};
+  const std::multiset<int> one = {PRO_SRF_CYLINDER};
+  EXPECT_EQ(typesOf[1], (std::multiset<int>{PRO_SRF_PLANE, PRO_SRF_PLANE, PRO_SRF_PLANE, PRO_SRF_PLANE, PRO_SRF_PLANE,
+                                             PRO_SRF_PLANE}))
+      << "the box, its top cut by the slot into two pieces of one surface";
+  // Of the two overlapping bores, the first keeps an arc across the start of
+  // its period: two surfaces that meet where the seam was; the second's arc
+  // lies within its period: one surface.
+  EXPECT_EQ(typesOf[2], halves);
+  EXPECT_EQ(typesOf[3], one);
+  EXPECT_EQ(typesOf[4], (std::multiset<int>{PRO_SRF_PLANE, PRO_SRF_PLANE, PRO_SRF_PLANE}));
+  EXPECT_EQ(typesOf[5], (std::multiset<int>{PRO_SRF_CYLINDER}));
+  EXPECT_EQ(typesOf[6], halves);
+  EXPECT_EQ(typesOf.size(), 6u) << "no surface without its feature";
+  for (auto* edge : built.state().edges) {
+    ASSERT_EQ(edge->surfaces.size(), 2u);
+    EXPECT_NE(edge->surfaces[0], edge->surfaces[1]) << "no seam edge";
+  }
+
+  // The volume is what OpenCASCADE leaves after the same cuts one by one,
+  // less the round's corner (a square less a quarter circle, 4 - pi, along
+  // the 10 high edge).
+  TopoDS_Shape solid = BRepPrimAPI_MakeBox(40, 20, 10).Shape();
+  for (const auto& [x, r] : {std::pair{10.0, 3.0}, {14.0, 3.0}, {35.0, 2.0}})
+    solid = BRepAlgoAPI_Cut(solid, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, 10, -1), gp::DZ()), r, 12).Shape()).Shape();
+  solid = BRepAlgoAPI_Cut(solid, BRepPrimAPI_MakeBox(gp_Pnt(25, -1, 6), 5, 22, 5).Shape()).Shape();
+  EXPECT_NEAR(Volume(built.state().solid), Volume(solid) - (4 - M_PI) * 10, 1e-6);
 }
 
 }  // namespace
