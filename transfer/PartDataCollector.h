@@ -93,6 +93,46 @@ class PartDataCollector {
   int CollectLayers();
   HRESULT WriteNamedSelections(HostPart* part);
 
+  // Geometry records of faces, edges and curves. Each record takes the
+  // builder, the item and the out entity, and answers 1 when it made the
+  // entity with its data and evaluator, 0 when the item is not of its type or
+  // could not be made. The face records read the current surface
+  // (currentSurface, currentSurfaceId, currentSurfaceType), which the caller
+  // sets first; the edge records the current edge.
+  HRESULT GetSurfaceGeometry(double* uMin, double* vMin, double* uMax, double* vMax, int* orientation);
+  int TransferPlaneFace(HostGeometryBuilder* target, ProSurface surface, HostEntity** face);
+  int TransferCylinderFace(HostGeometryBuilder* target, ProSurface surface, HostEntity** face);
+  int TransferConeFace(HostGeometryBuilder* target, ProSurface surface, HostEntity** face);
+  int TransferTorusFace(HostGeometryBuilder* target, ProSurface surface, HostEntity** face);
+  int TransferTorusFace2(HostGeometryBuilder* target, ProSurface surface, HostEntity** face);
+  int TransferSplineFace(HostGeometryBuilder* target, ProSurface surface, HostEntity** face);
+  int TransferGeneralFace(HostGeometryBuilder* target, ProSurface surface, HostEntity** face);
+  // A face carried by facets: the geometry lives in its evaluator.
+  int TransferFacetedSurfaceFace(HostGeometryBuilder* target, ProSurface surface, HostEntity** face);
+  // The face records in their order for the geometry mode (B-rep: plane,
+  // cylinder, cone, both tori, NURBS, general face; facets: cylinder, then
+  // the faceted face); E_FAIL when none made the face.
+  HRESULT MakeFaceRecord(HostGeometryBuilder* target, ProSurface surface, HostEntity** face);
+
+  int TransferLineEdge(HostGeometryBuilder* target, ProEdge edge, HostEntity** entity);
+  int TransferArcEdge(HostGeometryBuilder* target, ProEdge edge, HostEntity** entity);
+  int TransferSplineEdge(HostGeometryBuilder* target, ProEdge edge, HostEntity** entity);
+  int TransferOtherEdge(HostGeometryBuilder* target, ProEdge edge, HostEntity** entity);
+  int TransferEdgeTessellation(HostGeometryBuilder* target, ProEdge edge, HostEntity** entity);
+  // Makes the edge of that id current and tries the edge records in their
+  // order for the geometry mode; E_FAIL when none made the edge.
+  HRESULT MakeEdgeRecord(HostGeometryBuilder* target, int edgeId, HostEntity** entity);
+
+  int TransferLineCurve(HostGeometryBuilder* target, ProCurve curve, HostEntity** entity);
+  int TransferArcCurve(HostGeometryBuilder* target, ProCurve curve, HostEntity** entity);
+  int TransferSplineCurve(HostGeometryBuilder* target, ProCurve curve, HostEntity** entity);
+  // Reads the curve's type (and makes it current) and tries the line, arc
+  // and NURBS records; E_FAIL when none made the curve.
+  HRESULT MakeCurveRecord(HostGeometryBuilder* target, ProCurve curve, HostEntity** entity);
+  // Whether the curve's sampled points lie in the XY plane (within 1e-5 of
+  // the size of their box).
+  bool CurveLiesInXYPlane(ProCurve curve);
+
   // Fields, in record order.
   ProMdl model = nullptr;
   std::int32_t mode = 0;
