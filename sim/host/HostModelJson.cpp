@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+
 #include "platform/TextConversion.h"
 #include "sim/host/BodyTopology.h"
 
@@ -56,6 +58,13 @@ const char* EventName(EventRecord::Type type) {
     case EventRecord::Type::Error: return "error";
   }
   return "";
+}
+
+// An HRESULT as the platform's documents write it: 0x and eight hex digits.
+std::string HResultText(HRESULT hr) {
+  char text[11];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned int>(hr));
+  return text;
 }
 
 class Writer {
@@ -134,6 +143,24 @@ class Writer {
     if (e.reference) j["key"] = ReferenceText(*e.reference);
     if (!e.ints.empty()) j["ints"] = e.ints;
     if (!e.reals.empty()) j["reals"] = e.reals;
+    if (e.probe) j["probe"] = Probe(*e.probe);
+    return j;
+  }
+
+  static Json Probe(const ProbeRecord& probe) {
+    Json j;
+    j["parameter"] = probe.parameter;
+    if (probe.point) j["point"] = *probe.point;
+    if (probe.normal) j["normal"] = *probe.normal;
+    if (probe.projectedParameter) {
+      j["projection"] = {{"parameter", *probe.projectedParameter}, {"point", probe.projectedPoint.value_or(std::array<double, 3>{})}};
+    }
+    if (probe.length) j["length"] = *probe.length;
+    if (!probe.failures.empty()) {
+      Json failures = Json::object();
+      for (const auto& [query, hr] : probe.failures) failures[query] = HResultText(hr);
+      j["failures"] = failures;
+    }
     return j;
   }
 

@@ -65,6 +65,9 @@ class Recorder {
 
   // The host's answers and side of the session.
   void SetVolumeNeeded(bool needed) { recording_->volumeNeeded = needed; }
+  // HostModel::SaveToFile first asks every face, edge and curve evaluator at
+  // fixed parameters and writes the answers next to the entity.
+  void SetProbeOnSave(bool probe) { recording_->probeOnSave = probe; }
   // An entry in the plug-in registry that no connection made.
   void AddPlugInEntry(std::u16string name, ULONG processId = 0);
   // The first connected plug-in whose name begins with prefix, or null.

@@ -47,6 +47,7 @@ class Recording {
 
   int model = 1;              // generation of the host model; Reset starts the next
   bool volumeNeeded = true;   // the answer of HostPart::QueryVolumeNeeded
+  bool probeOnSave = false;   // SaveToFile first asks every evaluator (ProbeEvaluators)
   FaultPlan faults;
 
   // Named-selection managers alive now (they register themselves).

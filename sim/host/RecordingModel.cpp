@@ -6,6 +6,7 @@
 #include "host/HostGeometryBuilder.h"
 #include "host/HostPart.h"
 #include "platform/PathMapping.h"
+#include "sim/host/EvaluatorProbe.h"
 #include "sim/host/HostModelJson.h"
 #include "sim/host/HostValues.h"
 #include "sim/host/MessageTexts.h"
@@ -25,6 +26,7 @@ HRESULT RecordingModel::SaveToFile(BSTR path, LONG option1, LONG option2) {
   return Run("HostModel::SaveToFile", [&] {
     const std::u16string file = TextOf(path);
     if (file.empty()) return E_INVALIDARG;
+    if (Rec().probeOnSave) ProbeEvaluators(Rec());
     SaveRecord save{Rec().model, file, option1, option2, HostModelJson(Rec(), Rec().model)};
     std::ofstream out(platform::ToPosixPath(file), std::ios::binary | std::ios::trunc);
     if (!out || !(out << save.json) || !out.flush()) return STG_E_CANTSAVE;

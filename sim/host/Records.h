@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ComPtr.h"
@@ -74,6 +75,20 @@ struct MatrixRecord {
   const std::optional<double>& At(int first, int second) const { return elements[first * N + second]; }
 };
 
+// What the host asked an entity's evaluator after the transfer, and what it
+// answered (ProbeEvaluators): a face at the middle of its parameter box, an
+// edge or curve at t = 0.5. An answer is kept when its query succeeded;
+// a failed query is listed with its HRESULT.
+struct ProbeRecord {
+  std::vector<double> parameter;  // the face's (u, v), or the edge's t
+  std::optional<std::array<double, 3>> point;               // Evaluate
+  std::optional<std::array<double, 3>> normal;              // EvaluateNormal (faces)
+  std::optional<std::vector<double>> projectedParameter;    // ProjectPoint of point (faces)
+  std::optional<std::array<double, 3>> projectedPoint;
+  std::optional<double> length;                             // EdgeLength(0, 1) (edges and curves)
+  std::vector<std::pair<std::string, HRESULT>> failures;    // query name, its result
+};
+
 // A host entity: what HostGeometryBuilder::CreateEntity made (role Entity),
 // a context object of AddChild (role Child) or a link of FinishEntity (role
 // Link). All three share one id space.
@@ -88,6 +103,7 @@ struct EntityRecord {
   std::vector<double> reals;
   ComPtr<IABrEvaluator> evaluator;  // kept as the host keeps it
   std::optional<std::vector<std::uint8_t>> reference;  // bytes of SetReference
+  std::optional<ProbeRecord> probe;                     // the evaluator's answers, once probed
   // Child (AddChild) and Link (FinishEntity)
   int parent = 0;
   int code = 0;     // AddChild's code

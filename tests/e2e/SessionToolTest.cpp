@@ -121,6 +121,7 @@ TEST(SessionArguments, EverySettingCanBeGivenAndEveryMistakeIsNamed) {
       {{"--model"}, "--model needs a value"},
       {{"--doc", "a.prt", "--active"}, "give one of --doc and --active"},
       {{"--frobnicate"}, "unknown argument \"--frobnicate\""},
+      {{"--probe-evaluators", "--set", "GeometryMode=0"}, ""},
   };
   for (const Case& c : cases) {
     const session::ParsedOptions parsed = session::ParseArguments(c.arguments);
@@ -131,6 +132,8 @@ TEST(SessionArguments, EverySettingCanBeGivenAndEveryMistakeIsNamed) {
       session::ParseArguments({"--set", "ParameterKeys=d;-x", "--set", "TransferParameters=1"});
   EXPECT_EQ(parsed.options->settings.parameterKeys, u"d;-x");
   EXPECT_EQ(parsed.options->settings.transferParameters, 1);
+  EXPECT_FALSE(parsed.options->probeEvaluators);
+  EXPECT_TRUE(session::ParseArguments({"--probe-evaluators"}).options->probeEvaluators);
 
   // Every setting name reaches its own value.
   simhost::SettingsValues settings;

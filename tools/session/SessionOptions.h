@@ -2,6 +2,7 @@
 // says it:
 //   qxpe-session [--model sample:bracket|sample:assembly|FILE.step]
 //                [--set NAME=VALUE]... [--output FILE.json] [--doc NAME|--active]
+//                [--probe-evaluators]
 #pragma once
 
 #include <optional>
@@ -22,6 +23,9 @@ struct SessionOptions {
   enum class Document { Ask, Named, Active };
   Document document = Document::Ask;
   std::string documentName;
+  // The host asks every face, edge and curve evaluator at fixed parameters
+  // when it saves, and writes the answers next to the entity.
+  bool probeEvaluators = false;
 };
 
 // The options of the arguments after the program's name, or a one-line

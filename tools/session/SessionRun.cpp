@@ -37,6 +37,7 @@ ComPtr<IStorage> InitStorage(const SessionOptions& options, const std::u16string
 // finds in its plug-in registry.
 void Transfer(const SessionOptions& options, SessionObserver& observer, SessionResult& result) {
   simhost::Recorder host;
+  host.SetProbeOnSave(options.probeEvaluators);
   ModuleStart module(observer);
   ComPtr<IPmPlugIn> plugIn = host.PlugIn(u"ProEngineer");
   if (!module.Started() || !plugIn) {
