@@ -132,6 +132,12 @@ class PartDataCollector {
   // Whether the curve's sampled points lie in the XY plane (within 1e-5 of
   // the size of their box).
   bool CurveLiesInXYPlane(ProCurve curve);
+  // Numbers an item in the facet modes by its entity class (1 vertex, 2
+  // curve, 4 face: once per id, the first time; 8 body: counts it) and
+  // assigns a face's or curve's named selections to its number. Always 0.
+  int RegisterEntityId(std::int32_t id, int entityClass);
+  // Named selections of one item under a host id; true when a name was added.
+  bool AssignNamedSelections(std::uint32_t hostId, std::int32_t itemId, std::int32_t itemType);
 
   // Fields, in record order.
   ProMdl model = nullptr;

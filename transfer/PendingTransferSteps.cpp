@@ -25,3 +25,5 @@ HRESULT PartDataCollector::ApplyParameterUpdate(BSTR, IStream*, int*) { return E
 HRESULT PartDataCollector::ReadPartRecord(IStream*, BSTR*, double[16]) { return E_NOTIMPL; }
 int PartDataCollector::CollectLayers() { return 0; }
 HRESULT PartDataCollector::WriteNamedSelections(HostPart*) { return E_NOTIMPL; }
+// Named selections: no item carries a name, and layers add none.
+bool PartDataCollector::AssignNamedSelections(std::uint32_t, std::int32_t, std::int32_t) { return false; }
