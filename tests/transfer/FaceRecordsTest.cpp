@@ -171,6 +171,9 @@ class FaceRecordsTest : public RecordTest {
       orientations.push_back(e.ints[0]);
     }
     if (!point) return;
+    if (reals) {
+      ASSERT_EQ(e.reals.size(), reals);
+    }
     const ProSurfacedata data = DataOf(surface);
     const Xyz e2{data.shape.e2[0], data.shape.e2[1], data.shape.e2[2]};
     if (e.kind != entity_kind::kNurbsFace) {
@@ -178,13 +181,23 @@ class FaceRecordsTest : public RecordTest {
       const Xyz normal = Cross(At(e.reals, 10), e2);
       EXPECT_NEAR(std::abs(Dot(normal, At(e.reals, 7))), 1.0, 1e-12);
     }
-    if (reals) {
-      ASSERT_EQ(e.reals.size(), reals);
-    }
+    // A B-spline's own data and the analytic records run in the surface's
+    // parameters; a converted surface may run at another pace, but its
+    // points lie on the surface.
+    const bool sameParameters = e.kind != entity_kind::kNurbsFace || TypeOf(surface) == PRO_SRF_BSPLINE;
     for (double fu : {0.0, 0.3, 0.7, 1.0})
       for (double fv : {0.0, 0.4, 1.0}) {
         const double u = e.reals[0] + fu * (e.reals[2] - e.reals[0]), v = e.reals[1] + fv * (e.reals[3] - e.reals[1]);
-        ExpectNear(SessionPoint(surface, u, v), point(e, e2, u, v), "at (" + std::to_string(u) + ", " + std::to_string(v) + ")");
+        const std::string at = "at (" + std::to_string(u) + ", " + std::to_string(v) + ")";
+        const Xyz p = point(e, e2, u, v);
+        if (sameParameters) {
+          ExpectNear(SessionPoint(surface, u, v), p, at);
+          continue;
+        }
+        ProUvParam nearest{};
+        const ProVector xyz{p[0], p[1], p[2]};
+        ASSERT_EQ(ProSurfaceParamEval(Mdl(), surface, xyz, nearest), PRO_TK_NO_ERROR);
+        ExpectNear(SessionPoint(surface, nearest[0], nearest[1]), p, at);
       }
   }
 
