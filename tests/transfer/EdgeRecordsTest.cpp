@@ -9,6 +9,7 @@
 
 #include "NurbsEvaluation.h"
 #include "RecordFixture.h"
+#include "sim/creo/Array.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/SampleBracket.h"
 #include "sim/creo/SampleParts.h"
@@ -209,6 +210,7 @@ TEST(ArcRecordReals, TheNormalFollowsTheItemAndTheArcsDirection) {
 
 TEST_F(EdgeRecordsTest, FacetsPerSurfaceSendCurvedEdgesAsPolylines) {
   Use(sim::BuildCylinderPart(u"PIN"), 1);
+  const int arrays = sim::LiveArrayCount();
   int polylines = 0, lines = 0;
   for (ProEdge edge : Edges()) {
     ComPtr<HostEntity> entity = EdgeOf(edge);
@@ -233,6 +235,7 @@ TEST_F(EdgeRecordsTest, FacetsPerSurfaceSendCurvedEdgesAsPolylines) {
   }
   EXPECT_GT(polylines, 0);
   EXPECT_GT(lines, 0);
+  EXPECT_EQ(sim::LiveArrayCount(), arrays) << "a tessellation array was not freed";
 }
 
 TEST_F(EdgeRecordsTest, AnEdgeWhoseDataFailsFallsToTheNextRecord) {
