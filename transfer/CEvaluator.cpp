@@ -51,6 +51,7 @@ void CEvaluator::Init(int kind, void* item, const PartDataCollector* owner) {
   kind_ = kind;
   item_ = item;
   model_ = owner ? owner->model : nullptr;
+  KeepSplitFace(owner);
 }
 
 // Every answer comes from a TOOLKIT call that succeeded: a failing call is
@@ -138,17 +139,6 @@ HRESULT CEvaluator::SurfaceVectors(double* minCorner, double* maxCorner) {
     CopyPoint(data->surface->xyzMax, maxCorner);
     return S_OK;
   });
-}
-
-HRESULT CEvaluator::Tessellate(LONG* facetValueCount, LONG** facets, LONG* vertexCount, float** vertices,
-                               float** normals) {
-  if (facetValueCount) *facetValueCount = 0;
-  if (facets) *facets = nullptr;
-  if (vertexCount) *vertexCount = 0;
-  if (vertices) *vertices = nullptr;
-  if (normals) *normals = nullptr;
-  // Facet requests are answered as when the settings do not allow them.
-  return E_NOTIMPL;
 }
 
 HRESULT CEvaluator::Reserved() { return E_NOTIMPL; }

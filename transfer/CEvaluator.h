@@ -7,10 +7,17 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "creo/Handles.h"
 #include "host/IABrEvaluator.h"
 #include "platform/ComObject.h"
+#include "transfer/Point3.h"
+#include "transfer/TessMesh.h"
 
 class PartDataCollector;
 
@@ -45,6 +52,14 @@ class CEvaluator : public platform::ComObject<CEvaluator, IABrEvaluator> {
                      float** normals) override;
   HRESULT Reserved() override;
 
+  // Facets. A face made from a mesh keeps its own copy of it; the meshes of
+  // the whole part are joined into one.
+  void SetCachedMesh(const TessMesh& mesh);
+  void SetMeshPieces(const TessMesh* pieces, int count);
+  // Contour edge visit of a split face's facets: sets the matched flag when
+  // an end of the edge lies within the tolerance of a candidate vertex.
+  ProError MatchEdgeEndPoints(ProEdge edge, ProError status);
+
  protected:
   HRESULT QueryExtraInterface(REFIID riid, void** ppv) override;
 
@@ -62,6 +77,22 @@ class CEvaluator : public platform::ComObject<CEvaluator, IABrEvaluator> {
   ProMdl model_ = nullptr;
   int surfaceMode_ = 0;
   int tessellationAllowed_ = 0;
+  // Facets: the kept mesh, or the split face whose fresh facets are cut down
+  // to its contour's vertex group.
+  struct SplitFace {
+    ProContour contour = nullptr;
+    std::map<std::int32_t, std::map<std::int32_t, Point3>> groups;
+  };
+  void KeepSplitFace(const PartDataCollector* owner);
+  HRESULT ComputedFacets(TessMesh& mesh);
+  HRESULT ChooseGroup(const std::map<std::int32_t, Point3>*& chosen);
+  TessMesh mesh_;
+  bool meshKept_ = false;
+  std::optional<SplitFace> split_;
+  bool matched_ = false;
+  double tolerance_ = 0;
+  std::vector<std::pair<std::int32_t, Point3>> candidates_;
+
   // Made on the first request for IMarshal and kept.
   std::atomic<IUnknown*> marshaler_{nullptr};
 };

@@ -144,6 +144,18 @@ class Writer {
     if (!e.ints.empty()) j["ints"] = e.ints;
     if (!e.reals.empty()) j["reals"] = e.reals;
     if (e.probe) j["probe"] = Probe(*e.probe);
+    if (e.facets) j["facets"] = Facets(*e.facets);
+    return j;
+  }
+
+  static Json Facets(const FacetsRecord& facets) {
+    Json j;
+    if (FAILED(facets.result)) {
+      j["failure"] = HResultText(facets.result);
+      return j;
+    }
+    j["vertices"] = facets.vertices;
+    j["triangles"] = facets.triangles;
     return j;
   }
 

@@ -7,6 +7,7 @@
 #include "host/HostPart.h"
 #include "platform/PathMapping.h"
 #include "sim/host/EvaluatorProbe.h"
+#include "sim/host/FacetReader.h"
 #include "sim/host/HostModelJson.h"
 #include "sim/host/HostValues.h"
 #include "sim/host/MessageTexts.h"
@@ -27,6 +28,7 @@ HRESULT RecordingModel::SaveToFile(BSTR path, LONG option1, LONG option2) {
     const std::u16string file = TextOf(path);
     if (file.empty()) return E_INVALIDARG;
     if (Rec().probeOnSave) ProbeEvaluators(Rec());
+    ReadFacetedFaces(Rec());
     SaveRecord save{Rec().model, file, option1, option2, HostModelJson(Rec(), Rec().model)};
     std::ofstream out(platform::ToPosixPath(file), std::ios::binary | std::ios::trunc);
     if (!out || !(out << save.json) || !out.flush()) return STG_E_CANTSAVE;

@@ -89,6 +89,15 @@ struct ProbeRecord {
   std::vector<std::pair<std::string, HRESULT>> failures;    // query name, its result
 };
 
+// The facets the host read from a face's evaluator when it saved: x, y, z
+// per vertex and three vertex indices per triangle, in the order the
+// evaluator sent them; or the failure of the request.
+struct FacetsRecord {
+  HRESULT result = S_OK;
+  std::vector<float> vertices;
+  std::vector<std::int32_t> triangles;
+};
+
 // A host entity: what HostGeometryBuilder::CreateEntity made (role Entity),
 // a context object of AddChild (role Child) or a link of FinishEntity (role
 // Link). All three share one id space.
@@ -104,6 +113,7 @@ struct EntityRecord {
   ComPtr<IABrEvaluator> evaluator;  // kept as the host keeps it
   std::optional<std::vector<std::uint8_t>> reference;  // bytes of SetReference
   std::optional<ProbeRecord> probe;                     // the evaluator's answers, once probed
+  std::optional<FacetsRecord> facets;  // a faceted face's geometry, read on save
   // Child (AddChild) and Link (FinishEntity)
   int parent = 0;
   int code = 0;     // AddChild's code
