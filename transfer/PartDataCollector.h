@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -26,6 +27,7 @@
 class CQXPlugInObject;
 class KeyFilter;
 struct HostAssemblyPart;
+struct VertexEnds;
 struct IStream;
 
 class PartDataCollector {
@@ -37,6 +39,14 @@ class PartDataCollector {
   static constexpr std::int32_t kVertexKeyBase = static_cast<std::int32_t>(0xFECED300u);
   // Joins a component's path to its name in a part key.
   static constexpr std::u16string_view kKeyJoin = u"@#$%=";
+
+  // An outer contour of a surface with the inner contours it contains, in
+  // the order the contour visit gives them, and its edge-id key.
+  struct FaceLoop {
+    ProContour outer = nullptr;
+    std::vector<ProContour> inner;
+    std::u16string key;
+  };
 
   PartDataCollector() = default;
   ~PartDataCollector();
@@ -69,13 +79,87 @@ class PartDataCollector {
   std::map<std::int32_t, std::vector<std::int32_t>> CopyMemberList() const { return facePieces; }
   void SetTransferOption(int value) { geometryMode = value; }
   std::uint8_t IsSplitDisjointBodies() const { return splitDisjoint; }
-  std::map<ProContour, std::vector<ProContour>> CopyVertexGroups() const { return faceLoops; }
+  std::vector<FaceLoop> CopyVertexGroups() const { return faceLoops; }
   ProContour GetCurrentContour() const { return currentContour; }
   ProCurve GetCurrentCurve() const { return currentCurve; }
   ProEdge GetCurrentEdge() const { return currentEdge; }
   int GetContourCount() const { return contourCount; }
   ProSurface GetSurfaceHandle() const { return currentSurface; }
   std::map<std::int32_t, std::map<std::int32_t, Point3>> CopyContourMap() const { return vertexGroups; }
+
+  ProError VisitLayers(ProMdl layerModel);
+  // Facets of the current surface fall into as many connected groups as it
+  // has outer contours: S_OK, else E_FAIL.
+  HRESULT CheckFaceTessellation();
+  void FreeTessellationBuffers();
+  // Edge ids of contours: as decimal text onto faceEdgeKey, into shellEdgeIdScratch.
+  ProError AppendEdgeId(ProEdge edge, ProError status);
+  ProError CollectShellEdgeId(ProEdge edge, ProError status);
+
+  // B-rep bodies (geometry mode 0): solids, one body per shell when split, quilts.
+  HRESULT TransferSingleBody(HostGeometryBuilder* target);
+  ProError DecomposeShells();
+  HRESULT TransferMultiBody(HostGeometryBuilder* target);
+  HRESULT TransferBodyFaces(HostGeometryBuilder* target, const std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>>& edgeIds,
+                            const std::vector<std::pair<std::int32_t, ProContour>>& contours);
+  HRESULT TransferQuilts(HostGeometryBuilder* target);
+  HRESULT TransferCurveFeatures(HostGeometryBuilder* target);
+  // Visit actions and filters of the body walk.
+  ProError OnSolidSurface(ProSurface surface, ProError status);
+  ProError OnQuiltSurfaceInXYPlane(ProSurface surface, ProError status);
+  ProError OnQuiltSurfaceInXYPlane2(ProSurface surface, ProError status);
+  ProError CountSurface(ProSurface surface, ProError status);
+  ProError CountQuiltSurface(ProSurface surface, ProError status);
+  ProError OnQuilt(ProQuilt quilt, ProError status);
+  ProError CountSurfacesOfQuilt(ProQuilt quilt, ProError status);
+  ProError QuiltHasSurfaces(ProQuilt quilt, ProError status);
+  ProError FilterQuilt(ProQuilt quilt);
+  ProError FilterCurveItem(ProGeomitem* item);
+  ProError OnCurveFeature(ProFeature* feature, ProError status);
+  ProError OnFeatureCurves(ProFeature* feature, ProError status);
+
+  // Faces and loops.
+  HRESULT TransferFace(HostGeometryBuilder* target, std::int32_t surfaceId, ProContour contour,
+                       std::vector<std::int32_t> edgeIds);
+  int TransferFaceLoops(std::u16string_view key);
+  int TransferEdges(HostGeometryBuilder* target, const std::vector<std::int32_t>& edgeIds, HostEntity* loop);
+  int TransferWholeFace(int& count, ProSurface surface, ComPtr<HostEntity>& holder);
+  int TransferFaceByContours(ProSurface surface, ComPtr<HostEntity>& holder, bool hasSelections,
+                             std::vector<std::int32_t>& hostIds, int& count, std::int32_t& first);
+  int TransferFaceFallback(int& count, ProSurface surface, ComPtr<HostEntity>& holder);
+  ProError CollectFaceContours(ProSurface surface);
+  ProError CollectFaceLoops(ProSurface surface);
+  int FindContainingContours();
+  ProError TransferLoop(ProContour contour);
+  ProError VisitLoopEdgeIds(ProContour contour);
+  ProError ClassifyContour(ProContour contour, ProError status);
+  ProError CountExternalContour(ProContour contour, ProError status);
+  HostEntity* FindHostFace(std::int32_t surfaceId) const;
+  HostEntity* FindHostEdge(std::int32_t edgeId) const;
+  void MapHostEntity(std::int32_t shell, HostEntity* body);
+
+  // Edges and vertices.
+  ProError TransferEdge(ProEdge edge, ProError status);
+  // The host vertex registered for the edge end, or null with the keys of
+  // every edge end listed there in pendingVertexKeys.
+  ComPtr<HostEntity> CollectEdgeVertices(const VertexEnds& listed, int edgeId, int end);
+
+  // Entities with their reference keys. Suffixes are the body's shell key or
+  // the face's outer-contour key.
+  HRESULT CreateSolidBody(HostGeometryBuilder* target, ProMdl bodyModel, std::u16string_view suffix, HostEntity** body);
+  HRESULT CreateSheetBody(std::int32_t quiltId, HostGeometryBuilder* target, ProMdl bodyModel, HostEntity** body);
+  HRESULT CreateFaceRecord(HostGeometryBuilder* target, ProSurface surface, std::u16string_view suffix, HostEntity** face);
+  HRESULT CreateEdgeRecord(HostGeometryBuilder* target, ProEdge edge, HostEntity** entity);
+  HRESULT CreateCurveRecord(HostGeometryBuilder* target, ProCurve curve, HostEntity** entity);
+  HRESULT CreateCurveAndGetId(ProCurve curve, HostEntity** entity);
+  // end: 0 start, 1 end, 2 the given value is the key number.
+  HRESULT CreateVertexRecord(std::int32_t id, HostGeometryBuilder* target, const Point3& position, int end,
+                             std::int32_t value, HostEntity** vertex);
+  // The reference bytes of a key (new scheme) or of a joined key (old scheme).
+  HRESULT MakeReferenceBlob(std::u16string_view key, std::vector<BYTE>& bytes);
+  HRESULT MakeReferenceBlobJoined(std::u16string& prefix, std::u16string_view key, std::vector<BYTE>& bytes);
+  // Refresh: the stored references of the part input stream, at the block.
+  void ReadReferenceData(IStream* stream);
 
   // The part's geometry into the builder: B-rep (geometry mode 0), facets per
   // surface (1) or facets of the whole part (2). E_ABORT on a cancel, a
@@ -163,8 +247,9 @@ class PartDataCollector {
   std::int32_t geometryMode = 0;
   std::int32_t evaluatorTessellation = 0;
   std::map<std::int32_t, std::map<std::int32_t, Point3>> vertexGroups;
-  std::map<std::int32_t, std::map<std::int32_t, std::vector<std::int32_t>>> shellEdgeIds;
-  std::map<std::int32_t, std::map<std::int32_t, ProContour>> shellContours;
+  // Per shell: one entry per (surface, outer contour), in the order found.
+  std::map<std::int32_t, std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>>> shellEdgeIds;
+  std::map<std::int32_t, std::vector<std::pair<std::int32_t, ProContour>>> shellContours;
   std::unordered_set<std::int32_t> contourEdgeIds;
   std::vector<std::int32_t> shellEdgeIdScratch;
   std::int32_t updateFound = 0;
@@ -180,7 +265,7 @@ class PartDataCollector {
   std::int32_t edgeCounter = 0;
   std::vector<ProContour> outerContours;
   std::vector<ProContour> innerContours;
-  std::map<ProContour, std::vector<ProContour>> faceLoops;
+  std::vector<FaceLoop> faceLoops;
   BstrHolder faceEdgeKey;
   std::uint8_t contourIsOuter = 0;
   ProContour currentContour = nullptr;
@@ -224,8 +309,68 @@ class PartDataCollector {
   std::uint32_t stampDate = kCurrentStampDate;
   std::uint32_t stampVersion = kInitialStampVersion;
   std::uint8_t loopMode = 0;
+  // 2-D transfer: how far from z = 0 a quilt surface may lie; none when the
+  // part's outline is unknown.
+  std::optional<double> xyPlaneTolerance;
 
  private:
   // The old naming scheme: the joined key and the "OldPartName:" property.
   void MakeOldNameProperty(std::u16string_view oldName);
+
+  // An entity's key in the scheme in force: the new scheme's key, or the old
+  // scheme's joined key with its prefix part.
+  struct EntityKey {
+    std::u16string key;
+    std::u16string prefix;
+  };
+  bool OldScheme() const { return static_cast<bool>(oldNameProperty); }
+  // new: instancePath + id + suffix; old: "Ref:" + shortName + id + "@#$%=" +
+  // instancePath + id + oldSuffix, prefix shortName + id.
+  EntityKey KeyOf(std::u16string_view id, std::u16string_view suffix, std::u16string_view oldSuffix) const;
+  // Gives the entity its reference bytes and enters its key; the HRESULT of
+  // making the bytes.
+  HRESULT SendReference(HostEntity* entity, std::int32_t hostId, EntityKey key);
+  // The host id of an entity, 0 when it has none.
+  static std::int32_t HostIdOf(HostEntity* entity);
+  // The id of the model's own item, 0 when it can't be had.
+  std::int32_t ModelItemId(ProMdl of) const;
+  // A solid or sheet body, with its key or else the fallback bytes.
+  HRESULT CreateBody(LONG kind, HostGeometryBuilder* target, ProMdl bodyModel, EntityKey key,
+                     std::string_view fallback, HostEntity** body);
+  // Faces, edges and curves: the maps and named selections of a new entity.
+  void EnterEntity(HostEntity* entity, std::int32_t itemId, std::int32_t itemType, EntityKey key,
+                   std::map<std::int32_t, ComPtr<HostEntity>>& byItem);
+
+  // Steps of the body walk.
+  void Report(unsigned int phase) const;
+  // Ends a failed step: the per-body state reset, progress 100, E_ABORT on a
+  // cancel, else the failure.
+  HRESULT FailStep(HRESULT failure);
+  // A failed visit: "no data" (E_UNEXPECTED) for bad inputs, else E_FAIL.
+  HRESULT FailVisit(ProError status);
+  // A part without the kind asked for: S_FALSE.
+  HRESULT SkipPart();
+  int CountBuiltBodies(HostGeometryBuilder* target);
+  HRESULT OpenBody(std::u16string_view suffix, ComPtr<HostEntity>& body);
+  void CloseBody();
+  ProError FilterInactive(int id, int itemType) const;
+  void MeasurePlaneTolerance();
+  bool SurfaceLiesInXYPlane(ProSurface surface);
+
+  // Steps of the face walk.
+  std::u16string ContourKey(ProContour contour);
+  ProError CollectContours(ProSurface surface);
+  std::vector<ProContour> InnerCandidates() const;
+  // Every contour in loop order; count is how many there are.
+  ProError OrderFaceContours(ProSurface surface, int& count);
+  ProError TransferLoops(int count);
+  HRESULT MakeFace(ProSurface surface, std::u16string_view key, ComPtr<HostEntity>& holder);
+  // Loops and links are made outside a selection pass in the B-rep and per-surface facet modes.
+  bool MakesLinks() const;
+  HRESULT CloseFace(LONG relation);
+
+  // Steps of the edge walk: one end's vertex, made or found, placed and
+  // attached; true when the face was marked.
+  bool SendEdgeEnd(ProEdge edge, int edgeId, int code, bool markedAtStart);
+  void MarkProblematicFace();
 };

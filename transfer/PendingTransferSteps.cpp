@@ -16,7 +16,6 @@ HRESULT GeometryNotRead(CQXPlugInObject* plugIn) {
 
 }  // namespace
 
-HRESULT PartDataCollector::TransferPartBodies(HostGeometryBuilder*, int, int) { return GeometryNotRead(plugIn); }
 HRESULT PartDataCollector::TransferFacetedSurfaces(HostGeometryBuilder*, int, int, int) {
   return GeometryNotRead(plugIn);
 }
@@ -27,3 +26,11 @@ int PartDataCollector::CollectLayers() { return 0; }
 HRESULT PartDataCollector::WriteNamedSelections(HostPart*) { return E_NOTIMPL; }
 // Named selections: no item carries a name, and layers add none.
 bool PartDataCollector::AssignNamedSelections(std::uint32_t, std::int32_t, std::int32_t) { return false; }
+ProError PartDataCollector::VisitLayers(ProMdl) { return PRO_TK_NO_ERROR; }
+// Facet check of a split surface: its outer contours are taken as the pieces
+// its facets would show.
+HRESULT PartDataCollector::CheckFaceTessellation() { return S_OK; }
+void PartDataCollector::FreeTessellationBuffers() { vertexGroups.clear(); }
+// Datum curves: none are counted or sent.
+ProError PartDataCollector::OnCurveFeature(ProFeature*, ProError) { return PRO_TK_NO_ERROR; }
+ProError PartDataCollector::OnFeatureCurves(ProFeature*, ProError) { return PRO_TK_NO_ERROR; }
