@@ -88,8 +88,8 @@ TEST_F(SessionToolTest, DocumentChoices) {
   EXPECT_EQ(result.errors, (std::vector<std::u16string>{HostText(u"PI_ERR_ACT_DOC")}));
 }
 
-TEST_F(SessionToolTest, WithoutTheGeometryTransferTheTransferFailsPlainly) {
-  const session::SessionResult result = session::RunSession(Options({}), view);
+TEST_F(SessionToolTest, AGeometryModeNotBuiltFailsPlainly) {
+  const session::SessionResult result = session::RunSession(Options({"--set", "GeometryMode=1"}), view);
   EXPECT_EQ(result.hr, E_FAIL);
   EXPECT_EQ(result.errors, (std::vector<std::u16string>{HostText(u"PI_ERR_NO_DATA"), HostText(u"PI_ERR_NO_VAL_BOD")}));
   EXPECT_FALSE(std::filesystem::exists(result.outputPath)) << "a failed transfer writes no output";

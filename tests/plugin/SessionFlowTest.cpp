@@ -149,7 +149,6 @@ TEST_F(SessionFlowTest, GeometryModesThatAreNotBuiltFailPlainly) {
     std::vector<std::string> errors;
   };
   const Case cases[] = {
-      {0, {"error PI_ERR_NO_DATA", "error PI_ERR_NO_VAL_BOD"}},
       {1, {"error PI_ERR_NO_DATA", "error PI_ERR_NO_VAL_BOD"}},
       {2, {"error PI_ERR_NO_DATA", "error PI_ERR_NO_VAL_BOD"}},
       {7, {"error PI_ERR_NO_VAL_BOD"}},  // no such mode: nothing sent, no valid part
