@@ -1,0 +1,108 @@
+// The B-rep transfer of plates with n square through holes (four faces per
+// hole, the top and bottom faces with n inner loops each), for about 100,
+// 1,000 and 10,000 faces: the time per face must not grow with n.
+#include "sim/creo/Model.h"  // first: its Handle() is also an OpenCASCADE macro
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <benchmark/benchmark.h>
+#include <gp_Pln.hxx>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "host/ClassIds.h"
+#include "platform/ClassRegistry.h"
+#include "plugin/CQXPlugInObject.h"
+#include "sim/creo/GeomBuild.h"
+#include "sim/creo/GeomBuildState.h"
+#include "sim/creo/ModelBuilder.h"
+#include "sim/creo/Session.h"
+#include "sim/host/HostStorage.h"
+#include "sim/host/HostStreams.h"
+#include "sim/host/Recorder.h"
+#include "transfer/PartDataCollector.h"
+
+namespace {
+
+constexpr double kPitch = 10;
+constexpr double kHoleHalfWidth = 2;
+constexpr double kThickness = 5;
+
+// The plate in one step: its outline with every hole swept at once, so that
+// building it costs no more per hole as it grows.
+sim::GeomStep PlateStep(int holes) {
+  return [holes](sim::GeomBuild& build, const sim::GeomValueLookup&) {
+    const int perRow = std::max(1, static_cast<int>(std::ceil(std::sqrt(holes))));
+    const int rows = std::max(1, (holes + perRow - 1) / perRow);
+    BRepBuilderAPI_MakeFace face(gp_Pln(gp::XOY()), 0, kPitch * (perRow + 1), 0, kPitch * (rows + 1));
+    for (int h = 0; h < holes; ++h) {
+      const double x = kPitch * (h % perRow + 1), y = kPitch * (h / perRow + 1), d = kHoleHalfWidth;
+      // Clockwise seen from above: a hole in a face whose normal is +z.
+      face.Add(BRepBuilderAPI_MakePolygon(gp_Pnt(x - d, y - d, 0), gp_Pnt(x - d, y + d, 0), gp_Pnt(x + d, y + d, 0),
+                                          gp_Pnt(x + d, y - d, 0), true)
+                   .Wire());
+    }
+    build.State().Unite(BRepPrimAPI_MakePrism(face.Face(), gp_Vec(0, 0, kThickness)).Shape());
+  };
+}
+
+// One session per size, kept for the benchmark's repetitions.
+struct Plate {
+  explicit Plate(int holes) {
+    sim::Session::Reset();
+    model = &sim::ModelBuilder::Part(u"PLATE").Feature(u"PLATE", sim::kFeatureProtrusion, PlateStep(holes)).Build();
+    CQXPlugInObject::Create(&plugIn);
+    simhost::Initialize2 stream;
+    stream.outputFile = u"C:\\out.json";
+    plugIn->Initialize(nullptr, simhost::MakeHostStorage({{u"Initialize2", simhost::WriteInitialize2(
+                                                                              stream, simhost::ByteOrder::Little)}})
+                                    .Get());
+  }
+
+  simhost::Recorder host;
+  sim::Model* model = nullptr;
+  ComPtr<CQXPlugInObject> plugIn;
+};
+
+Plate& PlateWith(int holes) {
+  static std::map<int, std::unique_ptr<Plate>> plates;
+  std::unique_ptr<Plate>& plate = plates[holes];
+  if (!plate) {
+    plates.clear();
+    plate = std::make_unique<Plate>(holes);
+  }
+  return *plate;
+}
+
+void BM_BrepTransferOfAPlate(benchmark::State& state) {
+  Plate& plate = PlateWith(static_cast<int>(state.range(0)));
+  std::int64_t faces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    plate.host.Data().entities.clear();
+    ComPtr<IUnknown> object;
+    OrvAtlCoCreateInstance(CLSID_HostGeometryBuilder, nullptr, CLSCTX_INPROC_SERVER, object);
+    ComPtr<HostGeometryBuilder> builder;
+    object.As(builder);
+    PartDataCollector collector;
+    collector.SetupPart(static_cast<ProMdl>(plate.model), 2, u"PLATE", plate.plugIn.Get(),
+                        plate.plugIn->GetHostModel(), 0, 0, {});
+    state.ResumeTiming();
+    if (collector.TransferPartBodies(builder.Get(), 8, 1) != S_OK) state.SkipWithError("the transfer failed");
+    state.PauseTiming();
+    faces = static_cast<std::int64_t>(collector.surfaceCount);
+    state.ResumeTiming();
+  }
+  state.counters["faces"] = static_cast<double>(faces);
+  state.counters["time per face"] =
+      benchmark::Counter(static_cast<double>(faces * state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// 4 faces per hole and 6 of the plate: about 100, 1,000 and 10,000 faces.
+BENCHMARK(BM_BrepTransferOfAPlate)->Arg(24)->Arg(249)->Arg(2499)->Unit(benchmark::kMillisecond);
+
+}  // namespace
