@@ -38,6 +38,7 @@
 #include "sim/host/HostStreams.h"
 #include "sim/host/Recorder.h"
 #include "tools/session/SessionModel.h"
+#include "tools/session/SessionRun.h"
 
 namespace {
 
@@ -240,6 +241,32 @@ TEST(BrepSession, BodiesFacesEdgesAndVerticesAsOpenCascadeCountsThem) {
         for (const json& face : body["faces"]) EXPECT_EQ(std::count(face["loopKinds"].begin(), face["loopKinds"].end(), 2), 1);
     }
   }
+}
+
+class Unobserved : public session::SessionObserver {
+ public:
+  void OnProgress(unsigned int, unsigned int, const std::u16string&) override {}
+  void OnWarning(const std::u16string&) override {}
+  void OnError(const std::u16string&) override {}
+};
+
+TEST(BrepSession, TheToolsOwnRunSendsTheSamplesSolid) {
+  session::SessionOptions options;
+  options.output = (std::filesystem::temp_directory_path() / "qx-e2e-brep-tool.json").string();
+  Unobserved quiet;
+  const session::SessionResult result = session::RunSession(options, quiet);
+  std::filesystem::remove(options.output);
+  ASSERT_TRUE(result.error.empty()) << result.error;
+  EXPECT_EQ(result.hr, S_OK);
+  ASSERT_TRUE(result.summary);
+  EXPECT_EQ(result.summary->bodies, 1);
+  sim::Model* bracket = nullptr;
+  sim::Session::Get().WindowModel(sim::Session::Get().CurrentWindow(), &bracket);
+  ASSERT_TRUE(bracket);
+  const Counts expected = OccCounts(bracket->Geometry().State().solid);
+  EXPECT_EQ(result.summary->faces, expected.faces);
+  EXPECT_EQ(result.summary->edges, expected.edges);
+  EXPECT_EQ(result.summary->vertices, expected.vertices);
 }
 
 }  // namespace
