@@ -68,12 +68,32 @@ struct Plate {
   ComPtr<CQXPlugInObject> plugIn;
 };
 
+// A fresh builder and transfer context for one transfer of the plate, on a
+// host that has forgotten the entities of the last one.
+struct PlateRun {
+  explicit PlateRun(Plate& plate) {
+    plate.host.Data().entities.clear();
+    ComPtr<IUnknown> object;
+    OrvAtlCoCreateInstance(CLSID_HostGeometryBuilder, nullptr, CLSCTX_INPROC_SERVER, object);
+    object.As(builder);
+    collector.SetupPart(static_cast<ProMdl>(plate.model), 2, u"PLATE", plate.plugIn.Get(),
+                        plate.plugIn->GetHostModel(), 0, 0, {});
+  }
+  bool Transfer() { return collector.TransferPartBodies(builder.Get(), 8, 1) == S_OK; }
+
+  ComPtr<HostGeometryBuilder> builder;
+  PartDataCollector collector;
+};
+
 Plate& PlateWith(int holes) {
   static std::map<int, std::unique_ptr<Plate>> plates;
   std::unique_ptr<Plate>& plate = plates[holes];
   if (!plate) {
     plates.clear();
     plate = std::make_unique<Plate>(holes);
+    // One untimed transfer first: the recording host's tables and the heap
+    // grow once, which would otherwise be charged to the first iteration.
+    PlateRun(*plate).Transfer();
   }
   return *plate;
 }
@@ -83,18 +103,12 @@ void BM_BrepTransferOfAPlate(benchmark::State& state) {
   std::int64_t faces = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    plate.host.Data().entities.clear();
-    ComPtr<IUnknown> object;
-    OrvAtlCoCreateInstance(CLSID_HostGeometryBuilder, nullptr, CLSCTX_INPROC_SERVER, object);
-    ComPtr<HostGeometryBuilder> builder;
-    object.As(builder);
-    PartDataCollector collector;
-    collector.SetupPart(static_cast<ProMdl>(plate.model), 2, u"PLATE", plate.plugIn.Get(),
-                        plate.plugIn->GetHostModel(), 0, 0, {});
+    auto run = std::make_unique<PlateRun>(plate);
     state.ResumeTiming();
-    if (collector.TransferPartBodies(builder.Get(), 8, 1) != S_OK) state.SkipWithError("the transfer failed");
+    if (!run->Transfer()) state.SkipWithError("the transfer failed");
     state.PauseTiming();
-    faces = static_cast<std::int64_t>(collector.surfaceCount);
+    faces = static_cast<std::int64_t>(run->collector.surfaceCount);
+    run.reset();
     state.ResumeTiming();
   }
   state.counters["faces"] = static_cast<double>(faces);
@@ -103,6 +117,6 @@ void BM_BrepTransferOfAPlate(benchmark::State& state) {
 }
 
 // 4 faces per hole and 6 of the plate: about 100, 1,000 and 10,000 faces.
-BENCHMARK(BM_BrepTransferOfAPlate)->Arg(24)->Arg(249)->Arg(2499)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BrepTransferOfAPlate)->Arg(24)->Arg(249)->Arg(2499)->MinTime(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -102,12 +102,11 @@ ProError ProEdgeDirGet(ProEdge edge, ProSurface surface, int* direction) {
   if (ProError status = Injected(__func__)) return status;
   return Guarded([&] {
     if (!Live(edge) || !Live(surface) || !direction) return PRO_TK_BAD_INPUTS;
-    for (const ProContourObject* contour : surface->contours)
-      for (const GeomEdgeUse& use : contour->edges)
-        if (use.edge == edge) {
-          *direction = use.direction;
-          return PRO_TK_NO_ERROR;
-        }
+    for (size_t i = 0; i < edge->surfaces.size(); ++i)
+      if (edge->surfaces[i] == surface && edge->directions[i] != 0) {
+        *direction = edge->directions[i];
+        return PRO_TK_NO_ERROR;
+      }
     return PRO_TK_BAD_INPUTS;  // the edge doesn't border the surface
   });
 }

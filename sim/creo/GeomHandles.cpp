@@ -2,7 +2,6 @@
 #include "sim/creo/Model.h"
 #include "sim/creo/GeomHandles.h"
 
-#include <algorithm>
 #include <unordered_set>
 
 #include "sim/creo/GeomModel.h"
@@ -25,7 +24,7 @@ bool IsGeomObject(const void* object) { return Registry().count(object) != 0; }
 ProContourObject* Live(ProContourObject* contour) {
   if (!contour || !IsGeomObject(contour) || !Live(contour->surface)) return nullptr;
   const auto& current = contour->surface->contours;
-  return std::find(current.begin(), current.end(), contour) != current.end() ? contour : nullptr;
+  return contour->index < current.size() && current[contour->index] == contour ? contour : nullptr;
 }
 
 GeomModelState* GeometryOf(ProMdl mdl) {

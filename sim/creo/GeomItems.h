@@ -43,6 +43,7 @@ struct ProContourObject {
   TopoDS_Face face;  // the face piece whose boundary it is
   TopoDS_Wire wire;
   int traversal = 0;  // PRO_CONTOUR_OUTER or PRO_CONTOUR_INNER
+  size_t index = 0;   // its place in its surface's contours while current
   ProContourObject* container = nullptr;  // for an inner contour: the outer one of its face piece
   std::vector<GeomEdgeUse> edges;         // in the order the contour runs
 };
@@ -58,6 +59,7 @@ struct ProEdgeObject : GeomItemBase {
   TopoDS_Edge edge;  // in its own direction
   sim::GeomCurveForm form;
   std::vector<ProSurfaceObject*> surfaces;  // the one or two it borders
+  std::vector<int> directions;              // per surface: its direction in the first contour there, 0 if none
   TopoDS_Vertex start;
   TopoDS_Vertex end;
 };

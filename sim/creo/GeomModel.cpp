@@ -87,7 +87,10 @@ void Empty(ProSurfaceObject& item) {
   item.faces.clear();
   item.contours.clear();
 }
-void Empty(ProEdgeObject& item) { item.surfaces.clear(); }
+void Empty(ProEdgeObject& item) {
+  item.surfaces.clear();
+  item.directions.clear();
+}
 void Empty(ProQuiltObject& item) { item.surfaces.clear(); }
 void Empty(ProCurveObject& item) {
   item.edge.Nullify();
@@ -97,6 +100,13 @@ void Empty(ProCurveObject& item) {
 }
 void Empty(ProPointObject&) {}
 void Empty(ProCsysObject&) {}
+
+// The edge's direction on a surface is the one of its first use there, so
+// that it is found without walking every contour of a large surface.
+void NoteDirection(ProEdgeObject& edge, const ProSurfaceObject* surface, int direction) {
+  for (size_t i = 0; i < edge.surfaces.size(); ++i)
+    if (edge.surfaces[i] == surface && edge.directions[i] == 0) edge.directions[i] = direction;
+}
 
 }  // namespace
 
@@ -179,6 +189,7 @@ void GeomModelState::Commit(GeomPresentation&& p) {
     edge->edge = staged.edge;
     edge->form = staged.form;
     for (int s : staged.surfaces) edge->surfaces.push_back(surfaces[s]);
+    edge->directions.assign(edge->surfaces.size(), 0);
     edge->start = TopExp::FirstVertex(staged.edge);
     edge->end = TopExp::LastVertex(staged.edge);
     edges.push_back(edge);
@@ -191,8 +202,11 @@ void GeomModelState::Commit(GeomPresentation&& p) {
       contour->face = staged.face;
       contour->wire = staged.wire;
       contour->traversal = staged.outer ? PRO_CONTOUR_OUTER : PRO_CONTOUR_INNER;
-      for (size_t k = 0; k < staged.edges.size(); ++k)
+      for (size_t k = 0; k < staged.edges.size(); ++k) {
         contour->edges.push_back({edges[staged.edges[k]], staged.directions[k]});
+        NoteDirection(*edges[staged.edges[k]], surfaces[s], staged.directions[k]);
+      }
+      contour->index = surfaces[s]->contours.size();
       surfaces[s]->contours.push_back(contour.get());
       RegisterGeomObject(contour.get());
       contours_.push_back(std::move(contour));

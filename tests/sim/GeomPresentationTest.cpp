@@ -20,6 +20,7 @@
 #include "creo/Curves.h"
 #include "creo/Surfaces.h"
 #include "sim/creo/GeomBuild.h"
+#include "sim/creo/GeomHandles.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/StepHole.h"
@@ -186,6 +187,7 @@ TEST(GeomPresentation, IdsSurviveARegenerationThatKeepsTheTopology) {
     edgeWhere[e->id].second = e->form.Point(0.5);
   }
   auto* kept = state.solidSurfaces.front();
+  ProContourObject* const oldContour = kept->contours.front();
   const double before = Volume(state.solid);
 
   built.Regenerate(features, {{"d0", 50}, {"d1", 12}});
@@ -207,6 +209,8 @@ TEST(GeomPresentation, IdsSurviveARegenerationThatKeepsTheTopology) {
   EXPECT_EQ(surfacesAfter, surfaces);
   EXPECT_EQ(edgesAfter, edges);
   EXPECT_EQ(state.Surface(kept->id), kept) << "a kept surface keeps its handle";
+  EXPECT_EQ(Live(oldContour), nullptr) << "its contours are new";
+  for (ProContourObject* contour : kept->contours) EXPECT_EQ(Live(contour), contour);
   EXPECT_NEAR(Volume(state.solid) - before, 10.0 * 20.0 * 10.0, 1e-6);
 
   // Every id is distinct and drawn from the model's counter.
