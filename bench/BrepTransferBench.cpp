@@ -1,7 +1,9 @@
 // The B-rep transfer of plates with n square through holes (four faces per
 // hole, the top and bottom faces with n inner loops each), for about 100,
 // 1,000 and 10,000 faces: the time per face must not grow with n.
-#include "sim/creo/Model.h"  // first: its Handle() is also an OpenCASCADE macro
+// First: their Handle() members are also the name of an OpenCASCADE macro.
+#include "sim/creo/Model.h"
+#include "plugin/CQXPlugInObject.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -16,7 +18,6 @@
 
 #include "host/ClassIds.h"
 #include "platform/ClassRegistry.h"
-#include "plugin/CQXPlugInObject.h"
 #include "sim/creo/GeomBuild.h"
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/ModelBuilder.h"

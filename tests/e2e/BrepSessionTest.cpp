@@ -3,7 +3,9 @@
 // edges and vertices OpenCASCADE counts in the same shapes (after the
 // session's split of closed faces), each face of its surface's entity kind,
 // and a reference key on every entity.
-#include "sim/creo/Model.h"  // first: its Handle() is also an OpenCASCADE macro
+// First: their Handle() members are also the name of an OpenCASCADE macro.
+#include "sim/creo/Model.h"
+#include "plugin/CQXPlugInObject.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRep_Tool.hxx>
@@ -27,7 +29,6 @@
 #include "platform/ClassRegistry.h"
 #include "platform/PathMapping.h"
 #include "platform/TextConversion.h"
-#include "plugin/CQXPlugInObject.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/ModelBuilder.h"
