@@ -1,6 +1,7 @@
-// The B-rep transfer of plates with n square through holes (four faces per
-// hole, the top and bottom faces with n inner loops each), for about 100,
-// 1,000 and 10,000 faces: the time per face must not grow with n.
+// The transfer of plates with n square through holes (four faces per hole,
+// the top and bottom faces with n inner loops each), for about 100, 1,000
+// and 10,000 faces, in each geometry mode (0 B-rep, 1 facets per surface, 2
+// facets of the whole part): the time per face must not grow with n.
 // First: their Handle() members are also the name of an OpenCASCADE macro.
 #include "sim/creo/Model.h"
 #include "plugin/CQXPlugInObject.h"
@@ -72,16 +73,26 @@ struct Plate {
 // A fresh builder and transfer context for one transfer of the plate, on a
 // host that has forgotten the entities of the last one.
 struct PlateRun {
-  explicit PlateRun(Plate& plate) {
+  explicit PlateRun(Plate& plate, int geometryMode = 0) : mode(geometryMode) {
     plate.host.Data().entities.clear();
     ComPtr<IUnknown> object;
     OrvAtlCoCreateInstance(CLSID_HostGeometryBuilder, nullptr, CLSCTX_INPROC_SERVER, object);
     object.As(builder);
     collector.SetupPart(static_cast<ProMdl>(plate.model), 2, u"PLATE", plate.plugIn.Get(),
-                        plate.plugIn->GetHostModel(), 0, 0, {});
+                        plate.plugIn->GetHostModel(), mode, 0, {});
   }
-  bool Transfer() { return collector.TransferPartBodies(builder.Get(), 8, 1) == S_OK; }
+  bool Transfer() {
+    switch (mode) {
+      case 1:
+        return collector.TransferFacetedSurfaces(builder.Get(), 8, 1, 1) == S_OK;
+      case 2:
+        return collector.TransferFacetedPart(builder.Get(), 8, 1, 1) == S_OK;
+      default:
+        return collector.TransferPartBodies(builder.Get(), 8, 1) == S_OK;
+    }
+  }
 
+  int mode = 0;
   ComPtr<HostGeometryBuilder> builder;
   PartDataCollector collector;
 };
@@ -101,14 +112,17 @@ Plate& PlateWith(int holes) {
 
 void BM_BrepTransferOfAPlate(benchmark::State& state) {
   Plate& plate = PlateWith(static_cast<int>(state.range(0)));
-  std::int64_t faces = 0;
+  const int mode = static_cast<int>(state.range(1));
+  // The facets of the whole part count no surfaces: 4 faces per hole and 6
+  // of the plate.
+  std::int64_t faces = 4 * state.range(0) + 6;
   for (auto _ : state) {
     state.PauseTiming();
-    auto run = std::make_unique<PlateRun>(plate);
+    auto run = std::make_unique<PlateRun>(plate, mode);
     state.ResumeTiming();
     if (!run->Transfer()) state.SkipWithError("the transfer failed");
     state.PauseTiming();
-    faces = static_cast<std::int64_t>(run->collector.surfaceCount);
+    if (mode != 2) faces = static_cast<std::int64_t>(run->collector.surfaceCount);
     run.reset();
     state.ResumeTiming();
   }
@@ -117,7 +131,12 @@ void BM_BrepTransferOfAPlate(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(faces * state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// 4 faces per hole and 6 of the plate: about 100, 1,000 and 10,000 faces.
-BENCHMARK(BM_BrepTransferOfAPlate)->Arg(24)->Arg(249)->Arg(2499)->MinTime(2)->Unit(benchmark::kMillisecond);
+// 4 faces per hole and 6 of the plate: about 100, 1,000 and 10,000 faces, in
+// geometry modes 0, 1 and 2.
+BENCHMARK(BM_BrepTransferOfAPlate)
+    ->ArgNames({"holes", "mode"})
+    ->ArgsProduct({{24, 249, 2499}, {0, 1, 2}})
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/BstrHolder.h"
 #include "platform/ComPtr.h"
 #include "transfer/Point3.h"
+#include "transfer/TessMesh.h"
 
 class CQXPlugInObject;
 class KeyFilter;
@@ -223,6 +224,22 @@ class PartDataCollector {
   // Named selections of one item under a host id; true when a name was added.
   bool AssignNamedSelections(std::uint32_t hostId, std::int32_t itemId, std::int32_t itemType);
 
+  // Facets (geometry modes 1 and 2) and datum curves. The faceted faces:
+  // one surface's mesh, or the whole part's meshes joined; 1 when made.
+  int TransferFacetFace(HostGeometryBuilder* target, ProSurface surface, const TessMesh& mesh, HostEntity** face);
+  int TransferMeshFace(HostGeometryBuilder* target, ProSurface surface, const TessMesh* pieces, int count,
+                       HostEntity** face);
+  // One surface's faceted face with its loops; -3 on a cancel, else 0.
+  ProError OnFacetedSurface(ProSurface surface, const ComPtr<HostEntity>& face);
+  // Visit actions of the datum curves: a curve item sent, a curve item
+  // counted, a component of a composite curve sent.
+  ProError TransferCurve(ProGeomitem* item, ProError status);
+  ProError OnFeatureCurveItem(ProGeomitem* item, ProError status);
+  ProError OnCompositeCurveComponent(ProCurve composite, ProCurve component, int index, bool flipped,
+                                     ProError status);
+  // A curve's end vertices, made or found by position, linked to the curve.
+  HRESULT MapCurveEndVertices(ProCurve curve, HostEntity* entity);
+
   // Fields, in record order.
   ProMdl model = nullptr;
   std::int32_t mode = 0;
@@ -368,6 +385,14 @@ class PartDataCollector {
   // Loops and links are made outside a selection pass in the B-rep and per-surface facet modes.
   bool MakesLinks() const;
   HRESULT CloseFace(LONG relation);
+
+  // Steps of the facet and datum-curve transfers.
+  HRESULT StartFacetedBody(HostGeometryBuilder* target);
+  void LinkFacetedFace(HostEntity* face);
+  HRESULT EndFacetedBody(int bodyKinds);
+  void ReportSurfaceDone();
+  bool IsSendableCurve(ProGeomitem* item, ProCurve& curve, int& id, int& type);
+  std::u16string CurveBodyName(std::int32_t id) const;
 
   // Steps of the edge walk: one end's vertex, made or found, placed and
   // attached; true when the face was marked.

@@ -3,23 +3,8 @@
 // answer E_NOTIMPL (or do nothing) until their own definitions replace them
 // here, so a transfer that needs one fails plainly instead of sending a part
 // without its data.
-#include "plugin/CQXPlugInObject.h"
-#include "plugin/MessageKeys.h"
 #include "transfer/PartDataCollector.h"
 
-namespace {
-
-HRESULT GeometryNotRead(CQXPlugInObject* plugIn) {
-  if (plugIn) plugIn->ReportError(keys::kNoData);
-  return E_NOTIMPL;
-}
-
-}  // namespace
-
-HRESULT PartDataCollector::TransferFacetedSurfaces(HostGeometryBuilder*, int, int, int) {
-  return GeometryNotRead(plugIn);
-}
-HRESULT PartDataCollector::TransferFacetedPart(HostGeometryBuilder*, int, int, int) { return GeometryNotRead(plugIn); }
 HRESULT PartDataCollector::ApplyParameterUpdate(BSTR, IStream*, int*) { return E_NOTIMPL; }
 HRESULT PartDataCollector::ReadPartRecord(IStream*, BSTR*, double[16]) { return E_NOTIMPL; }
 int PartDataCollector::CollectLayers() { return 0; }
@@ -27,10 +12,3 @@ HRESULT PartDataCollector::WriteNamedSelections(HostPart*) { return E_NOTIMPL; }
 // Named selections: no item carries a name, and layers add none.
 bool PartDataCollector::AssignNamedSelections(std::uint32_t, std::int32_t, std::int32_t) { return false; }
 ProError PartDataCollector::VisitLayers(ProMdl) { return PRO_TK_NO_ERROR; }
-// Facet check of a split surface: its outer contours are taken as the pieces
-// its facets would show.
-HRESULT PartDataCollector::CheckFaceTessellation() { return S_OK; }
-void PartDataCollector::FreeTessellationBuffers() { vertexGroups.clear(); }
-// Datum curves: none are counted or sent.
-ProError PartDataCollector::OnCurveFeature(ProFeature*, ProError) { return PRO_TK_NO_ERROR; }
-ProError PartDataCollector::OnFeatureCurves(ProFeature*, ProError) { return PRO_TK_NO_ERROR; }

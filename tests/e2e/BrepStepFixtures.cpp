@@ -112,4 +112,16 @@ TEST(BrepStepFixtures, DISABLED_WritePlateAndSheet) {
   WritePart("brep-plate-sheet.step", "PLATESHEET", {solid, sheet.Face()});
 }
 
+// A block with datum curves only of the kinds not counted by type: a free
+// B-spline, and a free polyline of three segments (a composite curve).
+TEST(BrepStepFixtures, DISABLED_WriteSplineCurves) {
+  const TopoDS_Shape block = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 30, 20, 10).Shape();
+  const TopoDS_Edge spline = Spline({{0, -10, 0}, {10, -10, 5}, {20, -10, 2}, {30, -10, 8}});
+  BRepBuilderAPI_MakeWire polyline;
+  polyline.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 30, 0), gp_Pnt(10, 30, 0)).Edge());
+  polyline.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 30, 0), gp_Pnt(10, 40, 0)).Edge());
+  polyline.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(10, 40, 0), gp_Pnt(20, 40, 5)).Edge());
+  WritePart("facets-spline-curves.step", "CURVES", {block, spline, polyline.Wire()});
+}
+
 }  // namespace

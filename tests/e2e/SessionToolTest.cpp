@@ -88,11 +88,21 @@ TEST_F(SessionToolTest, DocumentChoices) {
   EXPECT_EQ(result.errors, (std::vector<std::u16string>{HostText(u"PI_ERR_ACT_DOC")}));
 }
 
-TEST_F(SessionToolTest, AGeometryModeNotBuiltFailsPlainly) {
-  const session::SessionResult result = session::RunSession(Options({"--set", "GeometryMode=1"}), view);
-  EXPECT_EQ(result.hr, E_FAIL);
-  EXPECT_EQ(result.errors, (std::vector<std::u16string>{HostText(u"PI_ERR_NO_DATA"), HostText(u"PI_ERR_NO_VAL_BOD")}));
-  EXPECT_FALSE(std::filesystem::exists(result.outputPath)) << "a failed transfer writes no output";
+TEST_F(SessionToolTest, TheFacetModesWriteEachMeshWithItsVerticesAndTriangles) {
+  for (const char* mode : {"GeometryMode=1", "GeometryMode=2"}) {
+    SCOPED_TRACE(mode);
+    const session::SessionResult result = session::RunSession(Options({"--set", mode}), view);
+    ASSERT_EQ(result.hr, S_OK);
+    std::ifstream file(result.outputPath);
+    const nlohmann::json saved = nlohmann::json::parse(file);
+    const nlohmann::json& faces = saved["parts"][0]["children"][0]["bodies"][0]["faces"];
+    ASSERT_FALSE(faces.empty());
+    for (const nlohmann::json& face : faces) {
+      EXPECT_EQ(face["kind"], 12800);
+      EXPECT_FALSE(face["facets"]["vertices"].empty());
+      EXPECT_FALSE(face["facets"]["triangles"].empty());
+    }
+  }
 }
 
 TEST_F(SessionToolTest, ProblemsBeforeTheSessionAreOneLineErrors) {

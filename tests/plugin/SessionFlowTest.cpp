@@ -142,15 +142,13 @@ TEST_F(SessionFlowTest, AFailedTransfersPartsNeverReachTheNextOutput) {
   EXPECT_EQ(saved["parts"][0]["children"][0]["name"], "second");
 }
 
-TEST_F(SessionFlowTest, GeometryModesThatAreNotBuiltFailPlainly) {
+TEST_F(SessionFlowTest, AnUnknownGeometryModeSendsNoValidBody) {
   ShowPart();
   struct Case {
     int mode;
     std::vector<std::string> errors;
   };
   const Case cases[] = {
-      {1, {"error PI_ERR_NO_DATA", "error PI_ERR_NO_VAL_BOD"}},
-      {2, {"error PI_ERR_NO_DATA", "error PI_ERR_NO_VAL_BOD"}},
       {7, {"error PI_ERR_NO_VAL_BOD"}},  // no such mode: nothing sent, no valid part
   };
   for (const Case& c : cases) {

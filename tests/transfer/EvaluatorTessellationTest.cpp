@@ -6,13 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "BrepFixture.h"
+#include "SurfaceContours.h"
 #include "creo/Toolkit.h"
 #include "platform/TaskMemory.h"
 #include "sim/creo/FailureInjector.h"
 #include "sim/creo/Model.h"
 #include "sim/creo/SampleParts.h"
 #include "sim/creo/Session.h"
-#include "transfer/PartDataCollector.h"
 #include "transfer/CEvaluator.h"
 #include "transfer/SurfaceTessellation.h"
 
@@ -170,6 +171,109 @@ TEST(EvaluatorTessellation, AFaceComputesItsSurfacesFacets) {
   sim::Session::Get().Failures().FailOnce("ProSurfaceTessellationGet", PRO_TK_GENERAL_ERROR);
   EXPECT_EQ(Ask(*evaluator).hr, E_FAIL);
   sim::Session::Reset();
+}
+
+using SplitFaceTest = BrepTest;
+
+// A surface split into one face per outer contour: each face's facets are
+// the surface's facets of its own piece, also after the transfer ended.
+TEST_F(SplitFaceTest, EachPieceOfASplitSurfaceGivesTheFacetsOfItsContour) {
+  simhost::SettingsValues values;
+  values.splitDisjointBodies = 1;
+  values.evaluatorTessellation = 1;
+  Initialize(values);
+  sim::Model& part = brep_parts::GroovedBlock();
+  Use(part);
+  ASSERT_EQ(Transfer(), S_OK);
+  ASSERT_EQ(collector->facePieces.size(), 0u) << "emptied after the walk";
+  collector.reset();
+
+  int pieces = 0;
+  for (const simhost::EntityRecord& e : host.Data().entities) {
+    if (e.role != simhost::EntityRecord::Role::Entity || e.kind != 32 || !e.evaluator) continue;
+    const Sent sent = Ask(*e.evaluator);
+    ASSERT_EQ(sent.hr, S_OK) << Key(e.id);
+    double low[3] = {1e300, 1e300, 1e300}, high[3] = {-1e300, -1e300, -1e300};
+    for (std::size_t v = 0; v < sent.vertices.size(); v += 3)
+      for (int k = 0; k < 3; ++k) {
+        low[k] = std::min<double>(low[k], sent.vertices[v + k]);
+        high[k] = std::max<double>(high[k], sent.vertices[v + k]);
+      }
+    // The top of the block (z = 10) either side of the groove, which runs
+    // across x from 20 to 30: a piece lies wholly on one side.
+    if (low[2] < 10 - 1e-4 || high[2] > 10 + 1e-4) continue;
+    ++pieces;
+    EXPECT_TRUE(high[0] <= 20 + 1e-4 || low[0] >= 30 - 1e-4) << Key(e.id) << ": x " << low[0] << " to " << high[0];
+  }
+  EXPECT_EQ(pieces, 2) << "the top of the block either side of the groove";
+}
+
+// Two groups inside the contour's box: the one touching an end of the
+// contour's edges is the face's, whatever comes first.
+TEST_F(SplitFaceTest, AmongGroupsInsideTheContoursBoxTheOneAtItsEdgesIsChosen) {
+  sim::Model& part = brep_parts::GroovedBlock();
+  Use(part);
+  ProSurface top = nullptr;
+  for (const auto& [surface, outer] : SurfacesWithOuterContours(part))
+    if (outer == 2) top = surface;
+  ASSERT_NE(top, nullptr) << "the top of two outer contours";
+  const ProContour contour = ContoursOf(top).front();
+
+  collector->currentSurface = top;
+  collector->contourCount = 2;
+  ASSERT_EQ(collector->CheckFaceTessellation(), S_OK);
+  ASSERT_EQ(collector->vertexGroups.size(), 2u);
+  ProOutline box{};
+  ASSERT_EQ(ProContourBoundbox3dCompute(top, contour, box), PRO_TK_NO_ERROR);
+  // The contour's own group, found by its box, and a decoy in the middle of
+  // that box that no edge ends at, put first.
+  std::map<std::int32_t, Point3> own;
+  for (const auto& [key, group] : collector->vertexGroups)
+    if (group.begin()->second.x >= box[0][0] - 1e-6 && group.begin()->second.x <= box[1][0] + 1e-6) own = group;
+  ASSERT_FALSE(own.empty());
+  const Point3 middle{(box[0][0] + box[1][0]) / 2, (box[0][1] + box[1][1]) / 2, (box[0][2] + box[1][2]) / 2};
+  collector->vertexGroups = {{0, {{1000000, middle}}}, {1, own}};
+  collector->splitDisjoint = 1;
+  collector->currentContour = contour;
+
+  ComPtr<CEvaluator> evaluator = platform::MakeComObject<CEvaluator>();
+  evaluator->Init(evaluator_kind::kSurface, top, collector.get());
+  evaluator->SetTessellationAllowed(1);
+  // A group naming a vertex the fresh facets don't have: the vertices sent
+  // are those written, never the group's count.
+  std::map<std::int32_t, Point3> stale = own;
+  stale.emplace(1000000, middle);
+  collector->vertexGroups = {{0, stale}, {1, {{2000000, Point3{1e6, 1e6, 1e6}}}}};
+  ComPtr<CEvaluator> staleGroup = platform::MakeComObject<CEvaluator>();
+  staleGroup->Init(evaluator_kind::kSurface, top, collector.get());
+  staleGroup->SetTessellationAllowed(1);
+  // A surface whose check failed is sent whole: one group for two contours.
+  collector->vertexGroups = {{0, own}};
+  ComPtr<CEvaluator> fallback = platform::MakeComObject<CEvaluator>();
+  fallback->Init(evaluator_kind::kSurface, top, collector.get());
+  fallback->SetTessellationAllowed(1);
+  collector.reset();
+  const Sent sent = Ask(*evaluator);
+  ASSERT_EQ(sent.hr, S_OK);
+  EXPECT_EQ(sent.vertexCount, static_cast<LONG>(own.size()));
+  const Sent written = Ask(*staleGroup);
+  ASSERT_EQ(written.hr, S_OK);
+  EXPECT_EQ(written.vertexCount, static_cast<LONG>(own.size()));
+  EXPECT_EQ(written.facets, sent.facets);
+
+  // Split off, or sent whole, the whole surface.
+  TessMesh whole;
+  ASSERT_EQ(ReadSurfaceTessellation(top, whole), SurfaceTessellation::kRead);
+  ComPtr<CEvaluator> unsplit = platform::MakeComObject<CEvaluator>();
+  unsplit->Init(evaluator_kind::kSurface, top, nullptr);
+  unsplit->SetTessellationAllowed(1);
+  for (CEvaluator* each : {unsplit.Get(), fallback.Get()}) {
+    const Sent all = Ask(*each);
+    ASSERT_EQ(all.hr, S_OK);
+    EXPECT_EQ(all.vertexCount, whole.VertexCount());
+    EXPECT_EQ(all.facets.size(), 4 * whole.triangles.size());
+    EXPECT_LT(sent.facets.size(), all.facets.size());
+  }
 }
 
 }  // namespace
