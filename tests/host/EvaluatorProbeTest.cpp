@@ -82,9 +82,7 @@ class EvaluatorProbeTest : public ::testing::Test {
     auto model = Create<HostModel>(CLSID_HostModel);
     ComPtr<HostAssemblyPart> root;
     EXPECT_EQ(model->CreatePart(root.Put()), S_OK);
-    ComPtr<IUnknown> unknown;
-    EXPECT_EQ(OrvAtlCoCreateInstance(CLSID_HostGeometryBuilder, nullptr, CLSCTX_INPROC_SERVER, unknown), S_OK);
-    EXPECT_EQ(unknown.As(builder), S_OK);
+    builder = Create<HostGeometryBuilder>(CLSID_HostGeometryBuilder);
     auto body = Make(8, {}, nullptr);
     ComPtr<HostEntity> bodyItem;
     EXPECT_EQ(builder->AddChild(body.Get(), 0, bodyItem.Put(), 1), S_OK);

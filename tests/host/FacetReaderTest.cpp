@@ -60,10 +60,7 @@ class FacetReaderTest : public ::testing::Test {
     auto model = Create<HostModel>(CLSID_HostModel);
     ComPtr<HostAssemblyPart> root;
     EXPECT_EQ(model->CreatePart(root.Put()), S_OK);
-    ComPtr<IUnknown> unknown;
-    EXPECT_EQ(OrvAtlCoCreateInstance(CLSID_HostGeometryBuilder, nullptr, CLSCTX_INPROC_SERVER, unknown), S_OK);
-    ComPtr<HostGeometryBuilder> builder;
-    EXPECT_EQ(unknown.As(builder), S_OK);
+    ComPtr<HostGeometryBuilder> builder = Create<HostGeometryBuilder>(CLSID_HostGeometryBuilder);
     ComPtr<HostEntity> body, bodyItem;
     EXPECT_EQ(builder->CreateEntity(8, 0, nullptr, 0, nullptr, nullptr, body.Put()), S_OK);
     EXPECT_EQ(builder->AddChild(body.Get(), 0, bodyItem.Put(), 1), S_OK);

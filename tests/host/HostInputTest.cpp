@@ -32,10 +32,8 @@ TEST(HostInput, KeepsWhatEachNamedPartReceived) {
   auto model = Create<HostModel>(CLSID_HostModel);
   ComPtr<HostAssemblyPart> root;
   ASSERT_EQ(model->CreatePart(root.Put()), S_OK);
-  ComPtr<IUnknown> unknown;
-  ASSERT_EQ(OrvAtlCoCreateInstance(CLSID_HostGeometryBuilder, nullptr, CLSCTX_INPROC_SERVER, unknown), S_OK);
-  ComPtr<HostGeometryBuilder> builder;
-  ASSERT_EQ(unknown.As(builder), S_OK);
+  ComPtr<HostGeometryBuilder> builder = Create<HostGeometryBuilder>(CLSID_HostGeometryBuilder);
+  ASSERT_TRUE(builder);
   ComPtr<HostEntity> body;
   ASSERT_EQ(builder->CreateEntity(8, 0, nullptr, 0, nullptr, nullptr, body.Put()), S_OK);
   ASSERT_EQ(body->SetReference(6, reinterpret_cast<const BYTE*>("BLOCK")), S_OK);

@@ -62,10 +62,8 @@ class HostJsonTest : public ::testing::Test {
     ASSERT_EQ(model->CreatePart(root.Put()), S_OK);
     ASSERT_EQ(root->SetName(BstrHolder(u"BLOCK")), S_OK);
 
-    ComPtr<IUnknown> unknown;
-    ASSERT_EQ(OrvAtlCoCreateInstance(CLSID_HostGeometryBuilder, nullptr, CLSCTX_INPROC_SERVER, unknown), S_OK);
-    ComPtr<HostGeometryBuilder> builder;
-    ASSERT_EQ(unknown.As(builder), S_OK);
+    ComPtr<HostGeometryBuilder> builder = Create<HostGeometryBuilder>(CLSID_HostGeometryBuilder);
+    ASSERT_TRUE(builder);
 
     auto body = Make(builder.Get(), 8, {}, {}, "BLOCK");
     ComPtr<HostEntity> bodyItem, loop;

@@ -30,9 +30,8 @@ class RecordingPartTest : public ::testing::Test {
   void SetUp() override {
     model_ = Create<HostModel>(CLSID_HostModel);
     ASSERT_EQ(model_->CreatePart(root_.Put()), S_OK);
-    ComPtr<IUnknown> unknown;
-    ASSERT_EQ(OrvAtlCoCreateInstance(CLSID_HostGeometryBuilder, nullptr, CLSCTX_INPROC_SERVER, unknown), S_OK);
-    ASSERT_EQ(unknown.As(builder_), S_OK);
+    builder_ = Create<HostGeometryBuilder>(CLSID_HostGeometryBuilder);
+    ASSERT_TRUE(builder_);
   }
 
   ComPtr<HostEntity> Body(LONG kind) {
