@@ -160,7 +160,7 @@ ModelBuilder& ModelBuilder::Parameter(std::u16string name, ProParamvalue value, 
 }
 
 ModelBuilder& ModelBuilder::Layer(std::u16string name, int display, std::vector<LayerRef> items) {
-  layers_.push_back(LayerSpec{std::move(name), display, std::move(items)});
+  layers_.push_back(LayerRecipe{std::move(name), display, std::move(items)});
   return *this;
 }
 
@@ -198,9 +198,9 @@ Model& ModelBuilder::Build() {
   Model& model = session.AddModel(std::move(model_));
   if (ProError status = model.Regenerate())
     throw std::runtime_error("model " + platform::ToUtf8(model.Name()) + " fails to regenerate: " + std::to_string(status));
-  for (const LayerSpec& spec : layers_) {
-    sim::Layer& layer = model.AddLayer(spec.name, spec.display);
-    for (const LayerRef& ref : spec.items) ref.AppendTo(model, layer.items);
+  for (const LayerRecipe& recipe : layers_) {
+    sim::Layer& layer = model.AddLayer(recipe.name, recipe.display);
+    for (const LayerRef& ref : recipe.items) ref.AppendTo(model, layer.items);
   }
   return model;
 }

@@ -108,14 +108,14 @@ class ModelBuilder {
  private:
   sim::Feature& Last();
 
-  struct LayerSpec {
+  struct LayerRecipe {
     std::u16string name;
     int display;
     std::vector<LayerRef> items;
   };
 
   std::unique_ptr<Model> model_;
-  std::vector<LayerSpec> layers_;
+  std::vector<LayerRecipe> layers_;
 };
 
 }  // namespace sim

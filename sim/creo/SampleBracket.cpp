@@ -11,8 +11,8 @@ namespace sim {
 namespace {
 
 // A gently curved skin above the plate, 4 x 4 poles.
-StepSplineQuiltSpec Skin() {
-  StepSplineQuiltSpec skin{.uCount = 4, .vCount = 4, .name = u"SKIN"};
+StepSplineQuiltRecipe Skin() {
+  StepSplineQuiltRecipe skin{.uCount = 4, .vCount = 4, .name = u"SKIN"};
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) {
       const double bulge = (i == 1 || i == 2) && (j == 1 || j == 2) ? 8.0 : 0.0;

@@ -13,8 +13,8 @@ namespace sim {
 namespace {
 
 // A 4 x 4 pole patch over [x0, x0 + 30] x [0, 30], raised in the middle.
-StepSplineQuiltSpec Patch(double x0, std::u16string name) {
-  StepSplineQuiltSpec patch{.uCount = 4, .vCount = 4, .name = std::move(name)};
+StepSplineQuiltRecipe Patch(double x0, std::u16string name) {
+  StepSplineQuiltRecipe patch{.uCount = 4, .vCount = 4, .name = std::move(name)};
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
       patch.poles.push_back({x0 + 10.0 * i, 10.0 * j, (i == 1 || i == 2) && (j == 1 || j == 2) ? 6.0 : 0.0});
@@ -86,12 +86,12 @@ Model& BuildQuiltPart(std::u16string name) {
 }
 
 Model& BuildSplineSurfaces(std::u16string name) {
-  StepSplineQuiltSpec trimmed = Patch(40, u"TRIMMED");
+  StepSplineQuiltRecipe trimmed = Patch(40, u"TRIMMED");
   trimmed.trim[0] = 0.2;
   trimmed.trim[1] = 0.8;
   trimmed.trim[2] = 0.1;
   trimmed.trim[3] = 0.9;
-  StepSplineQuiltSpec rational = Patch(80, u"RATIONAL");
+  StepSplineQuiltRecipe rational = Patch(80, u"RATIONAL");
   for (size_t k = 0; k < rational.poles.size(); ++k) rational.weights.push_back(k % 3 == 0 ? 2.0 : 1.0);
   return ModelBuilder::Part(std::move(name))
       .Feature(u"EXACT", kFeatureSurface, StepSplineQuilt(Patch(0, u"EXACT")))

@@ -14,22 +14,22 @@
 
 namespace sim {
 
-GeomStep StepHole(StepHoleSpec spec) {
-  return [spec](GeomBuild& build, const GeomValueLookup& lookup) {
+GeomStep StepHole(StepHoleRecipe recipe) {
+  return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
-      const gp_Pnt entry = ResolvePoint(spec.entry, lookup);
-      const gp_Dir direction = ResolveDirection(spec.direction, lookup);
-      const double radius = ResolveLength(spec.diameter, lookup, "the diameter") / 2;
-      const double depth = ResolveLength(spec.depth, lookup, "the depth");
+      const gp_Pnt entry = ResolvePoint(recipe.entry, lookup);
+      const gp_Dir direction = ResolveDirection(recipe.direction, lookup);
+      const double radius = ResolveLength(recipe.diameter, lookup, "the diameter") / 2;
+      const double depth = ResolveLength(recipe.depth, lookup, "the depth");
       // The tool starts outside the entry face, so the cut leaves no sliver
       // on it; what lies outside the material removes nothing.
       const double lead = 2 * radius;
       const gp_Pnt start = entry.Translated(gp_Vec(direction) * -lead);
       TopoDS_Shape tool = BRepPrimAPI_MakeCylinder(gp_Ax2(start, direction), radius, depth + lead).Shape();
 
-      const double countersink = spec.countersinkDiameter.Resolve(lookup) / 2;
+      const double countersink = recipe.countersinkDiameter.Resolve(lookup) / 2;
       if (countersink > radius) {
-        const double halfAngle = spec.countersinkAngle.Resolve(lookup) * M_PI / 360.0;
+        const double halfAngle = recipe.countersinkAngle.Resolve(lookup) * M_PI / 360.0;
         if (!(halfAngle > 0 && halfAngle < M_PI / 2)) throw GeomError("a countersink angle out of range");
         const double sinkDepth = (countersink - radius) / std::tan(halfAngle);
         if (sinkDepth >= depth) throw GeomError("a countersink deeper than its hole");

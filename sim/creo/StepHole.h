@@ -7,7 +7,7 @@
 
 namespace sim {
 
-struct StepHoleSpec {
+struct StepHoleRecipe {
   StepPoint entry{};                 // on the face the hole enters
   StepPoint direction{0, 0, -1};  // into the material
   StepValue diameter{};
@@ -15,6 +15,6 @@ struct StepHoleSpec {
   StepValue countersinkDiameter = 0.0;  // 0: none
   StepValue countersinkAngle = 90.0;    // full angle of the cone, degrees
 };
-GeomStep StepHole(StepHoleSpec spec);
+GeomStep StepHole(StepHoleRecipe recipe);
 
 }  // namespace sim

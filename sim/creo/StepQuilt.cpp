@@ -34,60 +34,60 @@ void UniformKnots(int poles, int degree, TColStd_Array1OfReal& knots, TColStd_Ar
 
 }  // namespace
 
-GeomStep StepSplineQuilt(StepSplineQuiltSpec spec) {
-  return [spec](GeomBuild& build, const GeomValueLookup& lookup) {
+GeomStep StepSplineQuilt(StepSplineQuiltRecipe recipe) {
+  return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
-      if (spec.uCount <= spec.uDegree || spec.vCount <= spec.vDegree || spec.uDegree < 1 || spec.vDegree < 1 ||
-          static_cast<int>(spec.poles.size()) != spec.uCount * spec.vCount)
+      if (recipe.uCount <= recipe.uDegree || recipe.vCount <= recipe.vDegree || recipe.uDegree < 1 || recipe.vDegree < 1 ||
+          static_cast<int>(recipe.poles.size()) != recipe.uCount * recipe.vCount)
         throw GeomError("a spline surface with the wrong number of poles");
-      if (!spec.weights.empty() && spec.weights.size() != spec.poles.size())
+      if (!recipe.weights.empty() && recipe.weights.size() != recipe.poles.size())
         throw GeomError("a spline surface with the wrong number of weights");
-      TColgp_Array2OfPnt poles(1, spec.uCount, 1, spec.vCount);
-      TColStd_Array2OfReal weights(1, spec.uCount, 1, spec.vCount);
-      for (int i = 0; i < spec.uCount; ++i)
-        for (int j = 0; j < spec.vCount; ++j) {
-          const size_t k = static_cast<size_t>(i * spec.vCount + j);
-          poles(i + 1, j + 1) = ResolvePoint(spec.poles[k], lookup);
-          weights(i + 1, j + 1) = spec.weights.empty() ? 1.0 : ResolveLength(spec.weights[k], lookup, "a weight");
+      TColgp_Array2OfPnt poles(1, recipe.uCount, 1, recipe.vCount);
+      TColStd_Array2OfReal weights(1, recipe.uCount, 1, recipe.vCount);
+      for (int i = 0; i < recipe.uCount; ++i)
+        for (int j = 0; j < recipe.vCount; ++j) {
+          const size_t k = static_cast<size_t>(i * recipe.vCount + j);
+          poles(i + 1, j + 1) = ResolvePoint(recipe.poles[k], lookup);
+          weights(i + 1, j + 1) = recipe.weights.empty() ? 1.0 : ResolveLength(recipe.weights[k], lookup, "a weight");
         }
       TColStd_Array1OfReal uKnots(1, 2), vKnots(1, 2);
       TColStd_Array1OfInteger uMults(1, 2), vMults(1, 2);
-      UniformKnots(spec.uCount, spec.uDegree, uKnots, uMults);
-      UniformKnots(spec.vCount, spec.vDegree, vKnots, vMults);
+      UniformKnots(recipe.uCount, recipe.uDegree, uKnots, uMults);
+      UniformKnots(recipe.vCount, recipe.vDegree, vKnots, vMults);
       Handle(Geom_BSplineSurface) surface =
-          spec.weights.empty()
-              ? new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, spec.uDegree, spec.vDegree)
-              : new Geom_BSplineSurface(poles, weights, uKnots, vKnots, uMults, vMults, spec.uDegree, spec.vDegree);
-      BRepBuilderAPI_MakeFace face(surface, spec.trim[0], spec.trim[1], spec.trim[2], spec.trim[3], 1e-7);
+          recipe.weights.empty()
+              ? new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, recipe.uDegree, recipe.vDegree)
+              : new Geom_BSplineSurface(poles, weights, uKnots, vKnots, uMults, vMults, recipe.uDegree, recipe.vDegree);
+      BRepBuilderAPI_MakeFace face(surface, recipe.trim[0], recipe.trim[1], recipe.trim[2], recipe.trim[3], 1e-7);
       if (!face.IsDone()) throw GeomError("a spline surface that can't be trimmed");
-      build.State().quilts.push_back({build.CurrentFeature(), face.Face(), spec.name});
+      build.State().quilts.push_back({build.CurrentFeature(), face.Face(), recipe.name});
     });
   };
 }
 
-GeomStep StepSheet(StepSheetSpec spec) {
-  return [spec](GeomBuild& build, const GeomValueLookup& lookup) {
+GeomStep StepSheet(StepSheetRecipe recipe) {
+  return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
-      const auto points = ResolvePoints(spec.profile, lookup);
+      const auto points = ResolvePoints(recipe.profile, lookup);
       if (points.size() < 2) throw GeomError("a sheet needs two points");
-      const gp_Vec sweep = gp_Vec(ResolveDirection(spec.direction, lookup)) * ResolveLength(spec.depth, lookup, "the depth");
-      const TopoDS_Shape profile = spec.smooth ? TopoDS_Shape(SplineEdge(points)) : TopoDS_Shape(PolygonWire(points, false));
+      const gp_Vec sweep = gp_Vec(ResolveDirection(recipe.direction, lookup)) * ResolveLength(recipe.depth, lookup, "the depth");
+      const TopoDS_Shape profile = recipe.smooth ? TopoDS_Shape(SplineEdge(points)) : TopoDS_Shape(PolygonWire(points, false));
       BRepPrimAPI_MakePrism prism(profile, sweep);
       if (!prism.IsDone()) throw GeomError("a sheet that can't be made");
-      build.State().quilts.push_back({build.CurrentFeature(), prism.Shape(), spec.name});
+      build.State().quilts.push_back({build.CurrentFeature(), prism.Shape(), recipe.name});
     });
   };
 }
 
-GeomStep StepRevolvedSheet(StepRevolvedSheetSpec spec) {
-  return [spec](GeomBuild& build, const GeomValueLookup& lookup) {
+GeomStep StepRevolvedSheet(StepRevolvedSheetRecipe recipe) {
+  return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
-      const gp_Ax1 axis(ResolvePoint(spec.axisOrigin, lookup), ResolveDirection(spec.axisDirection, lookup));
-      const double angle = ResolveLength(spec.angle, lookup, "the angle");
+      const gp_Ax1 axis(ResolvePoint(recipe.axisOrigin, lookup), ResolveDirection(recipe.axisDirection, lookup));
+      const double angle = ResolveLength(recipe.angle, lookup, "the angle");
       if (angle > 360.0) throw GeomError("a revolution beyond a full turn");
-      BRepPrimAPI_MakeRevol revolve(SplineEdge(ResolvePoints(spec.profile, lookup)), axis, angle * M_PI / 180.0);
+      BRepPrimAPI_MakeRevol revolve(SplineEdge(ResolvePoints(recipe.profile, lookup)), axis, angle * M_PI / 180.0);
       if (!revolve.IsDone()) throw GeomError("a revolved sheet that can't be made");
-      build.State().quilts.push_back({build.CurrentFeature(), revolve.Shape(), spec.name});
+      build.State().quilts.push_back({build.CurrentFeature(), revolve.Shape(), recipe.name});
     });
   };
 }

@@ -13,7 +13,7 @@ namespace sim {
 // A B-spline surface through its control points (u-major: pole (i, j) at
 // i * vCount + j) with clamped uniform knots, trimmed to the part of its
 // [0, 1] x [0, 1] parameter square given by trim.
-struct StepSplineQuiltSpec {
+struct StepSplineQuiltRecipe {
   int uCount = 0;
   int vCount = 0;
   std::vector<StepPoint> poles{};
@@ -23,29 +23,29 @@ struct StepSplineQuiltSpec {
   double trim[4] = {0, 1, 0, 1};  // u min, u max, v min, v max
   std::u16string name{};
 };
-GeomStep StepSplineQuilt(StepSplineQuiltSpec spec);
+GeomStep StepSplineQuilt(StepSplineQuiltRecipe recipe);
 
 // An open profile swept along the direction: a polyline gives one planar
 // face per segment, a smooth profile (a cubic spline through the points) one
 // tabulated cylinder.
-struct StepSheetSpec {
+struct StepSheetRecipe {
   std::vector<StepPoint> profile{};
   StepPoint direction{0, 0, 1};
   StepValue depth{};
   bool smooth = false;
   std::u16string name{};
 };
-GeomStep StepSheet(StepSheetSpec spec);
+GeomStep StepSheet(StepSheetRecipe recipe);
 
 // A smooth open profile (a cubic spline through the points) turned about the
 // axis by the angle (degrees): a revolved surface.
-struct StepRevolvedSheetSpec {
+struct StepRevolvedSheetRecipe {
   std::vector<StepPoint> profile{};
   StepPoint axisOrigin{};
   StepPoint axisDirection{0, 0, 1};
   StepValue angle = 360.0;
   std::u16string name{};
 };
-GeomStep StepRevolvedSheet(StepRevolvedSheetSpec spec);
+GeomStep StepRevolvedSheet(StepRevolvedSheetRecipe recipe);
 
 }  // namespace sim

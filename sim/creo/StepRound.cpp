@@ -38,15 +38,15 @@ TopoDS_Edge NearestEdge(const TopoDS_Shape& solid, const gp_Pnt& point) {
 
 }  // namespace
 
-GeomStep StepRound(StepRoundSpec spec) {
-  return [spec](GeomBuild& build, const GeomValueLookup& lookup) {
+GeomStep StepRound(StepRoundRecipe recipe) {
+  return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       GeomBuildState& state = build.State();
       const TopoDS_Shape& solid = state.Solid();
       if (solid.IsNull()) throw GeomError("nothing to round");
-      const double radius = ResolveLength(spec.radius, lookup, "the radius");
+      const double radius = ResolveLength(recipe.radius, lookup, "the radius");
       BRepFilletAPI_MakeFillet fillet(solid);
-      for (const StepPoint& near : spec.near) fillet.Add(radius, NearestEdge(solid, ResolvePoint(near, lookup)));
+      for (const StepPoint& near : recipe.near) fillet.Add(radius, NearestEdge(solid, ResolvePoint(near, lookup)));
       fillet.Build();
       if (!fillet.IsDone()) throw GeomError("a round that can't be made");
       state.Replace(fillet);

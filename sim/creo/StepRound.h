@@ -9,10 +9,10 @@
 
 namespace sim {
 
-struct StepRoundSpec {
+struct StepRoundRecipe {
   StepValue radius{};
   std::vector<StepPoint> near{};  // one edge per point: the edge nearest to it
 };
-GeomStep StepRound(StepRoundSpec spec);
+GeomStep StepRound(StepRoundRecipe recipe);
 
 }  // namespace sim

@@ -27,57 +27,57 @@ void Apply(GeomBuild& build, const TopoDS_Shape& body, bool cut) {
 
 }  // namespace
 
-GeomStep StepBox(StepBoxSpec spec) {
-  return [spec](GeomBuild& build, const GeomValueLookup& lookup) {
+GeomStep StepBox(StepBoxRecipe recipe) {
+  return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
-      const gp_Pnt corner = ResolvePoint(spec.corner, lookup);
-      BRepPrimAPI_MakeBox box(corner, ResolveLength(spec.length, lookup, "the length"),
-                              ResolveLength(spec.width, lookup, "the width"), ResolveLength(spec.height, lookup, "the height"));
-      Apply(build, box.Shape(), spec.cut);
+      const gp_Pnt corner = ResolvePoint(recipe.corner, lookup);
+      BRepPrimAPI_MakeBox box(corner, ResolveLength(recipe.length, lookup, "the length"),
+                              ResolveLength(recipe.width, lookup, "the width"), ResolveLength(recipe.height, lookup, "the height"));
+      Apply(build, box.Shape(), recipe.cut);
     });
   };
 }
 
-GeomStep StepCylinder(StepCylinderSpec spec) {
-  return [spec](GeomBuild& build, const GeomValueLookup& lookup) {
+GeomStep StepCylinder(StepCylinderRecipe recipe) {
+  return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
-      const gp_Ax2 axis(ResolvePoint(spec.base, lookup), ResolveDirection(spec.axis, lookup));
-      BRepPrimAPI_MakeCylinder cylinder(axis, ResolveLength(spec.radius, lookup, "the radius"),
-                                        ResolveLength(spec.height, lookup, "the height"));
-      Apply(build, cylinder.Shape(), spec.cut);
+      const gp_Ax2 axis(ResolvePoint(recipe.base, lookup), ResolveDirection(recipe.axis, lookup));
+      BRepPrimAPI_MakeCylinder cylinder(axis, ResolveLength(recipe.radius, lookup, "the radius"),
+                                        ResolveLength(recipe.height, lookup, "the height"));
+      Apply(build, cylinder.Shape(), recipe.cut);
     });
   };
 }
 
-GeomStep StepExtrude(StepExtrudeSpec spec) {
-  return [spec](GeomBuild& build, const GeomValueLookup& lookup) {
+GeomStep StepExtrude(StepExtrudeRecipe recipe) {
+  return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
-      const TopoDS_Face profile = PolygonFace(ResolvePoints(spec.profile, lookup));
-      const gp_Vec sweep = gp_Vec(ResolveDirection(spec.direction, lookup)) * ResolveLength(spec.depth, lookup, "the depth");
+      const TopoDS_Face profile = PolygonFace(ResolvePoints(recipe.profile, lookup));
+      const gp_Vec sweep = gp_Vec(ResolveDirection(recipe.direction, lookup)) * ResolveLength(recipe.depth, lookup, "the depth");
       BRepPrimAPI_MakePrism prism(profile, sweep);
-      Apply(build, prism.Shape(), spec.cut);
+      Apply(build, prism.Shape(), recipe.cut);
     });
   };
 }
 
-GeomStep StepRevolve(StepRevolveSpec spec) {
-  return [spec](GeomBuild& build, const GeomValueLookup& lookup) {
+GeomStep StepRevolve(StepRevolveRecipe recipe) {
+  return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
-      const TopoDS_Face profile = PolygonFace(ResolvePoints(spec.profile, lookup));
-      const gp_Ax1 axis(ResolvePoint(spec.axisOrigin, lookup), ResolveDirection(spec.axisDirection, lookup));
-      const double angle = ResolveLength(spec.angle, lookup, "the angle");
+      const TopoDS_Face profile = PolygonFace(ResolvePoints(recipe.profile, lookup));
+      const gp_Ax1 axis(ResolvePoint(recipe.axisOrigin, lookup), ResolveDirection(recipe.axisDirection, lookup));
+      const double angle = ResolveLength(recipe.angle, lookup, "the angle");
       if (angle > 360.0) throw GeomError("a revolution beyond a full turn");
       BRepPrimAPI_MakeRevol revolve(profile, axis, angle * M_PI / 180.0);
-      Apply(build, revolve.Shape(), spec.cut);
+      Apply(build, revolve.Shape(), recipe.cut);
     });
   };
 }
 
-GeomStep StepSphere(StepSphereSpec spec) {
-  return [spec](GeomBuild& build, const GeomValueLookup& lookup) {
+GeomStep StepSphere(StepSphereRecipe recipe) {
+  return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
-      BRepPrimAPI_MakeSphere sphere(ResolvePoint(spec.centre, lookup), ResolveLength(spec.radius, lookup, "the radius"));
-      Apply(build, sphere.Shape(), spec.cut);
+      BRepPrimAPI_MakeSphere sphere(ResolvePoint(recipe.centre, lookup), ResolveLength(recipe.radius, lookup, "the radius"));
+      Apply(build, sphere.Shape(), recipe.cut);
     });
   };
 }

@@ -10,50 +10,50 @@
 namespace sim {
 
 // A block from the corner, with the lengths along x, y and z.
-struct StepBoxSpec {
+struct StepBoxRecipe {
   StepPoint corner{};
   StepValue length{};
   StepValue width{};
   StepValue height{};
   bool cut = false;
 };
-GeomStep StepBox(StepBoxSpec spec);
+GeomStep StepBox(StepBoxRecipe recipe);
 
 // A cylinder standing on the base point along the axis.
-struct StepCylinderSpec {
+struct StepCylinderRecipe {
   StepPoint base{};
   StepPoint axis{0, 0, 1};
   StepValue radius{};
   StepValue height{};
   bool cut = false;
 };
-GeomStep StepCylinder(StepCylinderSpec spec);
+GeomStep StepCylinder(StepCylinderRecipe recipe);
 
 // A closed planar polygon swept along the direction by the depth.
-struct StepExtrudeSpec {
+struct StepExtrudeRecipe {
   std::vector<StepPoint> profile{};
   StepPoint direction{0, 0, 1};
   StepValue depth{};
   bool cut = false;
 };
-GeomStep StepExtrude(StepExtrudeSpec spec);
+GeomStep StepExtrude(StepExtrudeRecipe recipe);
 
 // A closed planar polygon turned about the axis by the angle (degrees).
-struct StepRevolveSpec {
+struct StepRevolveRecipe {
   std::vector<StepPoint> profile{};
   StepPoint axisOrigin{};
   StepPoint axisDirection{0, 0, 1};
   StepValue angle = 360.0;
   bool cut = false;
 };
-GeomStep StepRevolve(StepRevolveSpec spec);
+GeomStep StepRevolve(StepRevolveRecipe recipe);
 
 // A sphere; cut from the solid's inside it leaves a void.
-struct StepSphereSpec {
+struct StepSphereRecipe {
   StepPoint centre{};
   StepValue radius{};
   bool cut = false;
 };
-GeomStep StepSphere(StepSphereSpec spec);
+GeomStep StepSphere(StepSphereRecipe recipe);
 
 }  // namespace sim
