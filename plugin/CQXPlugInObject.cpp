@@ -41,6 +41,7 @@ HRESULT CQXPlugInObject::ProcessId(ULONG* processId) {
 
 HRESULT CQXPlugInObject::Cancel() {
   return GuardInterfaceCall([&] {
+    m_transferCancelled = true;
     if (m_pCollector) m_pCollector->RequestAbort();
     ClearNameQueues();
     return S_OK;

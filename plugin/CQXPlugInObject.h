@@ -273,6 +273,9 @@ class CQXPlugInObject
   BstrMap m_streamNames;
   BstrHolder m_bsOutputFile;
   int m_transferFlag = 0;
+  // Set by a cancel until the next transfer starts: the transfer context may
+  // be gone by the time the cancel arrives (after the part's bodies).
+  bool m_transferCancelled = false;
   int m_geometryMode = 0;
   ComPtr<HostConnection> m_spHostConnection;
   BstrHolder m_bsSavedRegenHandling;

@@ -62,13 +62,16 @@ HRESULT CQXPlugInObject::Initialize(IUnknown* piOtherPM, IUnknown* piInitStream)
       return hr;
     }
 
+    // The output path of a stream that is refused is never used: a later
+    // transfer would save to it.
     m_bsOutputFile.Empty();
     QXIStream reader(stream.Get(), QXIStream::kModeRead);
     std::uint32_t version = 0;
     std::int16_t reserved = 0;
+    BstrHolder outputFile;
     reader.ReadInt32Array(&version, 1);
     reader.ReadInt16Array(&reserved, 1);
-    ReadBstrFromStream(reader, m_bsOutputFile.Put());
+    ReadBstrFromStream(reader, outputFile.Put());
     // A header cut short is as unusable as an old one.
     if (version < kOldestSettingsVersion || reader.Failed()) {
       m_spStorage.Reset();
@@ -81,6 +84,7 @@ HRESULT CQXPlugInObject::Initialize(IUnknown* piOtherPM, IUnknown* piInitStream)
     m_spSettings->LoadFromStream(stream.Get());
     ReadSettings();
 
+    m_bsOutputFile = std::move(outputFile);
     m_spStorage.Reset();
     m_selectiveUpdate = 0;
     return S_OK;

@@ -20,6 +20,7 @@ HRESULT CQXPlugInObject::GetAssembly(BSTR bsDocName, IUnknown* piInputStream) {
   try {
     m_transferFlag = 0;
     // A cancel lasts for its transfer; a new transfer starts without one.
+    m_transferCancelled = false;
     if (!m_pCollector) m_pCollector = std::make_unique<PartDataCollector>();
     m_pCollector->ClearAbort();
     m_basePercent = 0;
@@ -64,6 +65,12 @@ HRESULT CQXPlugInObject::GetAssemblyBody(BSTR bsDocName, IUnknown* piInputStream
   }
   SetPhaseFromKey(keys::kTransfer);
   SendProgressNow(95, 0);
+  // A cancel that came after the last body, up to this last event, still
+  // ends the transfer as a cancel: nothing is saved.
+  if (m_transferCancelled) {
+    m_pHostModel->Reset();
+    return E_ABORT;
+  }
   const HRESULT saved = m_bsOutputFile.Length() != 0 ? m_pHostModel->SaveToFile(m_bsOutputFile, 0, 1) : E_INVALIDARG;
   m_pHostModel->Reset();
   if (FAILED(saved)) return saved;
@@ -97,6 +104,8 @@ HRESULT CQXPlugInObject::TransferDocument(BSTR bsDocName, IUnknown* piInputStrea
     if (SUCCEEDED(hr)) hr = ended;
   }
   m_spStorage.Reset();
+  // A cancel ends the transfer as a cancel, never as another failure.
+  if (hr == E_ABORT || m_transferCancelled) return E_ABORT;
   if (m_noValidBody) {
     ReportError(keys::kNoValidBody);
     hr = E_FAIL;

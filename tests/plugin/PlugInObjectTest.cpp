@@ -174,22 +174,48 @@ TEST_F(PlugInTest, ASettingsObjectThatCannotBeMadeFailsTheCreation) {
   EXPECT_FALSE(object);
 }
 
-TEST_F(PlugInTest, ABrokenSettingsHeaderIsRefusedWithoutReadingOn) {
-  // Path lengths that the stream cannot hold, and a stream that ends early.
-  for (const std::int32_t length : {0x7FFFFFFF, 1000}) {
-    simhost::StreamWriter w(ByteOrder::Little);
+// A stream that is refused (too old, or its header cut short) leaves no output
+// path behind, neither the earlier one nor the one it carried: a later
+// transfer saves nothing. Nothing is read past its header.
+TEST_F(PlugInTest, ABrokenSettingsHeaderIsRefusedAndLeavesNoOutputPath) {
+  const auto header = [](ByteOrder order, std::int32_t version, std::int32_t length, std::u16string_view units) {
+    simhost::StreamWriter w(order);
     w.Mark();
-    w.Int32(3004);
+    w.Int32(version);
     w.Int16(0);
     w.Int32(length);
-    w.Int16(u'C');
-    EXPECT_EQ(plugIn->Initialize(nullptr, simhost::MakeHostStorage({{u"Initialize2", w.Take()}}).Get()), E_FAIL);
-  }
+    for (const char16_t unit : units) w.Int16(static_cast<std::int16_t>(unit));
+    return w.Take();
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> stream;
+  };
+  const std::u16string path = u"C:\\refused.json";
+  const std::u16string terminated = path + u'\0';
   simhost::StreamWriter cut(ByteOrder::Big);
   cut.Mark();
   cut.Int32(3004);
-  EXPECT_EQ(plugIn->Initialize(nullptr, simhost::MakeHostStorage({{u"Initialize2", cut.Take()}}).Get()), E_FAIL);
-  EXPECT_TRUE(host.Data().loadedSettings.empty());
+  const Case cases[] = {
+      {"an old version with a whole path", header(ByteOrder::Little, 3, static_cast<std::int32_t>(path.size()), terminated)},
+      {"a path longer than the stream", header(ByteOrder::Little, 3004, 1000, path)},
+      {"a path length no stream can hold", header(ByteOrder::Big, 3004, 0x7FFFFFFF, u"C")},
+      {"a path without its terminator", header(ByteOrder::Little, 3004, static_cast<std::int32_t>(path.size()), path)},
+      {"a stream that ends after its version", cut.Take()},
+  };
+  ShowPart();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Initialize(), S_OK);
+    ASSERT_EQ(plugIn->GetOutputFile(), OutputFile());
+    host.Data().loadedSettings.clear();
+    EXPECT_EQ(plugIn->Initialize(nullptr, simhost::MakeHostStorage({{u"Initialize2", c.stream}}).Get()), E_FAIL);
+    EXPECT_EQ(plugIn->GetOutputFile(), u"");
+    EXPECT_TRUE(host.Data().loadedSettings.empty());
+    const std::size_t saves = host.Data().saves.size();
+    EXPECT_EQ(TransferCurrent(), E_INVALIDARG);
+    EXPECT_EQ(host.Data().saves.size(), saves);
+  }
 }
 
 TEST_F(PlugInTest, ASecondInitializeReplacesSettingsAndKeepsTheSessionMaps) {

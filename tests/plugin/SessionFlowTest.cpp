@@ -20,6 +20,13 @@ class SessionFlowTest : public PlugInTest {
     ASSERT_EQ(Initialize(), S_OK);
     ClearEvents();
   }
+
+ public:
+  void InitializeBrep() {
+    simhost::SettingsValues settings = NoGeometry();
+    settings.geometryMode = 0;
+    ASSERT_EQ(Initialize(settings), S_OK);
+  }
   // The host's output file as the last save wrote it.
   nlohmann::json Saved() const {
     if (host.Data().saves.empty()) return nullptr;
@@ -111,11 +118,29 @@ TEST_F(SessionFlowTest, FailuresOfTheRoad) {
        },
        STG_E_CANTSAVE,
        {}},
+      // The B-rep body step: the surface visit that sends the faces fails.
+      {"body step fails",
+       [](SessionFlowTest& t) {
+         t.ShowPart();
+         t.InitializeBrep();
+         t.creoFaults().FailOnce("ProSolidSurfaceVisit", PRO_TK_GENERAL_ERROR, 2);
+       },
+       E_FAIL,
+       {"error PI_ERR_NO_VAL_BOD"}},
+      {"body step cannot read the part",
+       [](SessionFlowTest& t) {
+         t.ShowPart();
+         t.InitializeBrep();
+         t.creoFaults().FailOnce("ProSolidSurfaceVisit", PRO_TK_BAD_INPUTS, 2);
+       },
+       E_FAIL,
+       {"error PI_ERR_NO_DATA", "error PI_ERR_NO_VAL_BOD"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     sim::Session::Reset();
     hostFaults().Clear();
+    ASSERT_EQ(Initialize(), S_OK);
     c.arrange(*this);
     const int resets = host.Data().resets;
     const std::size_t saves = host.Data().saves.size();
@@ -310,8 +335,50 @@ TEST_F(SessionFlowTest, ACancelLastsForItsTransferOnly) {
   // A cancel during a transfer survives the part's set-up.
   hostFaults().OnCall("HostConnection::OnTransferBegin", 2, [this] { plugIn->Cancel(); });
   hostFaults().OnCall("HostModel::CreatePart", 2, note);
-  TransferCurrent();
+  EXPECT_EQ(TransferCurrent(), E_ABORT);
   EXPECT_EQ(abortedAtPartCreation, (std::vector<bool>{false, true}));
+}
+
+// Wherever the host cancels a B-rep transfer before its output is saved (in
+// the body step, after the last body, at the last event before the save),
+// the transfer ends as cancelled: E_ABORT, no error of its own, the host
+// model reset and nothing saved.
+TEST_F(SessionFlowTest, ACancelEndsTheTransferAsACancel) {
+  ShowPart();
+  InitializeBrep();
+  // Where each host operation's calls stand in an undisturbed transfer.
+  const auto callsOf = [this](const char* op) { return hostFaults().Calls(op); };
+  struct Point {
+    const char* name;
+    const char* op;
+    int before, during;
+  };
+  std::vector<Point> points = {{"in the body step", "HostGeometryBuilder::FinishEntity", 0, 0},
+                               {"after the last body", "HostConnection::OnTransferEnd", 0, 0},
+                               {"at the last event before the save", "HostConnection::OnProgress", 0, 0}};
+  for (Point& p : points) p.before = callsOf(p.op);
+  ASSERT_EQ(TransferCurrent(), S_OK);
+  for (Point& p : points) p.during = callsOf(p.op) - p.before;
+  // The middle link of the faces; the end of the transfer; the (95, 0) event.
+  points[0].during /= 2;
+  points[2].during -= 1;
+
+  for (const Point& p : points) {
+    SCOPED_TRACE(p.name);
+    ClearEvents();
+    const int resets = host.Data().resets;
+    const std::size_t saves = host.Data().saves.size();
+    hostFaults().OnCall(p.op, callsOf(p.op) + p.during, [this] { plugIn->Cancel(); });
+    EXPECT_EQ(TransferCurrent(), E_ABORT);
+    EXPECT_TRUE(Events(EventRecord::Type::Error).empty());
+    EXPECT_GT(host.Data().resets, resets);
+    EXPECT_TRUE(host.TopParts().empty());
+    EXPECT_EQ(host.Data().saves.size(), saves);
+    EXPECT_NE(Events().back(), "progress 100 100");
+  }
+  // The next transfer is not cancelled.
+  ClearEvents();
+  EXPECT_EQ(TransferCurrent(), S_OK);
 }
 
 }  // namespace
