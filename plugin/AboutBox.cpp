@@ -15,7 +15,7 @@ namespace {
 
 std::optional<std::string> ReadAboutFile() {
   std::u16string root;
-  if (!ReadEnvironmentVariable(u"TLX_ROOT" u"182", &root)) return std::nullopt;
+  if (!ReadInstallRoot(&root)) return std::nullopt;
   return platform::ReadTextFile(root + u"\\commonfiles\\globalsettings\\install_help_about.txt");
 }
 

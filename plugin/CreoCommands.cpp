@@ -6,6 +6,7 @@
 #include "creo/Toolkit.h"
 #include "model/CPENSHelper2.h"
 #include "platform/Process.h"
+#include "plugin/CommandLineText.h"
 #include "plugin/EnvironmentSetup.h"
 #include "plugin/HostLauncher.h"
 #include "plugin/IntegrationRegistry.h"
@@ -92,7 +93,7 @@ int OnHelp() {
     const auto value = ReadRegistryString(kIntegrationKey, u"StartAppHelp", kMaxHelpValueBytes);
     if (!value) return 1;
     std::optional<std::u16string> command = ExpandEnvironmentString(*value);
-    if (!command || command->size() >= kMaxHelpCommand) return 1;
+    if (!command || command->size() >= kMaxHelpCommand || !StartsAbsoluteProgram(*command)) return 1;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};

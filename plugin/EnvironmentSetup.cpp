@@ -6,6 +6,7 @@
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Module.h"
+#include "platform/PathMapping.h"
 #include "platform/TextConversion.h"
 
 namespace {
@@ -112,6 +113,13 @@ bool ReadEnvironmentVariable(std::u16string_view name, std::u16string* value) {
   if (n == 0) return false;
   buffer.resize(n);
   if (value) *value = std::move(buffer);
+  return true;
+}
+
+bool ReadInstallRoot(std::u16string* root) {
+  std::u16string value;
+  if (!ReadEnvironmentVariable(kRootVariable, &value) || !platform::IsAbsoluteWindowsPath(value)) return false;
+  if (root) *root = std::move(value);
   return true;
 }
 

@@ -38,6 +38,10 @@ std::u16string FindInstallRoot(std::u16string_view modulePath, const ModuleSwitc
 
 // True when the variable is set to a non-empty value, which goes to value.
 bool ReadEnvironmentVariable(std::u16string_view name, std::u16string* value);
+// True when TLX_ROOT182 names an absolute folder ("X:\..." or rooted), which
+// goes to root. A relative root would make every file under it depend on the
+// working folder, where the user's models lie: it counts as no root.
+bool ReadInstallRoot(std::u16string* root);
 // The text with every %NAME% of a set variable replaced; nullopt when the
 // expansion fails.
 std::optional<std::u16string> ExpandEnvironmentString(std::u16string_view text);

@@ -83,7 +83,7 @@ int LaunchHostApplication(HostApplication application) {
   const std::optional<std::u16string> value = ReadRegistryString(kIntegrationKey, u"StartAppKV2_64", kMaxValueBytes);
   if (!value) return 1;
   const std::optional<std::u16string> command = ExpandEnvironmentString(*value);
-  if (!command || command->size() >= kMaxCommand) return 1;
+  if (!command || command->size() >= kMaxCommand || !StartsAbsoluteProgram(*command)) return 1;
   const std::optional<std::u16string> arguments = BuildLaunchArguments(application, plugInName, document.View());
   if (!arguments || arguments->size() >= kMaxArguments) return 1;
   std::u16string commandLine = *command + *arguments;

@@ -27,7 +27,7 @@ HMODULE LoadFromRuntimeFolder(const char* file, HMODULE* handle) {
 
 std::u16string GetRuntimeFolder() {
   std::u16string root;
-  if (!ReadEnvironmentVariable(u"TLX_ROOT182", &root)) return {};
+  if (!ReadInstallRoot(&root)) return {};
   std::u16string sysDir;
   ReadEnvironmentVariable(u"ORVEX_SYSDIR", &sysDir);
   if (!root.ends_with(u'\\')) root += u'\\';

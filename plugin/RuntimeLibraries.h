@@ -11,7 +11,7 @@
 #include "platform/WinTypes.h"
 
 // TLX_ROOT182, "\" unless it ends with one, "zunit\Bin\", ORVEX_SYSDIR, "\";
-// empty when TLX_ROOT182 is unset or empty.
+// empty when TLX_ROOT182 is unset, empty or not an absolute path.
 std::u16string GetRuntimeFolder();
 
 // Loads "Corelink.182.dll" from the runtime folder.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ShellFixture.h"
 #include "platform/MessageBox.h"
 #include "plugin/CreoCommands.h"
@@ -57,6 +59,17 @@ TEST_F(AboutBoxTest, AMissingFileHasNoTextAndNoVersion) {
   environment->Set(u"TLX_ROOT182", std::nullopt);
   EXPECT_FALSE(ReadAboutText());
   EXPECT_EQ(BuildAboutText(u"A", u"L", u"M"), u"A\n\nL\nM\n");
+}
+
+// A root that is not an absolute path counts as none, even where it names the
+// install folder from the working folder.
+TEST_F(AboutBoxTest, ARelativeRootHasNoFile) {
+  WriteAboutFile("KV 18.2");
+  std::string relative = std::filesystem::relative(PathOf(u"C:\\P"), std::filesystem::current_path()).string();
+  std::replace(relative.begin(), relative.end(), '/', '\\');
+  environment->Set(u"TLX_ROOT182", platform::ToUtf16(relative));
+  EXPECT_FALSE(ReadAboutText());
+  EXPECT_FALSE(ReadAboutVersion());
 }
 
 TEST_F(AboutBoxTest, TheBoxShowsTheHostsTextsTheFileAndTheBuild) {

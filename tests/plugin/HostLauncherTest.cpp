@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
+#include "plugin/CommandLineText.h"
 #include "plugin/CreoCommands.h"
 #include "plugin/CreoShellState.h"
 #include "plugin/IntegrationRegistry.h"
@@ -80,6 +81,39 @@ TEST_F(HostLauncherTest, ADocumentNameThatCouldLeaveItsQuotesIsRefused) {
     EXPECT_EQ(OnStartPrax(), 1) << platform::ToUtf8(name);
     EXPECT_FALSE(BuildLaunchArguments(HostApplication::GeometrySystem, u"ProEngineer[1]", name));
   }
+  EXPECT_EQ(Starts(), 0u);
+}
+
+// The registry's command names its program by an absolute path, or the
+// module starts nothing: a bare or relative name would be searched for from
+// the working folder.
+TEST_F(HostLauncherTest, OnlyAProgramNamedByAnAbsolutePathIsStarted) {
+  struct Case {
+    std::u16string_view command, program;
+    bool started;
+  };
+  const Case cases[] = {
+      {u"\\bin\\true -x", u"\\bin\\true", true},
+      {u"  \"C:\\Program Files\\app.exe\" -x", u"C:\\Program Files\\app.exe", true},
+      {u"\\\\server\\share\\app.exe", u"\\\\server\\share\\app.exe", true},
+      {u"true -x", u"true", false},
+      {u"bin\\true", u"bin\\true", false},
+      {u"..\\bin\\true", u"..\\bin\\true", false},
+      {u"C:app.exe", u"C:app.exe", false},
+      {u"\"app.exe\" C:\\x", u"app.exe", false},
+      {u"\"\" \\bin\\true", u"", false},
+      {u"", u"", false},
+  };
+  for (const Case& c : cases) {
+    const std::string name = platform::ToUtf8(c.command);
+    EXPECT_EQ(CommandLineProgram(c.command), c.program) << name;
+    EXPECT_EQ(StartsAbsoluteProgram(c.command), c.started) << name;
+  }
+  // The help command too.
+  platform::RegistryHive::SetString(kIntegrationKey, u"StartAppHelp", u"true index.html");
+  EXPECT_EQ(OnHelp(), 1);
+  SetStartCommand(u"true -x");
+  EXPECT_EQ(OnStartHomedeck(), 1);
   EXPECT_EQ(Starts(), 0u);
 }
 

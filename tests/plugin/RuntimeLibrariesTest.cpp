@@ -26,8 +26,14 @@ TEST_F(RuntimeLibrariesTest, TheRuntimeFolderIsBuiltFromTheRootAndTheSystemFolde
       {u"C:\\P", u"winx64", u"C:\\P\\zunit\\Bin\\winx64\\"},
       {u"C:\\P\\", u"winx64", u"C:\\P\\zunit\\Bin\\winx64\\"},
       {u"C:\\P", std::nullopt, u"C:\\P\\zunit\\Bin\\\\"},
+      {u"\\\\server\\P", u"winx64", u"\\\\server\\P\\zunit\\Bin\\winx64\\"},
       {std::nullopt, u"winx64", u""},
       {u"", u"winx64", u""},
+      // A root that is not absolute would be looked for from the working
+      // folder: it counts as none.
+      {u"P", u"winx64", u""},
+      {u"..\\P", u"winx64", u""},
+      {u"C:P", u"winx64", u""},
   };
   for (const Case& c : cases) {
     environment->Set(u"TLX_ROOT182", c.root);
