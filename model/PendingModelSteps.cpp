@@ -13,22 +13,6 @@ ProError FeatureParameterVisitAction(ProFeature*, ProError, void*) { return PRO_
 ProError DatumPointFeatureVisitAction(ProFeature*, ProError, void*) { return PRO_TK_NO_ERROR; }
 ProError NamedSelectionParameterVisitAction(ProParameter*, ProError, void*) { return PRO_TK_NO_ERROR; }
 
-int MakeIdentityMatrix(ProMatrix matrix) {
-  const ProVector x{1, 0, 0};
-  const ProVector y{0, 1, 0};
-  const ProVector z{0, 0, 1};
-  const ProVector origin{0, 0, 0};
-  ProMatrixInit(x, y, z, origin, matrix);
-  return 0;
-}
-
-int CreateHostTransform(HostPart*, const ProMatrix, ProMdl, int, HostMatrix4** matrix, CQXPlugInObject*, bool) {
-  if (matrix) *matrix = nullptr;
-  return 0;
-}
-
-HRESULT TransferInertiaTensor(const ProMassProperty&, HostPart*) { return E_NOTIMPL; }
-
-HRESULT CQXPlugInObject::ReadMaterials(HostAssemblyPart*, HostPart*) { return E_NOTIMPL; }
+HRESULT CQXPlugInObject::ReadMaterials(HostPart*) { return E_NOTIMPL; }
 
 HRESULT CQXPlugInObject::VisitCoordinateSystems() { return E_NOTIMPL; }

@@ -16,6 +16,7 @@
 #include "creo/Toolkit.h"
 #include "host/HostAssemblyPart.h"
 #include "host/HostConnection.h"
+#include "host/HostMatrix4.h"
 #include "host/HostModel.h"
 #include "host/HostPart.h"
 #include "host/HostSettings.h"
@@ -126,8 +127,19 @@ class CQXPlugInObject
   HRESULT OpenNamedModel(std::u16string_view docName);
   HRESULT BuildActiveDocName(BSTR* name);
 
+  // Component paths and transforms. The entry is a component entry in narrow
+  // text ("bolt[12,7]"); an entry without ids names the root. The model name
+  // is not needed: the entry holds the path. E_FAIL when the path is refused
+  // (more ids than an assembly has levels among them).
+  HRESULT ComponentPathFromName(std::string_view entry, std::string_view modelName, ProAsmcomppath* path);
+  // The transform into the root of the component that the ComponentQueue's
+  // first entry names (the identity for the root model itself).
+  HRESULT ComponentTransform(ProMdl model, HostMatrix4** matrix);
+
   // Model data of the part road.
-  HRESULT ReadMaterials(HostAssemblyPart* parent, HostPart* part);
+  // The material of the visit model: its document on the current host part
+  // (once per material and transfer), a link to it on every body of the part.
+  HRESULT ReadMaterials(HostPart* part);
   HRESULT VisitCoordinateSystems();
 
   // Accessors.
@@ -205,6 +217,9 @@ class CQXPlugInObject
   int GetGeometryMode() const { return m_geometryMode; }
 
  private:
+  // Tests read and set the record's fields through this.
+  friend struct PlugInRecordAccess;
+
   static BSTR CopyBstr(const BstrHolder& text);
   // Reads the settings object's getters into the record and builds the filters.
   void ReadSettings();

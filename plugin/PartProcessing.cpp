@@ -125,7 +125,7 @@ HRESULT CQXPlugInObject::ProcessPartBodies(HostAssemblyPart* createdPart, HostPa
 
   ComPtr<HostMatrix4> matrix;
   CreateHostTransform(geometry.Get(), transform, m_currentModel, m_unitSystemIndex, matrix.Put(), this, true);
-  if (m_transferMaterials == 1) ReadMaterials(createdPart, geometry.Get());
+  if (m_transferMaterials == 1) ReadMaterials(geometry.Get());
   if (m_transferCsys == 1) {
     m_pPointTarget = geometry;
     VisitCoordinateSystems();
