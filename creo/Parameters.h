@@ -8,6 +8,8 @@ constexpr int PRO_PARAM_DOUBLE = 50;
 constexpr int PRO_PARAM_STRING = 51;
 constexpr int PRO_PARAM_INTEGER = 52;
 constexpr int PRO_PARAM_BOOLEAN = 53;
+// A parameter that names a note.
+constexpr int PRO_PARAM_NOTE_ID = 54;
 
 // What drives a parameter's value.
 constexpr int PRO_PARAM_DRIVER_NONE = 0;

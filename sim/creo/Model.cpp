@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 #include <limits>
 
 #include "platform/TextConversion.h"
@@ -214,8 +215,13 @@ ProError Model::Rebuild() {
   }
   const ValueLookup lookup = [this](std::string_view name) { return LookUpValue(name); };
   try {
-    for (auto& d : dimensions_)
-      if (d.relation) d.value = d.relation(lookup);
+    for (auto& d : dimensions_) {
+      if (!d.relation) continue;
+      const double value = d.relation(lookup);
+      // A relation that gives no finite number fails the regeneration.
+      if (!std::isfinite(value)) throw std::domain_error("a relation gives no number");
+      d.value = value;
+    }
     GeomBuild build;
     for (const auto& feature : features_) {
       if (!feature->MakesGeometry()) continue;

@@ -1,5 +1,7 @@
 #include "sim/creo/ModelBuilder.h"
 
+#include <cmath>
+
 #include "platform/TextConversion.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/Session.h"
@@ -105,6 +107,7 @@ ModelBuilder& ModelBuilder::Hidden() {
 }
 
 ModelBuilder& ModelBuilder::Dimension(std::u16string symbol, double value, DimensionOptions options) {
+  if (!std::isfinite(value)) throw std::invalid_argument("dimension value not finite: " + platform::ToUtf8(symbol));
   sim::Dimension& d = model_->AddDimension(Last().id, std::move(symbol), value);
   d.type = options.type;
   d.upperTolerance = options.upper;
@@ -116,7 +119,7 @@ ModelBuilder& ModelBuilder::Dimension(std::u16string symbol, double value, Dimen
 
 ModelBuilder& ModelBuilder::FeatureParameter(std::u16string name, ProParamvalue value, ParameterOptions options) {
   sim::Parameter* p = Last().parameters.Add(name, value);
-  if (!p) throw std::invalid_argument("feature parameter name taken or too long: " + platform::ToUtf8(name));
+  if (!p) throw std::invalid_argument("feature parameter name taken or too long, or its number not finite: " + platform::ToUtf8(name));
   p->driver = options.driver;
   p->locked = options.locked;
   return *this;
@@ -153,7 +156,7 @@ ModelBuilder& ModelBuilder::Parameter(std::u16string name, const char16_t* text,
 
 ModelBuilder& ModelBuilder::Parameter(std::u16string name, ProParamvalue value, ParameterOptions options) {
   sim::Parameter* p = model_->Parameters().Add(name, value);
-  if (!p) throw std::invalid_argument("parameter name taken or too long: " + platform::ToUtf8(name));
+  if (!p) throw std::invalid_argument("parameter name taken or too long, or its number not finite: " + platform::ToUtf8(name));
   p->driver = options.driver;
   p->locked = options.locked;
   return *this;

@@ -1,6 +1,7 @@
 #include "sim/creo/Parameter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "sim/creo/Text.h"
 
@@ -44,6 +45,8 @@ const Parameter* ParameterList::Find(std::u16string_view name) const {
 
 Parameter* ParameterList::Add(std::u16string_view name, const ProParamvalue& value) {
   if (name.empty() || name.size() >= static_cast<std::size_t>(PRO_NAME_SIZE) || Find(name)) return nullptr;
+  // The CAD program holds no number that is not finite.
+  if (value.type == PRO_PARAM_DOUBLE && !std::isfinite(value.doubleValue)) return nullptr;
   items_.push_back(Parameter{std::u16string(name), value});
   return &items_.back();
 }

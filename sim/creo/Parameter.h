@@ -32,7 +32,8 @@ class ParameterList {
  public:
   Parameter* Find(std::u16string_view name);
   const Parameter* Find(std::u16string_view name) const;
-  // Null when the name exists or does not fit a ProName.
+  // Null when the name exists or does not fit a ProName, or the value is a
+  // number that is not finite.
   Parameter* Add(std::u16string_view name, const ProParamvalue& value);
   bool Remove(std::u16string_view name);
   const std::vector<Parameter>& Items() const { return items_; }

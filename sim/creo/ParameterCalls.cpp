@@ -16,7 +16,12 @@ namespace {
 
 bool KnownType(int type) {
   return type == PRO_PARAM_DOUBLE || type == PRO_PARAM_STRING || type == PRO_PARAM_INTEGER ||
-         type == PRO_PARAM_BOOLEAN;
+         type == PRO_PARAM_BOOLEAN || type == PRO_PARAM_NOTE_ID;
+}
+
+// The CAD program holds no number that is not finite.
+bool Holdable(const ProParamvalue& value) {
+  return KnownType(value.type) && (value.type != PRO_PARAM_DOUBLE || std::isfinite(value.doubleValue));
 }
 
 ProParameter Handle(const sim::Parameter& parameter, const ProModelitem& owner) {
@@ -52,7 +57,7 @@ ProError ProParameterCreate(ProModelitem* owner, const char16_t* name, const Pro
   if (ProError status = Injected(__func__)) return status;
   Model* model = nullptr;
   sim::ParameterList* list = sim::ParametersOf(owner, &model);
-  if (!list || !name || !value || !parameter || !KnownType(value->type)) return PRO_TK_BAD_INPUTS;
+  if (!list || !name || !value || !parameter || !Holdable(*value)) return PRO_TK_BAD_INPUTS;
   if (list->Find(name)) return PRO_TK_E_FOUND;
   const sim::Parameter* p = list->Add(name, *value);
   if (!p) return PRO_TK_BAD_INPUTS;
@@ -85,7 +90,7 @@ ProError ProParameterValueSet(ProParameter* parameter, const ProParamvalue* valu
   sim::Parameter* p = sim::ParameterOf(parameter, &model);
   if (!p || !value) return PRO_TK_BAD_INPUTS;
   // The CAD program keeps a parameter's type and refuses a locked one.
-  if (value->type != p->value.type) return PRO_TK_BAD_INPUTS;
+  if (value->type != p->value.type || !Holdable(*value)) return PRO_TK_BAD_INPUTS;
   if (p->locked) return PRO_TK_CANT_MODIFY;
   p->value = *value;
   model->Touch();
@@ -142,7 +147,7 @@ ProError TkParamValueGet(const ProParamvalue* value, double* doubleValue, int* i
 
 ProError TkParamValueSet(ProParamvalue* value, double number, int type) {
   if (ProError status = Injected(__func__)) return status;
-  if (!value || std::isnan(number)) return PRO_TK_BAD_INPUTS;
+  if (!value || !std::isfinite(number)) return PRO_TK_BAD_INPUTS;
   if (type == PRO_PARAM_DOUBLE) {
     *value = ProParamvalue{};
     value->type = PRO_PARAM_DOUBLE;

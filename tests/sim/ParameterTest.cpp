@@ -1,4 +1,6 @@
 // Parameters of models and features, and the value records.
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "SessionFixture.h"
@@ -107,6 +109,40 @@ TEST_F(ParameterTest, FeatureParametersBelongToTheirFeature) {
   EXPECT_EQ(ProParameterInit(&owner_, u"DEPTH", &depth), PRO_TK_E_NOT_FOUND);
   ProModelitem stale{PRO_ITEM_FEATURE, 999, part_->Handle()};
   EXPECT_EQ(ProParameterInit(&stale, u"DEPTH", &depth), PRO_TK_BAD_INPUTS);
+}
+
+TEST_F(ParameterTest, NumbersThatAreNotFiniteAreNeverHeld) {
+  for (const double number : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(number);
+    ProParamvalue value;
+    EXPECT_EQ(TkParamValueSet(&value, number, PRO_PARAM_DOUBLE), PRO_TK_BAD_INPUTS);
+    const ProParamvalue raw = sim::ParamValue::Double(number);
+    ProParameter length = Init(u"LENGTH");
+    EXPECT_EQ(ProParameterValueSet(&length, &raw), PRO_TK_BAD_INPUTS);
+    ProParameter made;
+    EXPECT_EQ(ProParameterCreate(&owner_, u"WILD", &raw, &made), PRO_TK_BAD_INPUTS);
+    EXPECT_THROW(sim::ModelBuilder::Part(u"wild").Parameter(u"WILD", number), std::invalid_argument);
+    EXPECT_THROW(sim::ModelBuilder::Part(u"wild").Feature(u"F", sim::kFeatureProtrusion).Dimension(u"d0", number),
+                 std::invalid_argument);
+  }
+  ProParamvalue value;
+  ProParameter length = Init(u"LENGTH");
+  ASSERT_EQ(ProParameterValueGet(&length, &value), PRO_TK_NO_ERROR);
+  EXPECT_EQ(value.doubleValue, 12.5);
+}
+
+TEST_F(SessionTest, ARelationThatGivesNoNumberFailsTheRegeneration) {
+  sim::Model& part = sim::ModelBuilder::Part(u"p")
+                         .Feature(u"BASE", sim::kFeatureProtrusion)
+                         .Dimension(u"d0", 2)
+                         .Dimension(u"d1", 0, {.relation = [](const sim::ValueLookup& v) { return v("d0") * 2; }})
+                         .Build();
+  EXPECT_EQ(part.FindDimension(part.Dimensions()[1].id)->value, 4);
+  part.Dimensions()[1].relation = [](const sim::ValueLookup& v) { return v("unknown"); };
+  part.Touch();
+  EXPECT_EQ(ProSolidRegenerate(part.Handle(), 0), PRO_TK_GENERAL_ERROR);
+  EXPECT_EQ(part.Dimensions()[1].value, 4) << "the value it had stays";
 }
 
 TEST_F(SessionTest, IntegerRecordRefusesValuesOutOfItsRange) {
