@@ -1,15 +1,10 @@
 // Model-data steps of the transfer road that are not built yet. Each does
 // nothing (and answers E_NOTIMPL where it has an HRESULT) until its own
 // definition replaces it here.
-#include "model/HostTransform.h"
-#include "model/ParameterTransfer.h"
 #include "model/StoredNamedSelections.h"
 #include "model/WorkPoints.h"
 #include "plugin/CQXPlugInObject.h"
 
-ProError TransferParameterVisitAction(ProParameter*, ProError, void*) { return PRO_TK_NO_ERROR; }
-ProError TransferDimensionVisitAction(ProDimension*, ProError, void*) { return PRO_TK_NO_ERROR; }
-ProError FeatureParameterVisitAction(ProFeature*, ProError, void*) { return PRO_TK_NO_ERROR; }
 ProError DatumPointFeatureVisitAction(ProFeature*, ProError, void*) { return PRO_TK_NO_ERROR; }
 ProError NamedSelectionParameterVisitAction(ProParameter*, ProError, void*) { return PRO_TK_NO_ERROR; }
 

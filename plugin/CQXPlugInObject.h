@@ -122,6 +122,12 @@ class CQXPlugInObject
   HRESULT SetGeometryTarget(HostPart* part);
   HRESULT SetPartTarget(ProMdl model, HostAssemblyPart* part);
   int VisitParametersAndDimensions(ProMdl model);
+  // The visit actions: one parameter or dimension to the target (0 goes on;
+  // a parameter that no host parameter can be made for ends its visit).
+  ProError TransferParameter(ProParameter* parameter, ProError status);
+  ProError TransferDimension(ProDimension* dimension, ProError status);
+  // Whether a parameter or dimension name passes the parameter key filter.
+  bool PassesParameterNameTest(std::u16string_view name) const;
 
   // Model opening and naming.
   HRESULT OpenNamedModel(std::u16string_view docName);

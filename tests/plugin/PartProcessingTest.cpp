@@ -109,7 +109,8 @@ TEST_F(PartProcessingTest, TheParameterLevelDecidesWhichVisitsRun) {
     int level;
     int parameterVisits, dimensionVisits, featureVisits;
   };
-  for (const Case c : {Case{0, 0, 0, 0}, Case{1, 1, 1, 0}, Case{2, 1, 1, 1}}) {
+  // At level 2 the parameters of the part's one feature are visited too.
+  for (const Case c : {Case{0, 0, 0, 0}, Case{1, 1, 1, 0}, Case{2, 2, 1, 1}}) {
     simhost::SettingsValues settings = NoGeometry();
     settings.parameterLevel = c.level;
     settings.transferParameters = 1;
