@@ -2,6 +2,10 @@
 // through the platform runtime.
 #pragma once
 
+#include <span>
+
+#include "host/ClassIds.h"
+#include "host/HostDoubleList.h"
 #include "platform/ClassRegistry.h"
 #include "platform/ComPtr.h"
 
@@ -13,4 +17,12 @@ HRESULT CreateHostObject(REFCLSID clsid, ComPtr<T>& object) {
   const HRESULT hr = OrvAtlCoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, object);
   if (FAILED(hr)) return hr;
   return object ? S_OK : E_FAIL;
+}
+
+// A new host number list holding the values in order.
+inline HRESULT CreateDoubleList(std::span<const double> values, ComPtr<HostDoubleList>& list) {
+  const HRESULT hr = CreateHostObject(CLSID_HostDoubleList, list);
+  if (FAILED(hr)) return hr;
+  for (double value : values) list->Add(value);
+  return S_OK;
 }

@@ -1,6 +1,7 @@
 #include "model/HostTransform.h"
 
 #include "host/ClassIds.h"
+#include "host/HostPoint.h"
 #include "model/HostObjectCreation.h"
 #include "model/ModelUnits.h"
 
@@ -46,6 +47,17 @@ HRESULT MakeHostMatrix(const ProMatrix transform, HostMatrix4** matrix) {
     for (int c = 0; c < 4; ++c) made->SetElement(c, r, transform[r][c]);
   *matrix = made.Detach();
   return S_OK;
+}
+
+HRESULT TransformByHostMatrix(HostMatrix4& matrix, const double xyz[3], LONG w, double out[3]) {
+  ComPtr<HostPoint> point;
+  HRESULT hr = matrix.TransformPoint(xyz[0], xyz[1], xyz[2], w, point.Put());
+  if (FAILED(hr)) return hr;
+  if (!point) return E_FAIL;
+  hr = point->GetX(&out[0]);
+  if (SUCCEEDED(hr)) hr = point->GetY(&out[1]);
+  if (SUCCEEDED(hr)) hr = point->GetZ(&out[2]);
+  return hr;
 }
 
 int CreateHostTransform(HostPart* part, const ProMatrix transform, ProMdl model, int expectedUnits,

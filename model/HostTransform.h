@@ -16,6 +16,8 @@ int MakeIdentityMatrix(ProMatrix matrix);
 // A new host matrix of the transform; the creation's failure when it cannot
 // be made (and no matrix).
 HRESULT MakeHostMatrix(const ProMatrix transform, HostMatrix4** matrix);
+// A point (w 1) or a direction (w 0) through the host matrix, into out.
+HRESULT TransformByHostMatrix(HostMatrix4& matrix, const double xyz[3], LONG w, double out[3]);
 // Gives the host part its transform and the expected unit-system index and
 // hands out the host matrix. With detect, the model's own index follows: 1
 // when a known unit system differs from the expected one or none can be

@@ -2,12 +2,8 @@
 // nothing (and answers E_NOTIMPL where it has an HRESULT) until its own
 // definition replaces it here.
 #include "model/StoredNamedSelections.h"
-#include "model/WorkPoints.h"
 #include "plugin/CQXPlugInObject.h"
 
-ProError DatumPointFeatureVisitAction(ProFeature*, ProError, void*) { return PRO_TK_NO_ERROR; }
 ProError NamedSelectionParameterVisitAction(ProParameter*, ProError, void*) { return PRO_TK_NO_ERROR; }
 
 HRESULT CQXPlugInObject::ReadMaterials(HostPart*) { return E_NOTIMPL; }
-
-HRESULT CQXPlugInObject::VisitCoordinateSystems() { return E_NOTIMPL; }

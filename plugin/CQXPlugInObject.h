@@ -146,7 +146,13 @@ class CQXPlugInObject
   // The material of the visit model: its document on the current host part
   // (once per material and transfer), a link to it on every body of the part.
   HRESULT ReadMaterials(HostPart* part);
+  // The visit model's coordinate systems to the current host part; E_FAIL
+  // when the visit fails.
   HRESULT VisitCoordinateSystems();
+  // The visit actions: one coordinate system, one datum point of the root
+  // model (each 0: the visit goes on).
+  ProError TransferCoordinateSystem(ProCsys csys, ProError status);
+  ProError TransferWorkPoint(ProGeomitem* item, ProError status);
 
   // Accessors.
   ProMdl GetCurrentModel() const { return m_currentModel; }

@@ -1,0 +1,157 @@
+// Datum points as work points: of a transferred part, of a root assembly, and
+// of a component part in the root's coordinates.
+#include <sstream>
+
+#include "ModelDataFixture.h"
+#include "model/ComponentWalkRecord.h"
+#include "model/HostTransform.h"
+#include "model/WorkPoints.h"
+#include "sim/creo/StepDatum.h"
+#include "sim/creo/StepSolid.h"
+
+namespace {
+
+constexpr double kQuarter = 1.5707963267948966;
+
+// Datum points where a part transfer meets them: points of several
+// features, one feature without points, a suppressed one, and points held
+// by a feature of another type.
+sim::Model& BuildPointedPart(std::u16string name = u"pointed") {
+  return sim::ModelBuilder::Part(std::move(name))
+      .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::StepBox({.corner = {0, 0, 0}, .length = 10, .width = 10, .height = 10}))
+      .Feature(u"PNT", PRO_FEAT_DATUM_POINT, sim::StepDatumPoints({{u"PNT0", {1, 2, 3}}, {u"PNT1", {4, 5, 6}}}))
+      .Feature(u"EMPTY", PRO_FEAT_DATUM_POINT)
+      .Feature(u"GONE", PRO_FEAT_DATUM_POINT, sim::StepDatumPoints({{u"PNT_GONE", {9, 9, 9}}}))
+      .Status(sim::kFeatureSuppressed)
+      .Feature(u"CURVE", sim::kFeatureDatumCurve, sim::StepDatumPoints({{u"NOT_A_DATUM_POINT", {8, 8, 8}}}))
+      .Feature(u"LATER", PRO_FEAT_DATUM_POINT, sim::StepDatumPoints({{u"PNT2", {7, 8, 9}}}))
+      .Build();
+}
+
+// Each work point as "name: numbers".
+std::vector<std::string> WorkPoints(const std::vector<const simhost::ItemRecord*>& items) {
+  std::vector<std::string> lines;
+  for (const simhost::ItemRecord* item : items) {
+    if (item->kind != kWorkPointItem) continue;
+    std::ostringstream line;
+    line << platform::ToUtf8(item->name) << ":";
+    if (item->value)
+      for (double v : item->value->reals) line << " " << v;
+    if (item->entityId) line << " @" << *item->entityId;
+    lines.push_back(line.str());
+  }
+  return lines;
+}
+
+class PartWorkPointsTest : public PlugInTest {
+ protected:
+  void SetUp() override {
+    PlugInTest::SetUp();
+    session().Show(BuildPointedPart());
+    simhost::SettingsValues settings = NoGeometry();
+    settings.transferWorkPoints = 1;
+    ASSERT_EQ(Initialize(settings), S_OK);
+  }
+  std::vector<std::string> Sent() {
+    const simhost::PartRecord* part = host.FindPart(u"pointed");
+    return part ? WorkPoints(host.NamedSelections(*part)) : std::vector<std::string>{"no part"};
+  }
+};
+
+TEST_F(PartWorkPointsTest, ActiveDatumPointFeaturesGiveTheirPointsToThePartThatCarriesTheGeometry) {
+  ASSERT_EQ(TransferCurrent(), S_OK);
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"WorkPoint:PNT0: 1 2 3 @0", "WorkPoint:PNT1: 4 5 6 @0",
+                                              "WorkPoint:PNT2: 7 8 9 @0"}));
+}
+
+TEST_F(PartWorkPointsTest, APointThatCannotBeReadIsPassedOverAndTheOthersFollow) {
+  struct Case {
+    std::string what;
+    std::function<void()> arrange;
+    std::vector<std::string> sent;
+  };
+  const Case cases[] = {
+      {"coordinates", [this] { creoFaults().FailOnce("ProPointCoordGet", PRO_TK_GENERAL_ERROR); },
+       {"WorkPoint:PNT1: 4 5 6 @0", "WorkPoint:PNT2: 7 8 9 @0"}},
+      {"handle", [this] { creoFaults().FailOnce("ProPointInit", PRO_TK_GENERAL_ERROR, 2); },
+       {"WorkPoint:PNT0: 1 2 3 @0", "WorkPoint:PNT2: 7 8 9 @0"}},
+      {"name", [this] { creoFaults().FailOnce("ProModelitemNameGet", PRO_TK_GENERAL_ERROR); },
+       {"WorkPoint:PNT1: 4 5 6 @0", "WorkPoint:PNT2: 7 8 9 @0"}},
+      {"feature status", [this] { creoFaults().FailOnce("ProFeatureStatusGet", PRO_TK_GENERAL_ERROR, 2); },
+       {"WorkPoint:PNT2: 7 8 9 @0"}},
+      {"number list", [this] { FailNextHostCall("HostDoubleList::Create"); },
+       {"WorkPoint:PNT1: 4 5 6 @0", "WorkPoint:PNT2: 7 8 9 @0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    ASSERT_EQ(TransferCurrent(), S_OK);
+    EXPECT_EQ(Sent(), c.sent);
+    creoFaults().Clear();
+  }
+}
+
+TEST_F(PartWorkPointsTest, NoWorkPointsUnlessAsked) {
+  simhost::SettingsValues settings = NoGeometry();
+  ASSERT_EQ(Initialize(settings), S_OK);
+  ASSERT_EQ(TransferCurrent(), S_OK);
+  EXPECT_TRUE(Sent().empty());
+}
+
+class WorkPointsTest : public ModelDataTest {};
+
+TEST_F(WorkPointsTest, ARootAssemblysPointsGoToItsHostPart) {
+  sim::Model& assembly =
+      sim::ModelBuilder::Assembly(u"asm")
+          .Feature(u"APNT", PRO_FEAT_DATUM_POINT, sim::StepDatumPoints({{u"APNT0", {10, 20, 30}}}))
+          .Build();
+  PlugInRecordAccess::SetRootModel(*plugIn, assembly.Handle());
+  plugIn->SetVisitModel(assembly.Handle());
+  ComPtr<HostAssemblyPart> assemblyPart = NewAssemblyPart();
+  PlugInRecordAccess::SetCurrentHostPart(*plugIn, assemblyPart.Get());
+  // Also without a part target: the parameter level may be 0.
+  EXPECT_EQ(ProSolidFeatVisit(assembly.Handle(), DatumPointFeatureVisitAction, nullptr, plugIn.Get()), PRO_TK_NO_ERROR);
+  const std::vector<const simhost::ItemRecord*> items = host.Items(Record(assemblyPart.Get()));
+  EXPECT_EQ(WorkPoints(items), std::vector<std::string>{"WorkPoint:APNT0: 10 20 30"});
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->flag, 0);
+}
+
+TEST_F(WorkPointsTest, AComponentsPointsArePlacedInTheRootAndKeptInTheirPart) {
+  sim::Model& part = BuildPointedPart(u"bolt");
+  plugIn->SetVisitModel(part.Handle());
+  struct Case {
+    std::string what;
+    ProMatrix placement;
+    std::vector<std::string> sent;
+  };
+  const Case cases[] = {
+      {"shifted", {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {10, 0, 0, 1}},
+       {"WorkPoint:PNT0: 11 2 3 1 2 3 @0", "WorkPoint:PNT1: 14 5 6 4 5 6 @0", "WorkPoint:PNT2: 17 8 9 7 8 9 @0"}},
+      // A quarter turn about z, then moved by (100, 0, 0): (x, y) -> (100 - y, x).
+      {"turned", {{0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {100, 0, 0, 1}},
+       {"WorkPoint:PNT0: 98 1 3 1 2 3 @0", "WorkPoint:PNT1: 95 4 6 4 5 6 @0", "WorkPoint:PNT2: 92 7 9 7 8 9 @0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ComPtr<HostPart> component = NewGeometryPart();
+    ComPtr<HostMatrix4> matrix;
+    ASSERT_EQ(CreateHostTransform(component.Get(), c.placement, part.Handle(), 2, matrix.Put(), plugIn.Get(), false), 0);
+    plugIn->SetPointTarget(component.Get());
+    ComponentWalkRecord record;
+    record.plugIn = plugIn.Get();
+    EXPECT_EQ(VisitDatumPointFeatures(part.Handle(), &record), PRO_TK_NO_ERROR);
+    EXPECT_EQ(WorkPoints(host.NamedSelections(Record(component.Get()))), c.sent);
+  }
+}
+
+TEST_F(WorkPointsTest, AComponentsPointsNeedAPointTarget) {
+  sim::Model& part = BuildPointedPart(u"bolt");
+  plugIn->SetVisitModel(part.Handle());
+  plugIn->SetPointTarget(nullptr);
+  ComponentWalkRecord record;
+  record.plugIn = plugIn.Get();
+  EXPECT_EQ(VisitDatumPointFeatures(part.Handle(), &record), PRO_TK_CONTINUE);
+}
+
+}  // namespace
