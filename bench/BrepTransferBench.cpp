@@ -4,7 +4,7 @@
 // facets of the whole part): the time per face must not grow with n.
 // First: their Handle() members are also the name of an OpenCASCADE macro.
 #include "sim/creo/Model.h"
-#include "plugin/CQXPlugInObject.h"
+#include "bench/support/PartTransfer.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -17,16 +17,10 @@
 #include <memory>
 #include <string>
 
-#include "host/ClassIds.h"
-#include "platform/ClassRegistry.h"
 #include "sim/creo/GeomBuild.h"
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/Session.h"
-#include "sim/host/HostStorage.h"
-#include "sim/host/HostStreams.h"
-#include "sim/host/Recorder.h"
-#include "transfer/PartDataCollector.h"
 
 namespace {
 
@@ -57,44 +51,11 @@ struct Plate {
   explicit Plate(int holes) {
     sim::Session::Reset();
     model = &sim::ModelBuilder::Part(u"PLATE").Feature(u"PLATE", sim::kFeatureProtrusion, PlateStep(holes)).Build();
-    CQXPlugInObject::Create(&plugIn);
-    simhost::Initialize2 stream;
-    stream.outputFile = u"C:\\out.json";
-    plugIn->Initialize(nullptr, simhost::MakeHostStorage({{u"Initialize2", simhost::WriteInitialize2(
-                                                                              stream, simhost::ByteOrder::Little)}})
-                                    .Get());
+    host = std::make_unique<bench::PartHost>();
   }
 
-  simhost::Recorder host;
   sim::Model* model = nullptr;
-  ComPtr<CQXPlugInObject> plugIn;
-};
-
-// A fresh builder and transfer context for one transfer of the plate, on a
-// host that has forgotten the entities of the last one.
-struct PlateRun {
-  explicit PlateRun(Plate& plate, int geometryMode = 0) : mode(geometryMode) {
-    plate.host.Data().entities.clear();
-    ComPtr<IUnknown> object;
-    OrvAtlCoCreateInstance(CLSID_HostGeometryBuilder, nullptr, CLSCTX_INPROC_SERVER, object);
-    object.As(builder);
-    collector.SetupPart(static_cast<ProMdl>(plate.model), 2, u"PLATE", plate.plugIn.Get(),
-                        plate.plugIn->GetHostModel(), mode, 0, {});
-  }
-  bool Transfer() {
-    switch (mode) {
-      case 1:
-        return collector.TransferFacetedSurfaces(builder.Get(), 8, 1, 1) == S_OK;
-      case 2:
-        return collector.TransferFacetedPart(builder.Get(), 8, 1, 1) == S_OK;
-      default:
-        return collector.TransferPartBodies(builder.Get(), 8, 1) == S_OK;
-    }
-  }
-
-  int mode = 0;
-  ComPtr<HostGeometryBuilder> builder;
-  PartDataCollector collector;
+  std::unique_ptr<bench::PartHost> host;
 };
 
 Plate& PlateWith(int holes) {
@@ -105,7 +66,7 @@ Plate& PlateWith(int holes) {
     plate = std::make_unique<Plate>(holes);
     // One untimed transfer first: the recording host's tables and the heap
     // grow once, which would otherwise be charged to the first iteration.
-    PlateRun(*plate).Transfer();
+    bench::PartTransfer(*plate->host, *plate->model).Transfer();
   }
   return *plate;
 }
@@ -118,7 +79,8 @@ void BM_BrepTransferOfAPlate(benchmark::State& state) {
   std::int64_t faces = 4 * state.range(0) + 6;
   for (auto _ : state) {
     state.PauseTiming();
-    auto run = std::make_unique<PlateRun>(plate, mode);
+    plate.host->host.Data().entities.clear();
+    auto run = std::make_unique<bench::PartTransfer>(*plate.host, *plate.model, mode);
     state.ResumeTiming();
     if (!run->Transfer()) state.SkipWithError("the transfer failed");
     state.PauseTiming();

@@ -32,6 +32,13 @@ void PrintSummary(const session::SessionResult& result) {
   std::printf("output: %s\n", result.outputPath.c_str());
 }
 
+void PrintTimings(const session::SessionTimings& t) {
+  std::printf("time opening the model  %8.3f s  (read %.3f s, build %.3f s)\n", t.open, t.read, t.open - t.read);
+  std::printf("time transfer           %8.3f s\n", t.transfer);
+  std::printf("time mass properties    %8.3f s\n", t.massProperties);
+  std::printf("time saving the output  %8.3f s\n", t.save);
+}
+
 int Run(const std::vector<std::string>& arguments) {
   const session::ParsedOptions parsed = session::ParseArguments(arguments);
   if (parsed.help) {
@@ -50,12 +57,14 @@ int Run(const std::vector<std::string>& arguments) {
 
   if (result.hr == S_OK) {
     PrintSummary(result);
+    if (parsed.options->timings) PrintTimings(result.timings);
     return 0;
   }
   std::fprintf(stderr, "transfer failed: HRESULT 0x%08X\n", static_cast<unsigned int>(result.hr));
   for (const std::u16string& text : result.errors) {
     std::fprintf(stderr, "host error: %s\n", platform::ToUtf8(text).c_str());
   }
+  if (parsed.options->timings) PrintTimings(result.timings);
   const int mode = parsed.options->settings.geometryMode;
   if (mode >= 0 && mode <= 2) {
     std::fprintf(stderr,

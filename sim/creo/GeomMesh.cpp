@@ -19,10 +19,6 @@
 namespace sim {
 namespace {
 
-// The angle control of the CAD program in [0, 1] as an angular deflection:
-// 0 allows 0.6 rad between facets, 1 only 0.1 rad.
-double AngularDeflection(double angleControl) { return 0.6 - 0.5 * std::clamp(angleControl, 0.0, 1.0); }
-
 void AppendFace(const TopoDS_Face& face, GeomMesh& mesh) {
   TopLoc_Location location;
   const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
@@ -64,6 +60,10 @@ void AppendFace(const TopoDS_Face& face, GeomMesh& mesh) {
 }
 
 }  // namespace
+
+// The angle control of the CAD program in [0, 1]: 0 allows 0.6 rad between
+// facets, 1 only 0.1 rad.
+double AngularDeflection(double angleControl) { return 0.6 - 0.5 * std::clamp(angleControl, 0.0, 1.0); }
 
 std::vector<GeomMesh> MeshSurfaces(const std::vector<std::vector<TopoDS_Face>>& surfaces, const GeomMeshQuality& quality) {
   if (!(quality.chordHeight > 0)) throw GeomError("a chord height must be positive");

@@ -29,6 +29,9 @@ struct GeomMeshQuality {
   double angleControl = 0.5;
 };
 
+// The angle control as the angular deflection OpenCASCADE's mesher takes.
+double AngularDeflection(double angleControl);
+
 // Meshes the face groups together (so shared edges agree) and gives one mesh
 // per group.
 std::vector<GeomMesh> MeshSurfaces(const std::vector<std::vector<TopoDS_Face>>& surfaces, const GeomMeshQuality& quality);

@@ -22,6 +22,7 @@
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/GeomRecords.h"
+#include "sim/creo/Session.h"
 #include "sim/creo/Visit.h"
 
 using namespace sim;
@@ -209,6 +210,7 @@ ProError ProSolidAccuracyGet(ProSolid solid, double* accuracy) {
 
 ProError ProSolidMassPropertyGet(ProSolid solid, const char16_t* csysName, ProMassProperty* properties) {
   if (ProError status = Injected(__func__)) return status;
+  ScopeTime computing(Session::Get().Times().massProperties);
   return Guarded([&] {
     const Model* model = ModelOf(solid);
     if (!model || !properties) return PRO_TK_BAD_INPUTS;

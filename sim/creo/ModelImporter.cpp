@@ -99,7 +99,11 @@ class Importer {
 
 Model& ImportStepFile(std::u16string_view path) {
   // The module names files by Windows-shaped paths; the reader wants the disk.
-  const StepDocument document = ReadStepFile(platform::ToPosixPath(path));
+  StepDocument document;
+  {
+    ScopeTime reading(Session::Get().Times().stepRead);
+    document = ReadStepFile(platform::ToPosixPath(path));
+  }
   return Importer(document, path).Make(document.root);
 }
 

@@ -18,6 +18,7 @@
 #include "sim/creo/FailureInjector.h"
 #include "sim/creo/Model.h"
 #include "sim/creo/Selection.h"
+#include "sim/creo/SessionTimes.h"
 #include "sim/creo/UiRecord.h"
 
 namespace sim {
@@ -97,6 +98,7 @@ class Session {
   std::vector<ProSelection>& SelectionBuffer() { return selectionBuffer_; }
 
   FailureInjector& Failures() { return failures_; }
+  SessionTimes& Times() { return times_; }
 
  private:
   Session();
@@ -130,6 +132,7 @@ class Session {
   std::deque<std::unique_ptr<ProCollectionObject>> collections_;
   std::vector<ProSelection> selectionBuffer_;
   FailureInjector failures_;
+  SessionTimes times_;
 };
 
 }  // namespace sim

@@ -1,5 +1,6 @@
 #include "sim/host/RecordingModel.h"
 
+#include <chrono>
 #include <fstream>
 
 #include "host/HostAssemblyPart.h"
@@ -27,11 +28,13 @@ HRESULT RecordingModel::SaveToFile(BSTR path, LONG option1, LONG option2) {
   return Run("HostModel::SaveToFile", [&] {
     const std::u16string file = TextOf(path);
     if (file.empty()) return E_INVALIDARG;
+    const auto start = std::chrono::steady_clock::now();
     if (Rec().probeOnSave) ProbeEvaluators(Rec());
     ReadFacetedFaces(Rec());
     SaveRecord save{Rec().model, file, option1, option2, HostModelJson(Rec(), Rec().model)};
     std::ofstream out(platform::ToPosixPath(file), std::ios::binary | std::ios::trunc);
     if (!out || !(out << save.json) || !out.flush()) return STG_E_CANTSAVE;
+    save.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Rec().saves.push_back(std::move(save));
     return S_OK;
   });

@@ -172,6 +172,7 @@ struct SaveRecord {
   std::u16string path;
   int option1 = 0, option2 = 0;  // the two numbers passed after the path
   std::string json;
+  double seconds = 0;  // the save's wall time: evaluators asked, facets read, file written
 };
 
 // A call of HostConnection::Connect.

@@ -3,6 +3,7 @@
 // its command line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -103,6 +104,28 @@ TEST_F(SessionToolTest, TheFacetModesWriteEachMeshWithItsVerticesAndTriangles) {
       EXPECT_FALSE(face["facets"]["triangles"].empty());
     }
   }
+}
+
+// The phases are timed on every run (--timings only prints them): a STEP
+// file's read is part of opening it, the mass properties of mode 0 and the
+// save are apart from the transfer.
+TEST_F(SessionToolTest, EachPhaseOfTheSessionIsTimed) {
+  const std::string step = std::string(std::getenv("QX_TEST_DATA")) + "/brep-plate-sheet.step";
+  session::SessionResult result = session::RunSession(Options({"--model", step, "--timings"}), view);
+  ASSERT_EQ(result.hr, S_OK);
+  const session::SessionTimings& t = result.timings;
+  EXPECT_GT(t.read, 0);
+  EXPECT_GT(t.open, t.read) << "opening builds the model after reading the file";
+  EXPECT_GT(t.transfer, 0);
+  EXPECT_GT(t.massProperties, 0);
+  EXPECT_GT(t.save, 0);
+
+  result = session::RunSession(Options({"--set", "GeometryMode=1"}), view);
+  ASSERT_EQ(result.hr, S_OK);
+  EXPECT_EQ(result.timings.read, 0) << "a sample is built, not read";
+  EXPECT_GT(result.timings.open, 0);
+  EXPECT_EQ(result.timings.massProperties, 0) << "the facet modes send no mass properties";
+  EXPECT_TRUE(session::ParseArguments({"--timings"}).options->timings);
 }
 
 TEST_F(SessionToolTest, ProblemsBeforeTheSessionAreOneLineErrors) {

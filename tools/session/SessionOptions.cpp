@@ -51,7 +51,7 @@ std::string ApplySetting(simhost::SettingsValues& settings, const std::string& n
 
 std::string Usage() {
   return "usage: qxpe-session [--model sample:bracket|sample:assembly|FILE.step] [--set NAME=VALUE]...\n"
-         "                    [--output FILE.json] [--doc NAME|--active] [--probe-evaluators]\n";
+         "                    [--output FILE.json] [--doc NAME|--active] [--probe-evaluators] [--timings]\n";
 }
 
 ParsedOptions ParseArguments(const std::vector<std::string>& arguments) {
@@ -96,6 +96,8 @@ ParsedOptions ParseArguments(const std::vector<std::string>& arguments) {
       if (!parsed.error.empty()) return parsed;
     } else if (argument == "--probe-evaluators") {
       options.probeEvaluators = true;
+    } else if (argument == "--timings") {
+      options.timings = true;
     } else if (argument == "--doc" || argument == "--active") {
       if (documentGiven) {
         parsed.error = "give one of --doc and --active";

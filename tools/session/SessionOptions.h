@@ -2,7 +2,7 @@
 // says it:
 //   qxpe-session [--model sample:bracket|sample:assembly|FILE.step]
 //                [--set NAME=VALUE]... [--output FILE.json] [--doc NAME|--active]
-//                [--probe-evaluators]
+//                [--probe-evaluators] [--timings]
 #pragma once
 
 #include <optional>
@@ -26,6 +26,8 @@ struct SessionOptions {
   // The host asks every face, edge and curve evaluator at fixed parameters
   // when it saves, and writes the answers next to the entity.
   bool probeEvaluators = false;
+  // Prints the wall time of each phase after the summary.
+  bool timings = false;
 };
 
 // The options of the arguments after the program's name, or a one-line

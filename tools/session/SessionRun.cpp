@@ -1,5 +1,6 @@
 #include "tools/session/SessionRun.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "host/ClassIds.h"
@@ -8,6 +9,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/PathMapping.h"
 #include "platform/TextConversion.h"
+#include "sim/creo/Session.h"
 #include "sim/host/HostStorage.h"
 #include "sim/host/HostStreams.h"
 #include "sim/host/Recorder.h"
@@ -16,6 +18,10 @@
 
 namespace session {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 std::string OutputFolderError(const std::filesystem::path& output) {
   std::error_code error;
@@ -38,6 +44,8 @@ ComPtr<IStorage> InitStorage(const SessionOptions& options, const std::u16string
 void Transfer(const SessionOptions& options, SessionObserver& observer, SessionResult& result) {
   simhost::Recorder host;
   host.SetProbeOnSave(options.probeEvaluators);
+  const Clock::time_point start = Clock::now();
+  const double massBefore = sim::Session::Get().Times().massProperties;
   ModuleStart module(observer);
   ComPtr<IPmPlugIn> plugIn = host.PlugIn(u"ProEngineer");
   if (!module.Started() || !plugIn) {
@@ -61,6 +69,10 @@ void Transfer(const SessionOptions& options, SessionObserver& observer, SessionR
     }
     result.hr = plugIn->GetAssembly(document, nullptr);
   }
+  SessionTimings& timings = result.timings;
+  timings.massProperties = sim::Session::Get().Times().massProperties - massBefore;
+  for (const simhost::SaveRecord& save : host.Data().saves) timings.save += save.seconds;
+  timings.transfer = SecondsSince(start) - timings.massProperties - timings.save;
   result.errors = host.Texts(simhost::EventRecord::Type::Error);
   if (!host.Data().saves.empty()) {
     result.json = host.Data().saves.back().json;
@@ -81,7 +93,12 @@ SessionResult RunSession(const SessionOptions& options, SessionObserver& observe
   }
   result.outputPath = output.lexically_normal().string();
   result.error = OutputFolderError(result.outputPath);
-  if (result.error.empty()) result.error = OpenSessionModel(options.model);
+  if (result.error.empty()) {
+    const Clock::time_point start = Clock::now();
+    result.error = OpenSessionModel(options.model);
+    result.timings.open = SecondsSince(start);
+    result.timings.read = sim::Session::Get().Times().stepRead;
+  }
   if (!result.error.empty()) return result;
   Transfer(options, observer, result);
   return result;

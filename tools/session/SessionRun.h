@@ -16,6 +16,17 @@
 
 namespace session {
 
+// Wall time of a session's phases, in seconds. The transfer is the module's
+// own work: its start, Initialize and GetAssembly less the mass properties
+// and the save.
+struct SessionTimings {
+  double open = 0;  // the model into session
+  double read = 0;  // of which reading the STEP file; the rest is the model's build
+  double transfer = 0;
+  double massProperties = 0;
+  double save = 0;  // writing the host's output, with what the host asks first
+};
+
 struct SessionResult {
   // A problem that kept the session from running (model, output folder).
   std::string error;
@@ -27,6 +38,7 @@ struct SessionResult {
   std::string outputPath;
   std::string json;
   std::optional<SessionSummary> summary;
+  SessionTimings timings;
 };
 
 SessionResult RunSession(const SessionOptions& options, SessionObserver& observer);

@@ -1,0 +1,164 @@
+// A STEP part of 1,306 faces (bench/BossPlate.h, written to the temporary
+// folder first), side by side with what bounds each cost from below:
+// - the module's transfer in geometry mode 0 against a bare walk of the same
+//   shape as the session presents it (every face's surface and every edge's
+//   curve adapted and evaluated once);
+// - the transfer in modes 1 and 2 against OpenCASCADE meshing the same shape
+//   at the same deflection;
+// - a whole session of the session tool (read, model build, transfer, mass
+//   properties, output) against OpenCASCADE's XDE reader reading the file.
+// First: their Handle() members are also the name of an OpenCASCADE macro.
+#include "sim/creo/Model.h"
+#include "bench/support/PartTransfer.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/support/BossPlate.h"
+#include "creo/Models.h"
+#include "platform/PathMapping.h"
+#include "sim/creo/GeomMesh.h"
+#include "sim/creo/GeomModel.h"
+#include "sim/creo/GeomModelState.h"
+#include "sim/creo/Session.h"
+#include "tools/session/SessionRun.h"
+
+namespace {
+
+const std::string& BossPlateFile() {
+  static const std::string file = [] {
+    const std::string path = (std::filesystem::temp_directory_path() / "qx-bench-boss-plate.step").string();
+    bench::WriteBossPlate(path);
+    return path;
+  }();
+  return file;
+}
+
+// The part opened in a session of its own, with a host for its transfers.
+struct OpenedPart {
+  OpenedPart() {
+    sim::Session::Reset();
+    model = sim::Session::Get().Load(platform::ToWindowsPath(BossPlateFile()), PRO_MDL_PART);
+    if (!model) throw std::runtime_error("the session can't open " + BossPlateFile());
+    host = std::make_unique<bench::PartHost>();
+    // One untimed transfer: the host's tables and the heap grow once.
+    bench::PartTransfer(*host, *model).Transfer();
+  }
+  const sim::GeomModelState& Geometry() const { return model->Geometry().State(); }
+  int Faces() const {
+    int faces = 0;
+    for (const ProSurfaceObject* surface : Geometry().solidSurfaces) faces += static_cast<int>(surface->faces.size());
+    return faces;
+  }
+
+  sim::Model* model = nullptr;
+  std::unique_ptr<bench::PartHost> host;
+};
+
+OpenedPart& Part() {
+  static OpenedPart part;
+  return part;
+}
+
+void PerFace(benchmark::State& state, int faces) {
+  state.counters["faces"] = faces;
+  state.counters["time per face"] = benchmark::Counter(static_cast<double>(faces) * static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_BareWalk(benchmark::State& state) {
+  const sim::GeomModelState& geometry = Part().Geometry();
+  double sum = 0;
+  for (auto _ : state) {
+    for (const ProSurfaceObject* surface : geometry.solidSurfaces)
+      for (const TopoDS_Face& face : surface->faces) {
+        const BRepAdaptor_Surface adaptor(face);
+        gp_Pnt point;
+        gp_Vec du, dv;
+        adaptor.D1((adaptor.FirstUParameter() + adaptor.LastUParameter()) / 2,
+                   (adaptor.FirstVParameter() + adaptor.LastVParameter()) / 2, point, du, dv);
+        sum += point.X() + du.X() + dv.Y();
+      }
+    for (const ProEdgeObject* edge : geometry.edges) {
+      const BRepAdaptor_Curve adaptor(edge->edge);
+      gp_Pnt point;
+      gp_Vec tangent;
+      adaptor.D1((adaptor.FirstParameter() + adaptor.LastParameter()) / 2, point, tangent);
+      sum += point.X() + tangent.X();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  PerFace(state, Part().Faces());
+}
+
+void BM_Transfer(benchmark::State& state) {
+  OpenedPart& part = Part();
+  const int mode = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto run = std::make_unique<bench::PartTransfer>(*part.host, *part.model, mode);
+    state.ResumeTiming();
+    if (!run->Transfer()) state.SkipWithError("the transfer failed");
+    state.PauseTiming();
+    run.reset();
+    part.host->host.Data().entities.clear();
+    state.ResumeTiming();
+  }
+  PerFace(state, part.Faces());
+}
+
+// OpenCASCADE's mesher on the part's shape at the chord height and angle
+// control of the transfer's mode (1: per surface, 2: the whole part).
+void BM_MeshingAlone(benchmark::State& state) {
+  const sim::GeomModelState& geometry = Part().Geometry();
+  const bool perSurface = state.range(0) == 1;
+  const sim::GeomMeshQuality quality = perSurface ? sim::GeomMeshQuality{5.0, 0.65} : sim::GeomMeshQuality{2.0, 0.55};
+  for (auto _ : state) {
+    BRepMesh_IncrementalMesh mesh(geometry.solid, quality.chordHeight, false, sim::AngularDeflection(quality.angleControl),
+                                  false);
+    benchmark::DoNotOptimize(mesh.IsDone());
+    BRepTools::Clean(geometry.solid);
+  }
+  PerFace(state, Part().Faces());
+}
+
+class Silent : public session::SessionObserver {
+ public:
+  void OnProgress(unsigned int, unsigned int, const std::u16string&) override {}
+  void OnWarning(const std::u16string&) override {}
+  void OnError(const std::u16string&) override {}
+};
+
+void BM_WholeSession(benchmark::State& state) {
+  session::SessionOptions options;
+  options.model = BossPlateFile();
+  options.output = (std::filesystem::temp_directory_path() / "qx-bench-boss-plate.json").string();
+  options.settings.geometryMode = static_cast<int>(state.range(0));
+  Silent silent;
+  for (auto _ : state) {
+    const session::SessionResult result = session::RunSession(options, silent);
+    if (result.hr != S_OK) state.SkipWithError("the session failed");
+  }
+  std::filesystem::remove(options.output);
+}
+
+void BM_ReadWithOpenCascade(benchmark::State& state) {
+  for (auto _ : state)
+    if (!bench::ReadWithOpenCascade(BossPlateFile())) state.SkipWithError("the file can't be read");
+}
+
+BENCHMARK(BM_BareWalk)->MinTime(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Transfer)->ArgName("mode")->Arg(0)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshingAlone)->ArgName("mode")->Arg(1)->Arg(2)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Transfer)->ArgName("mode")->Arg(1)->Arg(2)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWithOpenCascade)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeSession)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
