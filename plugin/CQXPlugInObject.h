@@ -50,6 +50,7 @@ class CQXPlugInObject
   static constexpr int kRegenFlags = PRO_REGEN_NO_RESOLVE_MODE;
 
   using BstrMap = std::map<std::u16string, std::u16string, platform::BstrLess>;
+  using BstrMultimap = std::multimap<std::u16string, std::u16string, platform::BstrLess>;
 
   CQXPlugInObject();
   ~CQXPlugInObject() override;
@@ -131,6 +132,9 @@ class CQXPlugInObject
 
   // Model opening and naming.
   HRESULT OpenNamedModel(std::u16string_view docName);
+  // One parameter of the opened model: a stored named selection joins
+  // m_namedSelections, keyed by its item id and component path (always 0).
+  ProError CollectNamedSelectionParameter(ProParameter* parameter);
   HRESULT BuildActiveDocName(BSTR* name);
 
   // Component paths and transforms. The entry is a component entry in narrow
@@ -198,7 +202,9 @@ class CQXPlugInObject
   std::map<std::u16string, ComPtr<HostPart>>* GetNamedPartMap() { return &m_namedPartMap; }
   std::map<std::u16string, int>* GetComponentRecordMap() { return &m_componentRecordMap; }
   std::map<std::u16string, int>* GetComponentNameMap() { return &m_componentNameMap; }
-  std::multimap<std::u16string, std::u16string>* GetNamedSelections() { return &m_namedSelections; }
+  // Stored named selections of the model being transferred: item id + ":" +
+  // instance name -> selection name.
+  BstrMultimap* GetNamedSelections() { return &m_namedSelections; }
   BstrMap* GetMaterials() { return &m_materials; }
   const BstrMap& GetStreamNames() const { return m_streamNames; }
   const BstrHolder& GetOutputFile() const { return m_bsOutputFile; }
@@ -267,7 +273,7 @@ class CQXPlugInObject
   int m_refreshFlag = 0;
   int m_noValidBody = 0;
   BstrMap m_materials;
-  std::multimap<std::u16string, std::u16string> m_namedSelections;
+  BstrMultimap m_namedSelections;
   std::map<std::u16string, ComPtr<HostPart>> m_namedPartMap;
   std::vector<ComponentRecord> m_componentRecords;
   double m_quiltAreaTotal = 0;

@@ -110,7 +110,7 @@ bool PartDataCollector::SendEdgeEnd(ProEdge edge, int edgeId, int code, bool mar
 
 void PartDataCollector::MarkProblematicFace() {
   if (!faceEntity) return;
-  const std::int32_t faceId = HostIdOf(faceEntity.Get());
+  const auto faceId = static_cast<std::uint32_t>(HostIdOf(faceEntity.Get()));
   if (namedSelections.count(faceId) != 0) return;
   namedSelections.emplace(faceId, BstrHolder(std::u16string(kProblematicFace) + IdToString(currentSurfaceId)));
 }

@@ -112,6 +112,7 @@ HRESULT PartDataCollector::EndFacetedBody(int bodyKinds) {
   if (curveCount > 0 && (bodyKinds & kLineBodyKind)) {
     if (const HRESULT hr = TransferCurveFeatures(builder); FAILED(hr)) return hr;
   }
+  if (layerSelections == 1) VisitLayers(model);
   Reset();
   return S_OK;
 }
@@ -122,7 +123,13 @@ HRESULT PartDataCollector::TransferFacetedPart(HostGeometryBuilder* target, int 
   if (facets.Tessellate(model, kPartChordHeight, kPartAngleControl)) {
     std::vector<TessMesh> pieces;
     pieces.reserve(static_cast<std::size_t>(facets.Count()));
-    for (int r = 0; r < facets.Count(); ++r) pieces.push_back(TessMesh::CopyOf(facets[r]));
+    for (int r = 0; r < facets.Count(); ++r) {
+      pieces.push_back(TessMesh::CopyOf(facets[r]));
+      // Each surface's piece of the one face is known to the named
+      // selections by the number it has in geometry mode 1.
+      int surfaceId = 0;
+      if (ProSurfaceIdGet(facets[r].surface, &surfaceId) == PRO_TK_NO_ERROR) RegisterEntityId(surfaceId, kFaceClass);
+    }
     ComPtr<HostEntity> face;
     if (TransferMeshFace(target, nullptr, pieces.data(), static_cast<int>(pieces.size()), face.Put())) {
       LinkFacetedFace(face.Get());

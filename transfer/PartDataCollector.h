@@ -174,9 +174,22 @@ class PartDataCollector {
   HRESULT ApplyParameterUpdate(BSTR name, IStream* stream, int* changed);
   // Refresh: reads the stored part record (fingerprint and transform when present).
   HRESULT ReadPartRecord(IStream* stream, BSTR* fingerprint, double transform[16]);
-  // Named selections of layers and item names.
+  // Layers: the quilts and curves on layers that are not shown go into
+  // excludedIds (always 0); the names of the pending selections reach the
+  // host part and the list empties (always S_OK).
   int CollectLayers();
   HRESULT WriteNamedSelections(HostPart* part);
+  // Visit actions of the layer walks: a layer, a feature's surface item, a
+  // surface, an edge, a contour's edges, a quilt's surfaces; and the ids of
+  // a hidden layer's quilts and curves. Each answers 0.
+  ProError OnLayer(ProLayer* layer, ProError status);
+  ProError OnLayerItem(ProGeomitem* item, ProError status);
+  ProError OnLayerSurface(ProSurface surface, ProError status);
+  ProError OnLayerEdge(ProEdge edge, ProError status);
+  ProError VisitLayerContourEdges(ProContour contour, ProError status);
+  ProError VisitLayerQuiltSurfaces(ProQuilt quilt, ProError status);
+  ProError CollectLayerQuiltId(ProGeomitem* item, ProError status);
+  ProError CollectLayerCurveId(ProGeomitem* item, ProError status);
 
   // Geometry records of faces, edges and curves. Each record takes the
   // builder, the item and the out entity, and answers 1 when it made the
@@ -296,7 +309,9 @@ class PartDataCollector {
   ComPtr<HostEntity> vertexEntity;
   std::map<std::int32_t, ComPtr<HostEntity>> hostFaces;
   std::map<std::int32_t, ComPtr<HostEntity>> hostEdges;
-  std::multimap<std::int32_t, BstrHolder> namedSelections;
+  // Pending named selections of the part by host entity id, ascending as
+  // unsigned numbers; the names of one id in the order they came.
+  std::multimap<std::uint32_t, BstrHolder> namedSelections;
   const KeyFilter* itemNameFilter = nullptr;
   const KeyFilter* layerFilter = nullptr;
   std::int32_t itemNameSelections = 0;

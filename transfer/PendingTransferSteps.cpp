@@ -7,8 +7,3 @@
 
 HRESULT PartDataCollector::ApplyParameterUpdate(BSTR, IStream*, int*) { return E_NOTIMPL; }
 HRESULT PartDataCollector::ReadPartRecord(IStream*, BSTR*, double[16]) { return E_NOTIMPL; }
-int PartDataCollector::CollectLayers() { return 0; }
-HRESULT PartDataCollector::WriteNamedSelections(HostPart*) { return E_NOTIMPL; }
-// Named selections: no item carries a name, and layers add none.
-bool PartDataCollector::AssignNamedSelections(std::uint32_t, std::int32_t, std::int32_t) { return false; }
-ProError PartDataCollector::VisitLayers(ProMdl) { return PRO_TK_NO_ERROR; }

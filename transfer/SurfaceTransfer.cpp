@@ -22,9 +22,9 @@ ProError PartDataCollector::OnSolidSurface(ProSurface surface, ProError) {
 
   int count = 0;
   if (splitDisjoint && contourCount > 1) {
-    const bool hasSelections =
-        AssignNamedSelections(static_cast<std::uint32_t>(kSelectionProbeId), currentSurfaceId, PRO_ITEM_SURFACE);
-    namedSelections.erase(kSelectionProbeId);
+    const auto probe = static_cast<std::uint32_t>(kSelectionProbeId);
+    const bool hasSelections = AssignNamedSelections(probe, currentSurfaceId, PRO_ITEM_SURFACE);
+    namedSelections.erase(probe);
     faceEntity = FindHostFace(currentSurfaceId);
     if (!faceEntity) {
       if (CheckFaceTessellation() == E_FAIL) {

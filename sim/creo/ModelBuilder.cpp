@@ -167,6 +167,11 @@ ModelBuilder& ModelBuilder::Layer(std::u16string name, int display, std::vector<
   return *this;
 }
 
+ModelBuilder& ModelBuilder::ItemName(std::u16string featureName, int itemType, int index, std::u16string name) {
+  itemNames_.push_back(ItemNameRecipe{std::move(featureName), itemType, index, std::move(name)});
+  return *this;
+}
+
 ModelBuilder& ModelBuilder::Material(sim::Material material) {
   model_->AddMaterial(std::move(material));
   return *this;
@@ -204,6 +209,14 @@ Model& ModelBuilder::Build() {
   for (const LayerRecipe& recipe : layers_) {
     sim::Layer& layer = model.AddLayer(recipe.name, recipe.display);
     for (const LayerRef& ref : recipe.items) ref.AppendTo(model, layer.items);
+  }
+  for (const ItemNameRecipe& recipe : itemNames_) {
+    const sim::Feature* feature = model.FindFeature(recipe.featureName);
+    const std::vector<int> ids =
+        feature ? model.Geometry().ItemsOfFeature(feature->id, recipe.itemType) : std::vector<int>{};
+    if (recipe.index < 0 || recipe.index >= static_cast<int>(ids.size()))
+      throw std::runtime_error("no such item to name: " + platform::ToUtf8(recipe.name));
+    model.SetItemName(ids[recipe.index], recipe.name);
   }
   return model;
 }

@@ -94,6 +94,9 @@ class ModelBuilder {
   ModelBuilder& Parameter(std::u16string name, ProParamvalue value, ParameterOptions options = {});
 
   ModelBuilder& Layer(std::u16string name, int display, std::vector<LayerRef> items);
+  // Names the index-th geometry item of the type that the feature makes (in
+  // the order the feature lists them), as a user names a surface.
+  ModelBuilder& ItemName(std::u16string featureName, int itemType, int index, std::u16string name);
   // A material of the part; the first one added is the current one.
   ModelBuilder& Material(sim::Material material);
   // Makes the named material current, whether the part defines it or not.
@@ -114,8 +117,16 @@ class ModelBuilder {
     std::vector<LayerRef> items;
   };
 
+  struct ItemNameRecipe {
+    std::u16string featureName;
+    int itemType;
+    int index;
+    std::u16string name;
+  };
+
   std::unique_ptr<Model> model_;
   std::vector<LayerRecipe> layers_;
+  std::vector<ItemNameRecipe> itemNames_;
 };
 
 }  // namespace sim

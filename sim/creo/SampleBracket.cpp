@@ -58,10 +58,13 @@ Model& BuildBracket(std::u16string name) {
       .Parameter(u"PART_NO", u"BR-100", {.locked = true})
       .Parameter(u"INSPECTED", ParamValue::Boolean(true))
       .Layer(u"HOLES", PRO_LAYER_DISPLAY_SHOWN,
-             {LayerRef::FeatureItems(u"HOLE1", PRO_ITEM_SURFACE), LayerRef::FeatureItems(u"HOLE2", PRO_ITEM_SURFACE),
-              LayerRef::FeatureItems(u"BOSS_HOLE", PRO_ITEM_SURFACE)})
+             {LayerRef::Feature(u"HOLE1"), LayerRef::Feature(u"HOLE2"), LayerRef::Feature(u"BOSS_HOLE")})
       .Layer(u"SKIN", PRO_LAYER_DISPLAY_SHOWN,
              {LayerRef::FeatureItems(u"SKIN", PRO_ITEM_QUILT), LayerRef::FeatureItems(u"EDGE_TRACE", PRO_ITEM_CURVE)})
+      .ItemName(u"BOSS_HOLE", PRO_ITEM_SURFACE, 0, u"BORE_A")
+      .ItemName(u"BOSS_HOLE", PRO_ITEM_SURFACE, 1, u"BORE_B")
+      .ItemName(u"HOLE2", PRO_ITEM_SURFACE, 0, u"PIN_BORE_A")
+      .ItemName(u"HOLE2", PRO_ITEM_SURFACE, 1, u"PIN_BORE_B")
       .Material(Material::Steel())
       .Build();
 }

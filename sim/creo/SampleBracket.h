@@ -6,7 +6,9 @@
 // driven by a relation), a B-spline surface quilt (SKIN), datum curves
 // (EDGE_TRACE, a composite curve; BOLT_CIRCLE), datum points (PNT0, PNT1),
 // coordinate systems (DEFAULT, CS1), parameters of every type with a locked
-// one, two layers, a steel material, millimetres.
+// one, two layers (HOLES: the three hole features; SKIN: the skin's quilt and
+// EDGE_TRACE), named surfaces (the bores of BOSS_HOLE and HOLE2), a steel
+// material, millimetres.
 #pragma once
 
 #include <string>

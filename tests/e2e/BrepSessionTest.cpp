@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "PartSession.h"
 #include "host/ClassIds.h"
 #include "platform/ClassRegistry.h"
 #include "platform/PathMapping.h"
@@ -244,17 +245,10 @@ TEST(BrepSession, BodiesFacesEdgesAndVerticesAsOpenCascadeCountsThem) {
   }
 }
 
-class Unobserved : public session::SessionObserver {
- public:
-  void OnProgress(unsigned int, unsigned int, const std::u16string&) override {}
-  void OnWarning(const std::u16string&) override {}
-  void OnError(const std::u16string&) override {}
-};
-
 TEST(BrepSession, TheToolsOwnRunSendsTheSamplesSolid) {
   session::SessionOptions options;
   options.output = (std::filesystem::temp_directory_path() / "qx-e2e-brep-tool.json").string();
-  Unobserved quiet;
+  QuietObserver quiet;
   const session::SessionResult result = session::RunSession(options, quiet);
   std::filesystem::remove(options.output);
   ASSERT_TRUE(result.error.empty()) << result.error;

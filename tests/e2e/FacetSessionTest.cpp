@@ -26,38 +26,13 @@
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/Session.h"
-#include "tools/session/SessionRun.h"
+#include "PartSession.h"
 
 namespace {
 
 using nlohmann::json;
 
-class Quiet : public session::SessionObserver {
- public:
-  void OnProgress(unsigned int, unsigned int, const std::u16string&) override {}
-  void OnWarning(const std::u16string&) override {}
-  void OnError(const std::u16string&) override {}
-};
-
 std::string DataFile(const char* name) { return std::string(std::getenv("QX_TEST_DATA")) + "/" + name; }
-
-// The part's own host part as the host saved it, after a session on the
-// model with the settings; probing, the host also asked every face for its
-// facets.
-json RunSession(const std::string& model, const simhost::SettingsValues& settings, bool probe, HRESULT& result) {
-  session::SessionOptions options;
-  options.model = model;
-  options.settings = settings;
-  options.probeEvaluators = probe;
-  options.output = (std::filesystem::temp_directory_path() / "qx-e2e-facets.json").string();
-  Quiet quiet;
-  const session::SessionResult run = session::RunSession(options, quiet);
-  std::filesystem::remove(options.output);
-  EXPECT_EQ(run.error, "");
-  result = run.hr;
-  if (run.json.empty()) return json();
-  return json::parse(run.json)["parts"].at(0)["children"].at(0);
-}
 
 // In the geometry mode, with the datum curves.
 json RunFacetSession(const std::string& model, int mode, HRESULT& result) {
@@ -66,7 +41,7 @@ json RunFacetSession(const std::string& model, int mode, HRESULT& result) {
   settings.transferLineBodies = 1;
   // A part of solids and curves keeps both.
   settings.mixedBodyChoice = 15;
-  return RunSession(model, settings, false, result);
+  return RunPartSession(model, settings, false, result);
 }
 
 sim::Model& ShownModel() {
@@ -201,7 +176,7 @@ TEST(FacetSession, EveryFacesEvaluatorGivesTheFacetsOfItsFace) {
       settings.splitDisjointBodies = split ? 1 : 0;
       settings.evaluatorTessellation = 1;
       HRESULT result = E_FAIL;
-      const json part = RunSession(model, settings, true, result);
+      const json part = RunPartSession(model, settings, true, result);
       ASSERT_EQ(result, S_OK);
       sim::Model& shown = ShownModel();
       const std::vector<ProSurfaceObject*> surfaces = SurfacesOf(shown);
@@ -235,7 +210,7 @@ TEST(FacetSession, EveryFacesEvaluatorGivesTheFacetsOfItsFace) {
     }
   simhost::SettingsValues refused;
   HRESULT result = E_FAIL;
-  const json part = RunSession("sample:bracket", refused, true, result);
+  const json part = RunPartSession("sample:bracket", refused, true, result);
   ASSERT_EQ(result, S_OK);
   int faces = 0;
   for (const json& body : part["bodies"])
