@@ -5,11 +5,16 @@
 #include <map>
 #include <string>
 
+#include "creo/Parameters.h"
+
 namespace sim {
 
 struct MaterialProperty {
   double value = 0;
   std::u16string unit;  // empty: the property has no unit
+  // The parameter value type the property is given in: a double, an integer
+  // (the value truncated) or a text (the value written out).
+  int type = PRO_PARAM_DOUBLE;
 };
 
 struct Material {

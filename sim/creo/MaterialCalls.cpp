@@ -1,5 +1,8 @@
 // The TOOLKIT's material and unit calls, answered from the session.
+#include <string>
+
 #include "creo/Materials.h"
+#include "platform/TextConversion.h"
 #include "creo/Units.h"
 #include "sim/creo/ItemLookup.h"
 #include "sim/creo/Session.h"
@@ -37,8 +40,18 @@ ProError ProMaterialPropertyGet(ProModelitem* material, int property, ProParamva
   auto it = m->properties.find(property);
   if (it == m->properties.end()) return PRO_TK_E_NOT_FOUND;
   *value = ProParamvalue{};
-  value->type = PRO_PARAM_DOUBLE;
-  value->doubleValue = it->second.value;
+  value->type = it->second.type;
+  switch (it->second.type) {
+    case PRO_PARAM_INTEGER:
+      value->intValue = static_cast<int>(it->second.value);
+      break;
+    case PRO_PARAM_STRING:
+      sim::CopyText(value->stringValue, PRO_LINE_SIZE, platform::ToUtf16(std::to_string(it->second.value)));
+      break;
+    default:
+      value->doubleValue = it->second.value;
+      break;
+  }
   *unit = ProUnititem{};
   unit->owner = material->owner;
   sim::CopyName(unit->name, it->second.unit);
