@@ -83,4 +83,6 @@ void CQXPlugInObject::EndTransfer() {
   m_pCurrentHostPart.Reset();
   m_pPointTarget.Reset();
   m_namedPartMap.clear();
+  // The material documents went to this transfer's host parts.
+  m_materials.clear();
 }

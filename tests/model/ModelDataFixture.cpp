@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "host/ClassIds.h"
+#include "host/HostEntity.h"
 #include "host/HostGeometryBuilder.h"
 #include "host/HostModel.h"
 #include "platform/ClassRegistry.h"
@@ -20,10 +21,17 @@ ComPtr<HostAssemblyPart> ModelDataTest::NewAssemblyPart() {
   return part;
 }
 
-ComPtr<HostPart> ModelDataTest::NewGeometryPart() {
+ComPtr<HostPart> ModelDataTest::NewGeometryPart(int bodies, std::vector<LONG>* bodyIds) {
   ComPtr<HostAssemblyPart> parent = NewAssemblyPart();
   ComPtr<HostGeometryBuilder> builder;
   EXPECT_EQ(OrvAtlCoCreateInstance(CLSID_HostGeometryBuilder, nullptr, CLSCTX_INPROC_SERVER, builder), S_OK);
+  for (int i = 0; i < bodies; ++i) {
+    ComPtr<HostEntity> body;
+    EXPECT_EQ(builder->CreateEntity(8, 0, nullptr, 0, nullptr, nullptr, body.Put()), S_OK);
+    LONG id = 0;
+    body->GetId(&id);
+    if (bodyIds) bodyIds->push_back(id);
+  }
   ComPtr<HostPart> part;
   EXPECT_EQ(plugIn->GetHostModel()->AttachGeometry(parent.Get(), builder.Get(), part.Put()), S_OK);
   return part;

@@ -15,9 +15,10 @@ class ModelDataTest : public PlugInTest {
 
   // A part made by HostModel::CreatePart.
   ComPtr<HostAssemblyPart> NewAssemblyPart();
-  // A part made by HostModel::AttachGeometry (an empty builder) under a new
-  // assembly-kind part.
-  ComPtr<HostPart> NewGeometryPart();
+  // A part made by HostModel::AttachGeometry under a new assembly-kind part,
+  // from a builder that made that many solid bodies (their entity ids in
+  // bodyIds when given).
+  ComPtr<HostPart> NewGeometryPart(int bodies = 0, std::vector<LONG>* bodyIds = nullptr);
   // What the host recorded for one of its parts.
   const simhost::PartRecord& Record(IUnknown* part) const;
   // The transform's 16 elements as the host stored them, (first, second) at
