@@ -54,15 +54,15 @@ Feature& Model::AddFeature(int type, std::u16string name) {
   feature->id = NextId();
   feature->type = type;
   feature->name = std::move(name);
+  featureById_.emplace(feature->id, feature.get());
   features_.push_back(std::move(feature));
   Touch();
   return *features_.back();
 }
 
 Feature* Model::FindFeature(int id) {
-  for (auto& f : features_)
-    if (f->id == id) return f.get();
-  return nullptr;
+  const auto found = featureById_.find(id);
+  return found == featureById_.end() ? nullptr : found->second;
 }
 
 Feature* Model::FindFeature(std::u16string_view name) {

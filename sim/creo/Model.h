@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -152,6 +153,7 @@ class Model : public ProMdlObject {
   int nextDimensionId_ = 0;
   ModelFile file_;
   std::vector<std::unique_ptr<Feature>> features_;
+  std::unordered_map<int, Feature*> featureById_;
   ParameterList parameters_;
   std::deque<Dimension> dimensions_;
   std::deque<Layer> layers_;

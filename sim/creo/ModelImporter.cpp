@@ -6,6 +6,7 @@
 #include "platform/PathMapping.h"
 #include "platform/TextConversion.h"
 #include "sim/creo/ModelBuilder.h"
+#include "sim/creo/ModelName.h"
 #include "sim/creo/ModelPath.h"
 #include "sim/creo/Session.h"
 #include "sim/creo/StepReader.h"
@@ -20,6 +21,8 @@ int FeatureTypeFor(int itemType) {
       return kFeatureSurface;
     case PRO_ITEM_CURVE:
       return kFeatureDatumCurve;
+    case PRO_ITEM_CSYS:
+      return kFeatureCsys;
     default:
       return kFeatureProtrusion;
   }
@@ -29,6 +32,7 @@ std::u16string FeatureNameFor(const StepFeature& feature, int index) {
   if (!feature.name.empty()) return feature.name;
   const char16_t* stem = feature.itemType == PRO_ITEM_QUILT   ? u"QUILT"
                          : feature.itemType == PRO_ITEM_CURVE ? u"CURVE"
+                         : feature.itemType == PRO_ITEM_CSYS  ? u"CSYS"
                                                               : u"BODY";
   return std::u16string(stem).append(platform::ToUtf16(std::to_string(index + 1)));
 }
@@ -40,16 +44,18 @@ constexpr const char16_t* kDensityUnit = u"g/cm^3";
 class Importer {
  public:
   Importer(const StepDocument& document, std::u16string_view path)
-      : document_(document), folder_(ModelPath::Parse(path).folder), models_(document.products.size()) {}
+      : document_(document),
+        folder_(ModelPath::Parse(path).folder),
+        fileName_(ModelPath::Parse(path).name),
+        models_(document.products.size()) {}
 
   Model& Make(int index) {
     if (models_[index]) return *models_[index];
     const StepProduct& product = document_.products[index];
     const int type = product.assembly ? PRO_MDL_ASSEMBLY : PRO_MDL_PART;
-    if (Model* existing = Session::Get().FindModel(product.name, type)) return *(models_[index] = existing);
     // Components first, so that the assembly finds them in session.
     for (const StepComponent& c : product.components) Make(c.product);
-    ModelBuilder builder(product.name, type);
+    ModelBuilder builder(ModelNameFor(product.name, type), type);
     builder.Units(UnitSystem::ForLengthUnit(document_.lengthUnit)).File(ModelFile{folder_, u"", u"", 0, 0});
     std::vector<std::pair<std::u16string, std::vector<LayerRef>>> layers;
     for (std::size_t i = 0; i < product.features.size(); ++i) {
@@ -75,6 +81,14 @@ class Importer {
   }
 
  private:
+  // A product's name as a model name: legal, and free in the session, so that
+  // two products of one name stay two models.
+  std::u16string ModelNameFor(const std::u16string& productName, int type) const {
+    return UniqueModelName(LegalModelName(productName, fileName_), [type](std::u16string_view name) {
+      return Session::Get().FindModel(name, type) != nullptr;
+    });
+  }
+
   static std::vector<LayerRef>& LayerOf(std::vector<std::pair<std::u16string, std::vector<LayerRef>>>& layers,
                                         const std::u16string& name) {
     for (auto& [layerName, items] : layers)
@@ -92,6 +106,7 @@ class Importer {
 
   const StepDocument& document_;
   std::u16string folder_;
+  std::u16string fileName_;
   std::vector<Model*> models_;
 };
 

@@ -1,6 +1,8 @@
 // Opens a STEP file as models of the session: each product a part or an
-// assembly named after it, the file's length unit the models' unit system,
-// its layers and materials theirs.
+// assembly named after it (a legal model name, free in the session: a
+// product without a name is named after the file), the file's length unit
+// the models' unit system, its layers, materials and coordinate systems
+// theirs.
 #pragma once
 
 #include <string_view>
@@ -9,9 +11,8 @@
 
 namespace sim {
 
-// The model the file is (its top product); products already in session by
-// name and type are taken as they are. Throws GeomError when the file can't
-// be read.
+// The model the file is (its top product). Throws GeomError when the file
+// can't be read.
 Model& ImportStepFile(std::u16string_view path);
 
 }  // namespace sim

@@ -36,22 +36,33 @@ Session::Session() {
   DefineConfigOption(u"trail_dir", u"");
 }
 
+namespace {
+
+// The key of a model's type and name; names compare as the CAD program does.
+std::u16string TypedNameKey(int type, std::u16string_view name) {
+  return std::u16string(1, static_cast<char16_t>(type & 0xFFFF)) + u':' + NameKey(name);
+}
+
+}  // namespace
+
 Model& Session::AddModel(std::unique_ptr<Model> model) {
+  Model& added = *model;
   models_.push_back(std::move(model));
-  return *models_.back();
+  byHandle_.emplace(added.Handle(), &added);
+  // The first model of a name stays the one found by it.
+  byName_.emplace(TypedNameKey(added.Type(), added.Name()), &added);
+  return added;
 }
 
 Model* Session::FindModel(std::u16string_view name, int type) {
-  for (auto& m : models_)
-    if (m->Type() == type && SameName(m->Name(), name)) return m.get();
-  return nullptr;
+  const auto found = byName_.find(TypedNameKey(type, name));
+  return found == byName_.end() ? nullptr : found->second;
 }
 
 Model* Session::LiveModel(ProMdl mdl) {
   if (!mdl) return nullptr;
-  for (auto& m : models_)
-    if (m->Handle() == mdl) return m.get();
-  return nullptr;
+  const auto found = byHandle_.find(mdl);
+  return found == byHandle_.end() ? nullptr : found->second;
 }
 
 void Session::StoreModel(std::u16string name, int type, ModelFactory make, ModelFile file) {
@@ -80,7 +91,10 @@ Model* Session::Load(std::u16string_view path, int type) {
   const ModelPath parsed = ModelPath::Parse(path);
   if (parsed.IsStepFile()) {
     try {
-      Model& model = ImportStepFile(path);
+      const std::u16string key = NameKey(path);
+      auto read = stepFiles_.find(key);
+      if (read == stepFiles_.end()) read = stepFiles_.emplace(key, &ImportStepFile(path)).first;
+      Model& model = *read->second;
       return type == PRO_MDL_ANY || type == model.Type() ? &model : nullptr;
     } catch (const std::exception&) {
       return nullptr;

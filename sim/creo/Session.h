@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "creo/Toolkit.h"
@@ -44,8 +45,9 @@ class Session {
   Model* Retrieve(std::u16string_view name, int type);
   // A model loaded from a file path (folder, name, extension, optional
   // ".version"): one in session by that name and type, else a stored one;
-  // a STEP file (.step, .stp) is read into session. The type comes from the
-  // file when it is PRO_MDL_ANY.
+  // a STEP file (.step, .stp) is read into session, once: loaded again, the
+  // models it brought are taken. The type comes from the file when it is
+  // PRO_MDL_ANY.
   Model* Load(std::u16string_view path, int type);
 
   // Windows: ids from 1; the session starts with window 1, showing nothing.
@@ -113,6 +115,12 @@ class Session {
   Model* BringIntoSession(const StoredModel& stored);
 
   std::vector<std::unique_ptr<Model>> models_;
+  // Look-ups of models in session by handle and by type and name, so that a
+  // walk over many components pays the same for each.
+  std::unordered_map<ProMdl, Model*> byHandle_;
+  std::unordered_map<std::u16string, Model*> byName_;
+  // The model each STEP file read into session is, by its path.
+  std::unordered_map<std::u16string, Model*> stepFiles_;
   std::vector<StoredModel> stored_;
   std::vector<Model*> windows_;  // window id - 1 -> model shown
   int currentWindow_ = 0;

@@ -7,6 +7,19 @@
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
+#include <StepBasic_ProductDefinition.hxx>
+#include <StepData_StepModel.hxx>
+#include <StepGeom_Axis2Placement3d.hxx>
+#include <StepGeom_CartesianPoint.hxx>
+#include <StepGeom_Direction.hxx>
+#include <StepRepr_ProductDefinitionShape.hxx>
+#include <StepRepr_Representation.hxx>
+#include <StepShape_ShapeDefinitionRepresentation.hxx>
+#include <StepVisual_PresentationLayerAssignment.hxx>
+#include <Transfer_TransientProcess.hxx>
+#include <TransferBRep.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_WorkSession.hxx>
 #include <TColStd_HSequenceOfExtendedString.hxx>
 #include <TColStd_SequenceOfAsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
@@ -28,10 +41,13 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
 #include "sim/creo/GeomGuard.h"
+#include "sim/creo/StepDatum.h"
 
 namespace sim {
 namespace {
@@ -113,10 +129,87 @@ void ToMatrix(const TopLoc_Location& location, ProMatrix m) {
   m[3][3] = 1;
 }
 
+std::u16string AsciiText(const Handle(TCollection_HAsciiString)& text) {
+  return text.IsNull() ? std::u16string() : Text(TCollection_ExtendedString(text->ToCString(), true));
+}
+
+// A coordinate system of a product, in the product's own coordinates.
+struct Csys {
+  std::u16string name;
+  gp_Ax2 frame;
+  std::vector<std::u16string> layers;
+};
+
+// The product's coordinate systems by the entry of its label in the document.
+using CsysOfLabel = std::map<std::string, std::vector<Csys>>;
+
+std::optional<gp_Ax2> FrameOf(const Handle(StepGeom_Axis2Placement3d)& placement) {
+  const Handle(StepGeom_CartesianPoint) location = placement->Location();
+  if (location.IsNull() || location->NbCoordinates() != 3) return std::nullopt;
+  const auto direction = [](const Handle(StepGeom_Direction)& d, gp_XYZ fallback) {
+    if (d.IsNull() || d->NbDirectionRatios() != 3) return fallback;
+    return gp_XYZ(d->DirectionRatiosValue(1), d->DirectionRatiosValue(2), d->DirectionRatiosValue(3));
+  };
+  const gp_XYZ z = direction(placement->HasAxis() ? placement->Axis() : nullptr, gp_XYZ(0, 0, 1));
+  const gp_XYZ x = direction(placement->HasRefDirection() ? placement->RefDirection() : nullptr, gp_XYZ(1, 0, 0));
+  if (z.Modulus() < gp::Resolution() || x.Modulus() < gp::Resolution() || gp_Dir(z).IsParallel(gp_Dir(x), 1e-9))
+    return std::nullopt;
+  return gp_Ax2(gp_Pnt(location->CoordinatesValue(1), location->CoordinatesValue(2), location->CoordinatesValue(3)),
+                gp_Dir(z), gp_Dir(x));
+}
+
+// Axis placements that name a coordinate system: those of a product's shape
+// representation that have a name or sit on a layer. (The unnamed placements
+// a writer puts in every representation are its origin and the places of
+// its components.)
+CsysOfLabel ReadCoordinateSystems(STEPCAFControl_Reader& reader) {
+  const Handle(XSControl_WorkSession) session = reader.ChangeReader().WS();
+  const Handle(Interface_InterfaceModel) model = session->Model();
+  const Handle(Transfer_TransientProcess) process = session->TransferReader()->TransientProcess();
+  std::map<const Standard_Transient*, std::vector<std::u16string>> layersOf;
+  for (int i = 1; i <= model->NbEntities(); ++i) {
+    const auto layer = Handle(StepVisual_PresentationLayerAssignment)::DownCast(model->Value(i));
+    if (layer.IsNull()) continue;
+    for (int k = 1; k <= layer->NbAssignedItems(); ++k) {
+      const Handle(Standard_Transient) item = layer->AssignedItemsValue(k).Value();
+      if (!Handle(StepGeom_Axis2Placement3d)::DownCast(item).IsNull())
+        layersOf[item.get()].push_back(AsciiText(layer->Name()));
+    }
+  }
+  CsysOfLabel found;
+  for (int i = 1; i <= model->NbEntities(); ++i) {
+    const auto definition = Handle(StepShape_ShapeDefinitionRepresentation)::DownCast(model->Value(i));
+    if (definition.IsNull() || definition->UsedRepresentation().IsNull()) continue;
+    const auto shape =
+        Handle(StepRepr_ProductDefinitionShape)::DownCast(definition->Definition().PropertyDefinition());
+    if (shape.IsNull() || shape->Definition().ProductDefinition().IsNull()) continue;
+    const TopoDS_Shape result = TransferBRep::ShapeResult(process, shape->Definition().ProductDefinition());
+    TDF_Label label;
+    if (result.IsNull() || !reader.GetShapeLabelMap().Find(result, label)) continue;
+    TCollection_AsciiString entry;
+    TDF_Tool::Entry(label, entry);
+    const Handle(StepRepr_Representation) representation = definition->UsedRepresentation();
+    for (int k = 1; k <= representation->NbItems(); ++k) {
+      const auto placement = Handle(StepGeom_Axis2Placement3d)::DownCast(representation->ItemsValue(k));
+      if (placement.IsNull()) continue;
+      const auto layers = layersOf.find(placement.get());
+      std::u16string name = AsciiText(placement->Name());
+      if (name.empty() && layers == layersOf.end()) continue;
+      const std::optional<gp_Ax2> frame = FrameOf(placement);
+      if (!frame) continue;
+      std::vector<Csys>& csys = found[entry.ToCString()];
+      if (name.empty()) name = u"CS" + Text(TCollection_ExtendedString(static_cast<int>(csys.size() + 1)));
+      csys.push_back({name, *frame, layers == layersOf.end() ? std::vector<std::u16string>{} : layers->second});
+    }
+  }
+  return found;
+}
+
 class DocumentBuilder {
  public:
-  explicit DocumentBuilder(const Handle(TDocStd_Document)& doc)
-      : shapes_(XCAFDoc_DocumentTool::ShapeTool(doc->Main())),
+  DocumentBuilder(const Handle(TDocStd_Document)& doc, CsysOfLabel csys)
+      : csys_(std::move(csys)),
+        shapes_(XCAFDoc_DocumentTool::ShapeTool(doc->Main())),
         layers_(XCAFDoc_DocumentTool::LayerTool(doc->Main())),
         materials_(XCAFDoc_DocumentTool::MaterialTool(doc->Main())) {}
 
@@ -188,10 +281,25 @@ class DocumentBuilder {
       shapes_->GetSubShapes(label, subShapes);
       for (int i = 1; i <= subShapes.Length() && product.material.empty(); ++i) ReadMaterial(subShapes(i), product);
     }
+    AddCoordinateSystems(entry.ToCString(), product);
     out_.products.push_back(std::move(product));
     const int index = static_cast<int>(out_.products.size()) - 1;
     productOf_[entry.ToCString()] = index;
     return index;
+  }
+
+  void AddCoordinateSystems(const std::string& entry, StepProduct& product) const {
+    const auto found = csys_.find(entry);
+    if (found == csys_.end()) return;
+    for (const Csys& csys : found->second) {
+      const gp_Pnt o = csys.frame.Location();
+      const gp_Dir x = csys.frame.XDirection();
+      const gp_Dir z = csys.frame.Direction();
+      product.features.push_back({csys.name, PRO_ITEM_CSYS,
+                                  StepDatumCsys({o.X(), o.Y(), o.Z()}, {x.X(), x.Y(), x.Z()}, {z.X(), z.Y(), z.Z()},
+                                                csys.name),
+                                  csys.layers});
+    }
   }
 
   // An assembly whose components are unnamed shapes that no one else uses.
@@ -296,6 +404,7 @@ class DocumentBuilder {
     product.density = density;
   }
 
+  CsysOfLabel csys_;
   Handle(XCAFDoc_ShapeTool) shapes_;
   Handle(XCAFDoc_LayerTool) layers_;
   Handle(XCAFDoc_MaterialTool) materials_;
@@ -335,7 +444,8 @@ StepDocument ReadDocument(const std::string& path) {
   }
   StepDocument document;
   try {
-    document = DocumentBuilder(doc).Build(FileStem(path));
+    const CsysOfLabel csys = ReadCoordinateSystems(reader);
+    document = DocumentBuilder(doc, csys).Build(FileStem(path));
   } catch (...) {
     CloseDocument(doc);
     throw;

@@ -7,6 +7,9 @@
 // a free wire a datum curve. A product whose children are only unnamed
 // shapes of its own is one part holding them.
 //
+// Axis placements that the file names in a product's shape representation,
+// or puts on a layer there, are the product's coordinate systems.
+//
 // This header carries no OpenCASCADE type.
 #pragma once
 
@@ -20,7 +23,7 @@ namespace sim {
 
 struct StepFeature {
   std::u16string name;  // the shape's name in the file (may be empty)
-  int itemType = 0;     // what it makes: PRO_ITEM_SURFACE (a solid), PRO_ITEM_QUILT or PRO_ITEM_CURVE
+  int itemType = 0;     // what it makes: PRO_ITEM_SURFACE (a solid), PRO_ITEM_QUILT, PRO_ITEM_CURVE or PRO_ITEM_CSYS
   GeomStep step;
   std::vector<std::u16string> layers;  // layers the file puts this shape on
 };
@@ -31,7 +34,7 @@ struct StepComponent {
 };
 
 struct StepProduct {
-  std::u16string name;
+  std::u16string name;  // may be empty, long or hold any character: the file's
   bool assembly = false;
   std::vector<StepFeature> features;      // a part's
   std::vector<std::u16string> layers;     // layers the file puts the whole product on

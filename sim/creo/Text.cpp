@@ -32,6 +32,12 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
          std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return Upper(x) == Upper(y); });
 }
 
+std::u16string NameKey(std::u16string_view name) {
+  std::u16string key(name);
+  std::transform(key.begin(), key.end(), key.begin(), Upper);
+  return key;
+}
+
 }  // namespace sim
 
 ProError TkStringToWstring(char16_t* wide, std::size_t wideSize, const char* narrow) {

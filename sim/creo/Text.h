@@ -23,5 +23,7 @@ std::u16string_view View(const char16_t* text);
 
 // Case-insensitive equality of A to Z, as the CAD program compares names.
 bool SameName(std::u16string_view a, std::u16string_view b);
+// The name with a to z upper-cased: equal for names that SameName finds equal.
+std::u16string NameKey(std::u16string_view name);
 
 }  // namespace sim

@@ -1,5 +1,9 @@
 // STEP files open as models of the session, and the sample assembly.
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "SessionFixture.h"
@@ -64,6 +68,54 @@ TEST_F(SessionTest, AStepPartKeepsItsLayersMaterialAndUnit) {
   ASSERT_EQ(ProPartMaterialNameGet(mdl, material), PRO_TK_NO_ERROR);
   EXPECT_EQ(std::u16string(material), u"STEEL");
   EXPECT_DOUBLE_EQ(part.Density(), 7.85);
+}
+
+// Product names a model can't take (too long, shared by two products, none
+// at all) become legal, unique model names that the TOOLKIT hands out; the
+// file's named axis placements become coordinate systems.
+TEST_F(SessionTest, StepProductsBecomeLegalUniqueModelsWithTheirCoordinateSystems) {
+  ProMdl mdl = nullptr;
+  ASSERT_EQ(ProMdlLoad(DataFile("assembly-nested.step").c_str(), PRO_MDL_ANY, false, &mdl), PRO_TK_NO_ERROR);
+  for (const char16_t* name : {u"TOP", u"MID", u"LEAF"})
+    EXPECT_NE(session().FindModel(name, PRO_MDL_ASSEMBLY), nullptr) << platform::ToUtf8(name);
+  for (const char16_t* name : {u"ROD", u"BLOCK", u"SPACER", u"SPACER_2"})
+    EXPECT_NE(session().FindModel(name, PRO_MDL_PART), nullptr) << platform::ToUtf8(name);
+  sim::Model* bracket = session().FindModel(u"MOUNTING_BRACKET_FOR_THE_LEFT_S", PRO_MDL_PART);
+  ASSERT_NE(bracket, nullptr);
+  ProName name;
+  ASSERT_EQ(ProMdlNameGet(bracket->Handle(), name), PRO_TK_NO_ERROR);
+  ProMassProperty box, ring;
+  ASSERT_EQ(ProSolidMassPropertyGet(session().FindModel(u"SPACER", PRO_MDL_PART)->Handle(), nullptr, &box),
+            PRO_TK_NO_ERROR);
+  ASSERT_EQ(ProSolidMassPropertyGet(session().FindModel(u"SPACER_2", PRO_MDL_PART)->Handle(), nullptr, &ring),
+            PRO_TK_NO_ERROR);
+  EXPECT_NEAR(box.volume + ring.volume, 2 * 2 * 1 + M_PI * 2 * 2 * 1, 1e-6) << "two shapes, two models";
+
+  sim::Model& block = *session().FindModel(u"BLOCK", PRO_MDL_PART);
+  const sim::Feature* csys = block.FindFeature(u"CS_BLOCK");
+  ASSERT_NE(csys, nullptr);
+  EXPECT_EQ(csys->type, sim::kFeatureCsys);
+  const sim::Layer* datums = block.FindLayer(u"DATUMS");
+  ASSERT_NE(datums, nullptr);
+  ASSERT_EQ(datums->items.size(), 1u);
+  EXPECT_EQ(datums->items[0].id, csys->id);
+  ASSERT_NE(sim::ModelOf(mdl)->FindFeature(u"CS_TOP"), nullptr);
+}
+
+TEST_F(SessionTest, AProductWithoutANameIsNamedAfterItsFile) {
+  std::ifstream in(std::string(std::getenv("QX_TEST_DATA")) + "/part-two-bodies-inch.step");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string step = text.str();
+  const std::string named = "PRODUCT('TWOBODY','TWOBODY'";
+  ASSERT_NE(step.find(named), std::string::npos);
+  step.replace(step.find(named), named.size(), "PRODUCT('',''");
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "qx unnamed part.step";
+  std::ofstream(file) << step;
+  ProMdl mdl = nullptr;
+  ASSERT_EQ(ProMdlLoad(platform::ToWindowsPath(file.string()).c_str(), PRO_MDL_ANY, false, &mdl), PRO_TK_NO_ERROR);
+  std::filesystem::remove(file);
+  EXPECT_EQ(sim::ModelOf(mdl)->Name(), u"qx_unnamed_part");
 }
 
 TEST_F(SessionTest, TheSampleAssemblyUsesTheBracketTwiceASubassemblyAPlaceholderAndACut) {

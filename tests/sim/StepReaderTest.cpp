@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "creo/Handles.h"
@@ -124,6 +125,28 @@ TEST(StepReader, AnAssemblyKeepsItsTreeSharedPartsAndPlacements) {
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(m[r][c], expected[r][c], 1e-12) << r << "," << c;
   EXPECT_NEAR(top.components[2].transform[3][2], 2, 1e-12);
+}
+
+// Named axis placements of a product's representation are its coordinate
+// systems; the unnamed ones a writer puts everywhere are not.
+TEST(StepReader, NamedAxisPlacementsAreTheProductsCoordinateSystems) {
+  const StepDocument doc = ReadStepFile(DataFile("assembly-nested.step"));
+  std::map<std::u16string, std::vector<const StepFeature*>> csysOf;
+  for (const StepProduct& product : doc.products)
+    for (const StepFeature& feature : product.features)
+      if (feature.itemType == PRO_ITEM_CSYS) csysOf[product.name].push_back(&feature);
+  ASSERT_EQ(csysOf.size(), 2u);
+  ASSERT_EQ(csysOf[u"TOP"].size(), 1u);
+  EXPECT_EQ(csysOf[u"TOP"][0]->name, u"CS_TOP");
+  EXPECT_TRUE(csysOf[u"TOP"][0]->layers.empty());
+  ASSERT_EQ(csysOf[u"BLOCK"].size(), 1u);
+  EXPECT_EQ(csysOf[u"BLOCK"][0]->name, u"CS_BLOCK");
+  EXPECT_EQ(csysOf[u"BLOCK"][0]->layers, std::vector<std::u16string>{u"DATUMS"});
+
+  // Two distinct products share the name SPACER; the reader keeps both.
+  int spacers = 0;
+  for (const StepProduct& product : doc.products) spacers += product.name == u"SPACER";
+  EXPECT_EQ(spacers, 2);
 }
 
 TEST(StepReader, AFileThatCantBeReadIsAnError) {
