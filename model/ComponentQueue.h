@@ -10,6 +10,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class NameQueue {
  public:
@@ -38,9 +39,17 @@ NameQueue& UpdateQueue();
 // Empties the ComponentQueue, then the UpdateQueue.
 void ClearNameQueues();
 
+// The entry of a component: its model's name, then the component ids of its
+// path from the root in brackets, separated by ",": bolt[5,12].
+std::u16string MakeComponentEntry(std::u16string_view modelName, const std::vector<int>& ids);
+
 // The path part of an entry: from its first "[" to its end (no check that it
 // ends with "]"); empty when it has no "[".
 std::u16string ComponentPathPart(std::u16string_view entry);
+
+// The name of a component's host part: the path part, "@#$%=", then the
+// whole entry ([5,12]@#$%=bolt[5,12]).
+std::u16string ComponentKey(std::u16string_view entry);
 
 // The path part of the ComponentQueue's first entry; the whole entry when it
 // is the placeholder; empty for an empty queue.

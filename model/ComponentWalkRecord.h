@@ -4,9 +4,15 @@
 // on a first transfer) and an entry text of the record's own (empty when it
 // is made). A descent into a sub-assembly makes a new record from the first
 // five fields with its own empty entry text.
+//
+// The record also carries where the level lies in the tree: the component
+// ids from the root down to the assembly whose features are visited (none at
+// the root), and the id of the component being handled there. Intersection
+// paths of a sub-assembly's cuts are made absolute from them.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/HostAssemblyPart.h"
 #include "host/HostModel.h"
@@ -23,4 +29,19 @@ struct ComponentWalkRecord {
   CQXPlugInObject* plugIn = nullptr;
   ComPtr<IStorage> storage;
   std::u16string entry;
+  std::vector<int> levelPath;
+  int componentId = 0;
+
+  // The path of the component being handled: the level's path and its id.
+  std::vector<int> ComponentPath() const {
+    std::vector<int> path = levelPath;
+    path.push_back(componentId);
+    return path;
+  }
+  // The record for the components of the sub-assembly being handled, which
+  // land in the given host part.
+  ComponentWalkRecord Below(HostAssemblyPart* part) const {
+    ComponentWalkRecord below{part, hostModel, collector, plugIn, storage, {}, ComponentPath(), 0};
+    return below;
+  }
 };

@@ -77,12 +77,12 @@ void CQXPlugInObject::DropCollector() {
 }
 
 void CQXPlugInObject::EndTransfer() {
+  ClearAssemblyWalk();
   m_spStorage.Reset();
   m_pGeometryTarget.Reset();
   m_pPartTarget.Reset();
   m_pCurrentHostPart.Reset();
   m_pPointTarget.Reset();
-  m_namedPartMap.clear();
   // The material documents went to this transfer's host parts.
   m_materials.clear();
 }

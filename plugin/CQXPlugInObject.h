@@ -28,6 +28,7 @@
 #include "platform/Storage.h"
 #include "plugin/DebugLogger.h"
 #include "plugin/IOrvDispatchImpl.h"
+#include "model/ComponentWalkRecord.h"
 #include "plugin/KeyFilter.h"
 #include "transfer/PartDataCollector.h"
 
@@ -105,6 +106,19 @@ class CQXPlugInObject
   HRESULT CountComponents();
   HRESULT ProcessAssembly();
   void ClearComponentRecords();
+  // Empties what an assembly walk fills: the component records and maps,
+  // the queues, the named-part map, and the sub-assembly parts when
+  // parameters are not transferred.
+  void ClearAssemblyWalk();
+  // Steps of the assembly driver: on a refresh, the stored values of the
+  // assembly and its components written back, the regeneration and the
+  // count again; with smart update, the record pass.
+  HRESULT RefreshAssembly(ComponentWalkRecord& record, int regenerationFlags);
+  void RecordComponentTransforms(ComponentWalkRecord& record);
+  // The summed area of the model's quilt surfaces (0 outside geometry mode
+  // 0), and the visit step that adds one surface's.
+  double QuiltArea(ProMdl model);
+  ProError AddSurfaceArea(ProSurface surface);
   // Regenerates the solid by the one regeneration rule (retries, warnings, errors).
   HRESULT RegenerateModel(ProSolid solid, int flags);
   // The regeneration flags for this session.
@@ -159,6 +173,8 @@ class CQXPlugInObject
   ProError TransferWorkPoint(ProGeomitem* item, ProError status);
 
   // Accessors.
+  // The host cancelled this transfer (until the next one starts).
+  bool IsCancelled() const { return m_pCollector && m_pCollector->IsAborted(); }
   ProMdl GetCurrentModel() const { return m_currentModel; }
   ProMdl GetVisitModel() const { return m_visitModel; }
   HRESULT SetVisitModel(ProMdl model) {
@@ -251,6 +267,8 @@ class CQXPlugInObject
   void DropCollector();
   // What a transfer holds only for its own time.
   void EndTransfer();
+  // The assembly's unit-system index and length unit.
+  void ReadAssemblyUnits();
 
   std::unique_ptr<PartDataCollector> m_pCollector;
   ProMdl m_rootModel = nullptr;

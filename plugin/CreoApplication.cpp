@@ -6,6 +6,7 @@
 #include "creo/Toolkit.h"
 #include "host/ClassIds.h"
 #include "model/CPENSHelper2.h"
+#include "model/SubassemblyPartMap.h"
 #include "platform/BstrHolder.h"
 #include "platform/ComRuntime.h"
 #include "platform/Environment.h"
@@ -55,6 +56,8 @@ void CreoApplicationEnd() {
   try {
     DisconnectFromHost();
     ReleaseNamedSelectionHelper();
+    // The host parts it holds must go before the runtime does.
+    SubassemblyParts().clear();
     OrvCoUninitialize();
   } catch (...) {
   }

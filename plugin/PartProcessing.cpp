@@ -3,32 +3,13 @@
 // part carries, in a fixed order.
 #include <string>
 
-#include "host/ClassIds.h"
-#include "host/HostBuilderConfig.h"
-#include "host/HostItem.h"
 #include "host/HostMatrix4.h"
-#include "host/HostPoint.h"
 #include "model/HostTransform.h"
+#include "model/PartTransferSteps.h"
 #include "model/WorkPoints.h"
-#include "platform/ClassRegistry.h"
 #include "platform/TextConversion.h"
-#include "platform/VariantHolder.h"
 #include "plugin/CQXPlugInObject.h"
 #include "plugin/MessageKeys.h"
-
-namespace {
-
-constexpr int kBodyNameItem = 11;
-constexpr char16_t kBodyNameSelection[] = u"Body Name:";
-
-// A "Body Name:" selection on the entity, valued with the text.
-void AddBodyName(HostPart& part, int entityId, std::u16string_view value) {
-  ComPtr<HostItem> item;
-  part.AddNamedSelection(kBodyNameItem, BstrHolder(kBodyNameSelection), entityId, item.Put());
-  if (item) item->SetValue(VariantHolder(value));
-}
-
-}  // namespace
 
 HRESULT CQXPlugInObject::ProcessPart() {
   ProName name{};
@@ -85,15 +66,8 @@ HRESULT CQXPlugInObject::ProcessPartBodies(HostAssemblyPart* createdPart, HostPa
   if (!geometryPart) return E_POINTER;
   *geometryPart = nullptr;
 
-  ComPtr<IUnknown> builderObject;
-  if (FAILED(OrvAtlCoCreateInstance(CLSID_HostGeometryBuilder, nullptr, CLSCTX_INPROC_SERVER, builderObject)) ||
-      !builderObject) {
-    return E_FAIL;
-  }
-  ComPtr<HostBuilderConfig> config;
-  if (SUCCEEDED(builderObject.As(config)) && config) config->SetMode(1);
   ComPtr<HostGeometryBuilder> builder;
-  if (FAILED(builderObject.As(builder)) || !builder) return E_FAIL;
+  if (FAILED(CreateGeometryBuilder(builder))) return E_FAIL;
 
   ProMatrix transform;
   MakeIdentityMatrix(transform);
@@ -150,18 +124,8 @@ HRESULT CQXPlugInObject::ProcessPartBodies(HostAssemblyPart* createdPart, HostPa
   if (m_geometryMode == 0) {
     ProMassProperty properties;
     // Values the CAD program did not deliver are never sent.
-    if (ProSolidMassPropertyGet(m_currentModel, nullptr, &properties) == PRO_TK_NO_ERROR) {
-      ComPtr<HostPoint> centre;
-      if (matrix) {
-        matrix->TransformPoint(properties.centreOfGravity[0], properties.centreOfGravity[1],
-                               properties.centreOfGravity[2], 1, centre.Put());
-      }
-      if (centre) geometry->SetCentreOfGravity(centre.Get());
-      TransferInertiaTensor(properties, geometry.Get());
-      LONG needed = 0;
-      geometry->QueryVolumeNeeded(&needed);
-      if (needed == 1) geometry->SetVolume(properties.volume);
-    }
+    if (ProSolidMassPropertyGet(m_currentModel, nullptr, &properties) == PRO_TK_NO_ERROR)
+      SendMassProperties(*geometry, matrix.Get(), properties, true);
   }
   if (m_itemNameSelections != 0 || m_layerSelections != 0) m_pCollector->WriteNamedSelections(geometry.Get());
 

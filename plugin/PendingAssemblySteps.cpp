@@ -1,7 +1,8 @@
-// The assembly driver is not built yet: an assembly transfer fails plainly
-// (E_NOTIMPL) until its own definition replaces these.
+// Steps of the assembly driver that are not built yet. A refresh of an
+// assembly fails plainly (E_NOTIMPL) until its definition replaces this
+// one; the record pass of smart update does nothing yet, so no moved part
+// is noted and every component's part is read again.
 #include "plugin/CQXPlugInObject.h"
 
-HRESULT CQXPlugInObject::CountComponents() { return E_NOTIMPL; }
-HRESULT CQXPlugInObject::ProcessAssembly() { return E_NOTIMPL; }
-void CQXPlugInObject::ClearComponentRecords() { m_componentRecords.clear(); }
+HRESULT CQXPlugInObject::RefreshAssembly(ComponentWalkRecord&, int) { return E_NOTIMPL; }
+void CQXPlugInObject::RecordComponentTransforms(ComponentWalkRecord&) {}

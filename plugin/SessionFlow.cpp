@@ -129,6 +129,8 @@ HRESULT CQXPlugInObject::ProcessModel() {
   }
   if (status == PRO_TK_NO_ERROR && type == PRO_MDL_ASSEMBLY) {
     m_refreshFlag = 0;
+    // Entries left by an earlier walk would be taken for this one's.
+    ClearNameQueues();
     CountComponents();
     m_partsTotal = static_cast<unsigned int>(ComponentQueue().Size());
     m_partsDone = 0;

@@ -1,0 +1,6 @@
+#include "model/SubassemblyPartMap.h"
+
+SubassemblyPartMap& SubassemblyParts() {
+  static SubassemblyPartMap parts;
+  return parts;
+}
