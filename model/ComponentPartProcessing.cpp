@@ -85,10 +85,6 @@ ProError ProcessComponentPart(ProMdl model, ComponentWalkRecord& record, std::u1
   }
   BstrHolder documentName = BstrHolder::Adopt(plugIn.GetModelName());
   part->SetDocumentName(documentName);
-  if (geometryMode == 0 && plugIn.GetTransferWorkPoints() == 1 && type == PRO_MDL_PART) {
-    plugIn.SetPointTarget(part.Get());
-    VisitDatumPointFeatures(model, record);
-  }
   if (SUCCEEDED(hr)) {
     const std::u16string key = ComponentKey(entry);
     BstrHolder current;

@@ -44,6 +44,23 @@ HRESULT Attached(HRESULT hr, HostPart* const* part) {
   return *part ? S_OK : E_FAIL;
 }
 
+// The part's bodies into the builder by the geometry mode; S_OK with
+// nothing read in mode 3 (and any other mode).
+HRESULT ReadBodies(PartDataCollector& context, CQXPlugInObject& plugIn, HostGeometryBuilder* builder) {
+  const int kinds = plugIn.GetBodyKindFlags();
+  const int choice = plugIn.GetMixedBodyChoice();
+  switch (plugIn.GetGeometryMode()) {
+    case 0:
+      return context.TransferPartBodies(builder, kinds, choice);
+    case 1:
+      return context.TransferFacetedSurfaces(builder, kinds, choice, 1);
+    case 2:
+      return context.TransferFacetedPart(builder, kinds, choice, 1);
+    default:
+      return S_OK;
+  }
+}
+
 // A further instance of a part already read: the earlier instance's
 // geometry and body names; with named selections asked for, a selection
 // pass over the part collects this instance's.
@@ -66,43 +83,9 @@ HRESULT ShareEarlierInstance(HostPart& earlier, PartDataCollector& context, Host
     ComPtr<HostItem> copy;
     (*part)->AddItemCopy(item.Get(), copy.Put());
   }
-  HRESULT hr = S_OK;
-  if (itemNames == 1 || layers == 1) {
-    const int kinds = plugIn.GetBodyKindFlags();
-    const int choice = plugIn.GetMixedBodyChoice();
-    switch (plugIn.GetGeometryMode()) {
-      case 0:
-        hr = context.TransferPartBodies(builder, kinds, choice);
-        break;
-      case 1:
-        hr = context.TransferFacetedSurfaces(builder, kinds, choice, 1);
-        break;
-      case 2:
-        hr = context.TransferFacetedPart(builder, kinds, choice, 1);
-        break;
-      default:
-        break;
-    }
-  }
+  const HRESULT hr = itemNames == 1 || layers == 1 ? ReadBodies(context, plugIn, builder) : S_OK;
   context.SetLoopMode(0);
   return FAILED(hr) ? hr : S_OK;
-}
-
-// The part's bodies into the builder by the geometry mode; S_OK with
-// nothing read in mode 3 (and any other mode).
-HRESULT ReadBodies(PartDataCollector& context, CQXPlugInObject& plugIn, HostGeometryBuilder* builder) {
-  const int kinds = plugIn.GetBodyKindFlags();
-  const int choice = plugIn.GetMixedBodyChoice();
-  switch (plugIn.GetGeometryMode()) {
-    case 0:
-      return context.TransferPartBodies(builder, kinds, choice);
-    case 1:
-      return context.TransferFacetedSurfaces(builder, kinds, choice, 1);
-    case 2:
-      return context.TransferFacetedPart(builder, kinds, choice, 1);
-    default:
-      return S_OK;
-  }
 }
 
 // One part more done; the parts total counts as 1 at least, and the base

@@ -28,6 +28,7 @@ void PrintSummary(const session::SessionResult& result) {
     const session::SessionSummary& s = *result.summary;
     std::printf("parts %d, bodies %d, faces %d, edges %d, vertices %d, parameters %d, named selections %d\n", s.parts,
                 s.bodies, s.faces, s.edges, s.vertices, s.parameters, s.namedSelections);
+    std::printf("host parts:\n%s", session::FormatPartTree(s).c_str());
   }
   std::printf("output: %s\n", result.outputPath.c_str());
 }
