@@ -32,8 +32,9 @@ std::u16string ModelName(ProFeature* feature, ProMdl model, bool fromData) {
 
 enum class PartContent { kVolume, kNoVolume };
 
-// Whether the part has a closed volume. A search that fails counts as
-// finding none: the part then gets an entry by its other content.
+// Whether the part has a closed volume. A search that fails for another
+// reason than finding none counts as finding one: the part gets its named
+// entry, and the transfer finds out what it holds.
 PartContent FindVolumes(ProMdl part) {
   ProSurface** volumes = nullptr;
   const ProError status = ProSldsurfaceVolumesFind(part, &volumes);
@@ -43,7 +44,8 @@ PartContent FindVolumes(ProMdl part) {
     for (int i = 0; i < count; ++i) ProArrayFree(&volumes[i]);
     ProArrayFree(&volumes);
   }
-  return status == PRO_TK_NO_ERROR && count > 0 ? PartContent::kVolume : PartContent::kNoVolume;
+  if (status == PRO_TK_E_NOT_FOUND || (status == PRO_TK_NO_ERROR && count == 0)) return PartContent::kNoVolume;
+  return PartContent::kVolume;
 }
 
 ProError CountComponent(ProFeature* feature, ComponentCountRecord& record) {

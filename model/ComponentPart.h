@@ -28,9 +28,10 @@ ProError ProcessComponentPart(ProMdl model, ComponentWalkRecord& record, std::u1
 // The component's part into a new host part under the parent: S_OK; S_FALSE
 // when the part sent no body (no host part); E_ABORT when cancelled; E_FAIL
 // when the geometry builder cannot be made or the component's path or
-// transform cannot be read; the failure of the body transfer or of the host
-// part's making. The out part is set first and holds the host part whenever
-// one was made. unchanged: the host keeps the part's geometry from before.
+// transform cannot be read (before any host part is made); the failure of
+// the body transfer or of the host part's making. The out part is set first
+// and holds the host part whenever one was made. unchanged: the host keeps
+// the part's geometry from before.
 HRESULT TransferPart(ProMdl model, std::u16string_view name, PartDataCollector* context, HostModel* hostModel,
                      CQXPlugInObject* plugIn, HostAssemblyPart* parent, HostPart** part, int unchanged,
                      const MassProperties& massProperties);

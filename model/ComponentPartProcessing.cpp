@@ -9,6 +9,7 @@
 #include "model/PartFingerprint.h"
 #include "platform/TextConversion.h"
 #include "plugin/CQXPlugInObject.h"
+#include "plugin/MessageKeys.h"
 
 namespace {
 
@@ -80,6 +81,8 @@ ProError ProcessComponentPart(ProMdl model, ComponentWalkRecord& record, std::u1
                                         record.hostPart.Get(), part.Put(), 0, massProperties);
   if (hr == E_ABORT) return PRO_TK_USER_ABORT;
   if (hr == E_FAIL || !part) {
+    // A component left out for a failure is never left out in silence.
+    if (FAILED(hr)) plugIn.ReportWarning(name, keys::kSkipPart);
     ComponentQueue().TakeFront();
     return hr == E_FAIL && type == PRO_MDL_PART ? PRO_TK_GENERAL_ERROR : PRO_TK_NO_ERROR;
   }

@@ -85,6 +85,7 @@ HRESULT ShareEarlierInstance(HostPart& earlier, PartDataCollector& context, Host
   }
   const HRESULT hr = itemNames == 1 || layers == 1 ? ReadBodies(context, plugIn, builder) : S_OK;
   context.SetLoopMode(0);
+  if (plugIn.IsCancelled()) return E_ABORT;
   return FAILED(hr) ? hr : S_OK;
 }
 
@@ -136,6 +137,13 @@ HRESULT TransferPart(ProMdl model, std::u16string_view name, PartDataCollector* 
   const std::u16string entry = ComponentQueue().Front();
   ProAsmcomppath path{};
   const bool pathRead = SUCCEEDED(plugIn->ComponentPathFromName(platform::ToUtf8(entry), platform::ToUtf8(name), &path));
+  // The component's own model and placement, read before any host part is
+  // made: a component that can't be placed gets none.
+  ProMdl pathModel = nullptr;
+  if (!pathRead || ProAsmcomppathMdlGet(&path, &pathModel) != PRO_TK_NO_ERROR ||
+      ProAsmcomppathTrfGet(&path, true, transform) != PRO_TK_NO_ERROR) {
+    return E_FAIL;
+  }
   auto& namedParts = *plugIn->GetNamedPartMap();
   const auto earlier = namedParts.find(std::u16string(name));
   const bool instanceSpecific = IsInstanceSpecific(model, path, pathRead, *plugIn);
@@ -161,7 +169,9 @@ HRESULT TransferPart(ProMdl model, std::u16string_view name, PartDataCollector* 
     const bool readsBodies = geometryMode >= 0 && geometryMode <= 2;
     if (readsBodies) {
       hr = ReadBodies(*context, *plugIn, builder.Get());
-      if (hr == E_ABORT || FAILED(hr) || hr == S_FALSE) return hr;
+      // A cancel that came while the last body was sent ends the part too.
+      if (plugIn->IsCancelled()) return E_ABORT;
+      if (FAILED(hr) || hr == S_FALSE) return hr;
       if (context->GetResultFlag() != 0) return S_FALSE;
     }
     if (FAILED(hr = Attached(hostModel->AttachGeometry(parent, builder.Get(), part), part))) return hr;
@@ -171,11 +181,6 @@ HRESULT TransferPart(ProMdl model, std::u16string_view name, PartDataCollector* 
   }
   HostPart& made = **part;
 
-  ProMdl pathModel = nullptr;
-  if (!pathRead || ProAsmcomppathMdlGet(&path, &pathModel) != PRO_TK_NO_ERROR ||
-      ProAsmcomppathTrfGet(&path, true, transform) != PRO_TK_NO_ERROR) {
-    return E_FAIL;
-  }
   ComPtr<HostMatrix4> matrix;
   CreateHostTransform(&made, transform, model, unitSystem, matrix.Put(), plugIn, false);
   if (plugIn->GetTransferMaterials() == 1) plugIn->ReadMaterials(&made);
@@ -227,7 +232,7 @@ HRESULT TransferPartInstance(ProMdl model, std::u16string_view modelName, PartDa
     default:
       break;
   }
-  if (hr == E_ABORT) return hr;
+  if (hr == E_ABORT || plugIn->IsCancelled()) return E_ABORT;
   if (context->GetResultFlag() != 0) return S_FALSE;
   plugIn->SetNoValidBodyFlag(0);
   if (FAILED(hr) || hr == S_FALSE) return hr;

@@ -185,7 +185,12 @@ void Model::SetInactive(int id, bool inactive) {
 
 bool Model::IsInactive(int id) const { return inactive_.count(id) != 0; }
 
-std::string Model::Verstamp() const { return "VS:" + std::to_string(revision_) + ":" + platform::ToUtf8(name_); }
+std::string Model::Verstamp() const {
+  // No ":" in it: a fingerprint is the stamp, ":" and the area.
+  std::string name = platform::ToUtf8(name_);
+  std::replace(name.begin(), name.end(), ':', '_');
+  return "VS-" + std::to_string(revision_) + "-" + name;
+}
 
 void Model::Touch() {
   dirty_ = true;

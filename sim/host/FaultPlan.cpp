@@ -12,6 +12,10 @@ void FaultPlan::FailFrom(std::string op, int call, HRESULT hr) {
   rules_[std::move(op)].push_back(Rule{call, false, hr, {}});
 }
 
+void FaultPlan::SucceedEmptyOnce(std::string op, int call) {
+  rules_[std::move(op)].push_back(Rule{call, true, kSucceedEmpty, {}});
+}
+
 void FaultPlan::OnCall(std::string op, int call, std::function<void()> action) {
   rules_[std::move(op)].push_back(Rule{call, true, S_OK, std::move(action)});
 }
@@ -31,7 +35,7 @@ HRESULT FaultPlan::Enter(std::string_view op) {
   HRESULT result = S_OK;
   for (const Rule& rule : hits) {
     if (rule.action) rule.action();
-    if (FAILED(rule.hr) && SUCCEEDED(result)) result = rule.hr;
+    if (rule.hr != S_OK && SUCCEEDED(result)) result = rule.hr;
   }
   return result;
 }

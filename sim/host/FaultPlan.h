@@ -21,14 +21,19 @@ class FaultPlan {
   void FailOnce(std::string op, int call, HRESULT hr = E_FAIL);
   // The call-th call of op and every later one fail with hr.
   void FailFrom(std::string op, int call, HRESULT hr = E_FAIL);
+  // The call-th call of op answers S_OK without doing its work: what it
+  // would hand out stays null.
+  void SucceedEmptyOnce(std::string op, int call);
   // The call-th call of op runs action before the operation does its work.
   void OnCall(std::string op, int call, std::function<void()> action);
   // Forgets every rule (the call counts stay).
   void Clear();
 
   // Counts one call of op, runs its actions and answers the failure to
-  // inject, or S_OK.
+  // inject, kSucceedEmpty for a call that does nothing, or S_OK.
   HRESULT Enter(std::string_view op);
+  // What Enter answers for a call that succeeds without doing its work.
+  static constexpr HRESULT kSucceedEmpty = 0x00040F01;
   // How often op was called so far (also the failed calls).
   int Calls(std::string_view op) const;
 

@@ -29,6 +29,7 @@ platform::CreateFunction Creator(std::shared_ptr<Recording> recording, std::stri
     try {
       const HRESULT injected = recording->faults.Enter(operation);
       if (FAILED(injected)) return injected;
+      if (injected == FaultPlan::kSucceedEmpty) return S_OK;
       ComPtr<T> object = platform::MakeComObject<T>(recording);
       if (!object) return E_OUTOFMEMORY;
       return object->QueryInterface(riid, ppv);

@@ -29,6 +29,7 @@ class HostObject {
     try {
       const HRESULT injected = recording_->faults.Enter(operation);
       if (FAILED(injected)) return injected;
+      if (injected == FaultPlan::kSucceedEmpty) return S_OK;
       return body();
     } catch (const std::bad_alloc&) {
       return E_OUTOFMEMORY;

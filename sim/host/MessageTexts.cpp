@@ -27,7 +27,7 @@ const std::vector<std::pair<std::u16string_view, std::u16string_view>>& MessageT
       {u"PI_ERR_FAIL_PARAM_UPDATE", u"Parameter values could not be updated."},
       {u"PI_MSG_UPDATE_PART", u"Updating part "},
       {u"Pro_Err_Truncate", u"The value was truncated to an integer."},
-      {u"PI_WARN_SKIP_PART", u"The component's model is not in session; it is skipped."},
+      {u"PI_WARN_SKIP_PART", u"The component is skipped (its model is missing or could not be read)."},
       {u"PI_WARN_PART_SMART", u"Unchanged parts were restored from the previous transfer."},
       {u"Pro_WARN_UNITS", u"The part's units differ from the assembly's."},
       {u"Pro_MSG_Warn_Mat", u"The material data is incomplete."},

@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "host/ClassIds.h"
+#include "host/HostAssemblyPart.h"
 #include "host/HostConnection.h"
+#include "host/HostModel.h"
 #include "host/HostParameter.h"
 #include "sim/host/Recorder.h"
 #include "tests/host/HostTestSupport.h"
@@ -60,6 +62,24 @@ TEST(HostFaultPlan, CreationOfAHostObjectFails) {
   EXPECT_EQ(OrvAtlCoCreateInstance(CLSID_HostParameter, nullptr, CLSCTX_INPROC_SERVER, second), E_OUTOFMEMORY);
   EXPECT_EQ(second, nullptr);
   EXPECT_EQ(OrvAtlCoCreateInstance(CLSID_HostParameter, nullptr, CLSCTX_INPROC_SERVER, third), S_OK);
+}
+
+// A host that answers success without handing anything out: the part stays
+// null and nothing is recorded, for an operation and for a creation alike.
+TEST(HostFaultPlan, ACallCanSucceedWithoutDoingItsWork) {
+  simhost::Recorder host;
+  host.Faults().SucceedEmptyOnce("HostModel::CreatePart", 1);
+  host.Faults().SucceedEmptyOnce("HostParameter::Create", 1);
+  auto model = hosttest::Create<HostModel>(CLSID_HostModel);
+  ComPtr<HostAssemblyPart> empty, made;
+  EXPECT_EQ(model->CreatePart(empty.Put()), S_OK);
+  EXPECT_EQ(empty, nullptr);
+  EXPECT_EQ(model->CreatePart(made.Put()), S_OK);
+  EXPECT_NE(made, nullptr);
+  EXPECT_EQ(host.Data().parts.size(), 1u);
+  ComPtr<HostParameter> parameter;
+  EXPECT_EQ(OrvAtlCoCreateInstance(CLSID_HostParameter, nullptr, CLSCTX_INPROC_SERVER, parameter), S_OK);
+  EXPECT_EQ(parameter, nullptr);
 }
 
 // A test plays the host calling back into the module from inside an

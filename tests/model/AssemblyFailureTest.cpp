@@ -1,0 +1,211 @@
+// Failures of the session and of the host during an assembly transfer,
+// through the whole road: a component that can't be transferred is left out
+// with a warning and the others keep their names and places; a failure of
+// the walk, or a cancel, ends the transfer with nothing saved and nothing
+// left for the next one.
+#include <functional>
+
+#include "AssemblyFixture.h"
+#include "model/SubassemblyPartMap.h"
+
+namespace {
+
+using Made = simhost::PartRecord::Made;
+using Type = simhost::EventRecord::Type;
+
+class AssemblyFailureTest : public AssemblyTest {
+ public:
+  std::u16string Key(std::u16string name, std::vector<int> ids) const {
+    return ComponentKey(MakeComponentEntry(name, ids));
+  }
+  // Nothing of the walk outlives it; after a walk that ran, not even the
+  // transfer context (a failure before the walk leaves it for the next
+  // transfer).
+  void ExpectWalkEmptied(const std::string& what, bool walked = true) {
+    EXPECT_TRUE(ComponentQueue().IsEmpty()) << what;
+    EXPECT_TRUE(UpdateQueue().IsEmpty()) << what;
+    EXPECT_TRUE(plugIn->GetComponentRecords()->empty()) << what;
+    EXPECT_TRUE(plugIn->GetNamedPartMap()->empty()) << what;
+    EXPECT_TRUE(SubassemblyParts().empty()) << what;
+    if (walked) {
+      EXPECT_EQ(plugIn->GetCollector(), nullptr) << what;
+    }
+  }
+  // The call-th call of the host operation from now.
+  int Next(const char* operation, int call) { return hostFaults().Calls(operation) + call; }
+  std::string SkipWarning(const char* name) const {
+    return std::string("warning ") + name + ": " + platform::ToUtf8(Text(u"PI_WARN_SKIP_PART"));
+  }
+};
+
+// A component the session or the host fails for is left out (and said to
+// be); every other one keeps its own name and placement.
+TEST_F(AssemblyFailureTest, AComponentThatFailsIsLeftOutAndTheOthersKeepTheirPlaces) {
+  struct Case {
+    const char* what;
+    int mode;
+    std::function<void(AssemblyFailureTest&)> arm;
+    const char* leftOut;
+  } cases[] = {
+      {"its placement can't be read", 0,
+       [](AssemblyFailureTest& t) { t.creoFaults().FailOnce("ProAsmcomppathTrfGet", PRO_TK_GENERAL_ERROR, 1); }, "p1"},
+      {"its path can't be made", 0,
+       [](AssemblyFailureTest& t) { t.creoFaults().FailOnce("ProAsmcomppathInit", PRO_TK_BAD_INPUTS, 3); }, "p2"},
+      {"the host refuses its part", 0,
+       [](AssemblyFailureTest& t) { t.hostFaults().FailOnce("HostModel::AttachGeometry", t.Next("HostModel::AttachGeometry", 2)); }, "p2"},
+      {"the host gives no part (geometry mode 3)", 3,
+       [](AssemblyFailureTest& t) { t.hostFaults().SucceedEmptyOnce("HostModel::AttachGeometry", t.Next("HostModel::AttachGeometry", 1)); }, "p1"},
+      {"the host gives no builder", 0,
+       [](AssemblyFailureTest& t) { t.hostFaults().FailOnce("HostGeometryBuilder::Create", t.Next("HostGeometryBuilder::Create", 4)); }, "p2"},
+  };
+  for (const Case& c : cases) {
+    sim::Session::Reset();
+    sim::Model& top = StandardTree();
+    ClearEvents();
+    c.arm(*this);
+    ASSERT_EQ(Transfer(top, Settings(c.mode)), S_OK) << c.what;
+    hostFaults().Clear();
+    const struct {
+      const char* name;
+      std::vector<int> ids;
+    } components[] = {{"p1", {p1_}}, {"p2", {sub_, p2_}}, {"p3", {p3_}}};
+    for (const auto& component : components) {
+      const simhost::PartRecord* part = SavedPart(Key(platform::ToUtf16(component.name), component.ids));
+      if (std::string(component.name) == c.leftOut) {
+        EXPECT_EQ(part, nullptr) << c.what;
+        continue;
+      }
+      ASSERT_NE(part, nullptr) << c.what << ": " << component.name;
+      EXPECT_TRUE(SameTransform(Elements(*part), ExpectedTransform(top, component.ids))) << c.what;
+    }
+    EXPECT_EQ(Events(Type::Warning), std::vector<std::string>{SkipWarning(c.leftOut)}) << c.what;
+    ExpectWalkEmptied(c.what);
+  }
+}
+
+// The walk itself fails: the transfer fails, the host model is reset and
+// nothing is saved.
+TEST_F(AssemblyFailureTest, AFailureOfTheWalkFailsTheTransferWithNothingSaved) {
+  struct Case {
+    const char* what;
+    std::function<void(AssemblyFailureTest&)> arm;
+    HRESULT result;
+    bool walked = true;
+  } cases[] = {
+      {"the host gives no assembly part",
+       [](AssemblyFailureTest& t) { t.hostFaults().SucceedEmptyOnce("HostModel::CreatePart", t.Next("HostModel::CreatePart", 1)); }, E_FAIL, false},
+      {"the host refuses the assembly part",
+       [](AssemblyFailureTest& t) { t.hostFaults().FailOnce("HostModel::CreatePart", t.Next("HostModel::CreatePart", 1), E_OUTOFMEMORY); },
+       E_FAIL, false},
+      // The third component name read is the one below the sub-assembly:
+      // the levels above stop too, or they would go on out of step.
+      {"a nested component can't be named",
+       [](AssemblyFailureTest& t) { t.creoFaults().FailOnce("ProAsmcompMdlNameGet", PRO_TK_BAD_INPUTS, 3); }, E_FAIL},
+      {"the host can't list the assembly's parts",
+       [](AssemblyFailureTest& t) { t.hostFaults().FailOnce("HostAssemblyPart::GetChildren", t.Next("HostAssemblyPart::GetChildren", 2), E_INVALIDARG); },
+       E_INVALIDARG},
+  };
+  for (const Case& c : cases) {
+    sim::Session::Reset();
+    sim::Model& top = StandardTree();
+    c.arm(*this);
+    const int resets = host.Data().resets;
+    EXPECT_EQ(Transfer(top, Settings(0)), c.result) << c.what;
+    hostFaults().Clear();
+    EXPECT_TRUE(host.Data().saves.empty()) << c.what;
+    EXPECT_GT(host.Data().resets, resets) << c.what;
+    ExpectWalkEmptied(c.what, c.walked);
+  }
+}
+
+// When the host can't make a container, the sub-assembly's parts land in
+// the level above.
+TEST_F(AssemblyFailureTest, WithoutAContainerTheComponentsLandOneLevelUp) {
+  sim::Model& top = StandardTree();
+  hostFaults().FailOnce("HostModel::CreateChildPart", Next("HostModel::CreateChildPart", 1));
+  ASSERT_EQ(Transfer(top, Settings(0)), S_OK);
+  const simhost::PartRecord* p2 = SavedPart(Key(u"p2", {sub_, p2_}));
+  ASSERT_NE(p2, nullptr);
+  EXPECT_EQ(p2->parent, SavedPart(u"top.asm")->id);
+  EXPECT_TRUE(SameTransform(Elements(*p2), ExpectedTransform(top, {sub_, p2_})));
+}
+
+// A further instance whose shared part the host refuses is left out; the
+// first and any later one stay.
+TEST_F(AssemblyFailureTest, AnInstanceTheHostWontShareIsLeftOut) {
+  BoxPart(u"bolt");
+  sim::Model& top = sim::ModelBuilder::Assembly(u"top")
+                        .Component(u"bolt", PRO_MDL_PART, {}, u"B1")
+                        .Component(u"bolt", PRO_MDL_PART, {}, u"B2")
+                        .Component(u"bolt", PRO_MDL_PART, {}, u"B3")
+                        .Build();
+  hostFaults().FailOnce("HostModel::AttachSharedGeometry", Next("HostModel::AttachSharedGeometry", 1));
+  ASSERT_EQ(Transfer(top, Settings(0, false, true)), S_OK);
+  const auto key = [&](const char16_t* feature) { return Key(u"bolt", {top.FindFeature(feature)->id}); };
+  EXPECT_EQ(SavedGeometryNames(), (std::vector<std::u16string>{key(u"B1"), key(u"B3")}));
+  EXPECT_EQ(SavedPart(key(u"B3"))->sharedWith, SavedPart(key(u"B1"))->id);
+}
+
+// Every component's model is missing: each pass that meets one warns, the
+// assembly holds nothing and the transfer fails.
+TEST_F(AssemblyFailureTest, AnAssemblyOfMissingModelsFails) {
+  sim::Model& top =
+      sim::ModelBuilder::Assembly(u"top").Component(u"ghost", PRO_MDL_PART).Component(u"shade", PRO_MDL_PART).Build();
+  EXPECT_EQ(Transfer(top, Settings(0)), E_FAIL);
+  EXPECT_EQ(Events(Type::Warning),
+            (std::vector<std::string>{SkipWarning("ghost"), SkipWarning("shade"), SkipWarning("ghost"),
+                                      SkipWarning("shade")}));
+  EXPECT_TRUE(host.Data().saves.empty());
+  ExpectWalkEmptied("missing");
+}
+
+// Deeper than a component path can be: refused, never an overflow.
+TEST_F(AssemblyFailureTest, AnAssemblyDeeperThanAPathCanHoldIsRefused) {
+  BoxPart(u"leaf");
+  std::u16string below = u"leaf";
+  int belowType = PRO_MDL_PART;
+  for (int level = 26; level >= 1; --level) {
+    const std::u16string name = u"level" + platform::ToUtf16(std::to_string(level));
+    sim::ModelBuilder::Assembly(name).Component(below, belowType).Build();
+    below = name;
+    belowType = PRO_MDL_ASSEMBLY;
+  }
+  EXPECT_EQ(Transfer(*session().FindModel(u"level1", PRO_MDL_ASSEMBLY), Settings(3)), E_FAIL);
+  EXPECT_TRUE(host.Data().saves.empty());
+  ExpectWalkEmptied("deep");
+}
+
+// The host cancels from inside one of its own calls during the walk: the
+// transfer ends with E_ABORT at once, with nothing saved, no further part
+// made, and the queues, the maps and the transfer context gone.
+TEST_F(AssemblyFailureTest, ACancelFromInsideAHostCallEndsTheWalkAtOnce) {
+  struct Case {
+    const char* operation;
+    int call;
+    int mode;
+  } cases[] = {
+      {"HostModel::AttachGeometry", 2, 0},  {"HostModel::AttachGeometry", 2, 3}, {"HostPart::SetDocumentName", 1, 3},
+      {"HostPart::SetTransform", 3, 0},     {"HostConnection::OnProgress", 4, 0}, {"HostModel::CreateChildPart", 1, 0},
+      {"HostConnection::OnWarning", 1, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.operation) + " " + std::to_string(c.call) + ", mode " + std::to_string(c.mode);
+    sim::Session::Reset();
+    sim::Model& top = StandardTree();
+    if (std::string(c.operation) == "HostConnection::OnWarning") {
+      top.FindFeature(u"p1")->componentName = u"ghost";
+    }
+    int attachedAtCancel = -1;
+    hostFaults().OnCall(c.operation, hostFaults().Calls(c.operation) + c.call, [&] {
+      plugIn->Cancel();
+      attachedAtCancel = hostFaults().Calls("HostModel::AttachGeometry");
+    });
+    EXPECT_EQ(Transfer(top, Settings(c.mode)), E_ABORT) << what;
+    hostFaults().Clear();
+    EXPECT_EQ(hostFaults().Calls("HostModel::AttachGeometry"), attachedAtCancel) << what << ": no part after the cancel";
+    EXPECT_TRUE(host.Data().saves.empty()) << what;
+    ExpectWalkEmptied(what);
+  }
+}
+
+}  // namespace
