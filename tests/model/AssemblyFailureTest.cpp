@@ -159,20 +159,27 @@ TEST_F(AssemblyFailureTest, AnAssemblyOfMissingModelsFails) {
   ExpectWalkEmptied("missing");
 }
 
-// Deeper than a component path can be: refused, never an overflow.
+// As deep as a component path can be is transferred; one level deeper is
+// refused, never an overflow.
 TEST_F(AssemblyFailureTest, AnAssemblyDeeperThanAPathCanHoldIsRefused) {
-  BoxPart(u"leaf");
-  std::u16string below = u"leaf";
-  int belowType = PRO_MDL_PART;
-  for (int level = 26; level >= 1; --level) {
-    const std::u16string name = u"level" + platform::ToUtf16(std::to_string(level));
-    sim::ModelBuilder::Assembly(name).Component(below, belowType).Build();
-    below = name;
-    belowType = PRO_MDL_ASSEMBLY;
+  for (const int levels : {25, 26}) {
+    sim::Session::Reset();
+    sim::Model& top = Chain(levels);
+    const std::size_t saves = host.Data().saves.size();
+    const HRESULT hr = Transfer(top, Settings(3));
+    EXPECT_EQ(hr, levels == 25 ? S_OK : E_FAIL) << levels;
+    if (SUCCEEDED(hr)) {
+      const simhost::PartRecord* leaf = SavedPart(u"@#$%=leaf");
+      int found = 0;
+      for (const simhost::PartRecord* part : SavedParts())
+        found += part->name && part->name->rfind(u"leaf[") != std::u16string::npos;
+      EXPECT_EQ(leaf, nullptr);
+      EXPECT_EQ(found, 1) << "the leaf at the path's last id";
+    } else {
+      EXPECT_EQ(host.Data().saves.size(), saves) << "nothing saved";
+    }
+    ExpectWalkEmptied(std::to_string(levels));
   }
-  EXPECT_EQ(Transfer(*session().FindModel(u"level1", PRO_MDL_ASSEMBLY), Settings(3)), E_FAIL);
-  EXPECT_TRUE(host.Data().saves.empty());
-  ExpectWalkEmptied("deep");
 }
 
 // The host cancels from inside one of its own calls during the walk: the

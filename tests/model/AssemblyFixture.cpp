@@ -17,6 +17,19 @@ sim::Model& AssemblyTest::BoxPart(std::u16string name, double x, double y, doubl
       .Build();
 }
 
+sim::Model& AssemblyTest::Chain(int levels) {
+  BoxPart(u"leaf");
+  std::u16string below = u"leaf";
+  int belowType = PRO_MDL_PART;
+  for (int level = levels; level >= 1; --level) {
+    const std::u16string name = u"level" + platform::ToUtf16(std::to_string(level));
+    sim::ModelBuilder::Assembly(name).Component(below, belowType).Build();
+    below = name;
+    belowType = PRO_MDL_ASSEMBLY;
+  }
+  return *session().FindModel(below, PRO_MDL_ASSEMBLY);
+}
+
 sim::Model& AssemblyTest::StandardTree() {
   BoxPart(u"p1");
   BoxPart(u"p2", 4, 4, 4);

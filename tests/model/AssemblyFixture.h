@@ -17,6 +17,9 @@ class AssemblyTest : public PlugInTest {
  protected:
   // A block of the given size from the origin.
   sim::Model& BoxPart(std::u16string name, double x = 10, double y = 6, double z = 4);
+  // Sub-assemblies level1 ... levelN, each holding the next; the last holds
+  // the part leaf. Answers level1.
+  sim::Model& Chain(int levels);
   // The standard tree; the ids of its component features.
   sim::Model& StandardTree();
   int p1_ = 0, sub_ = 0, p2_ = 0, p3_ = 0;

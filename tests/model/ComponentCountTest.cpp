@@ -113,16 +113,7 @@ TEST_F(AssemblyTest, ACallThatFailsStillLeavesOneEntryPerComponent) {
 // A chain of sub-assemblies deeper than a component path can be: the count
 // stops at the deepest level, with no entry beyond it.
 TEST_F(AssemblyTest, TheCountStopsAtTheDeepestLevelAPathCanHold) {
-  BoxPart(u"leaf");
-  std::u16string below = u"leaf";
-  int belowType = PRO_MDL_PART;
-  for (int level = 26; level >= 1; --level) {
-    const std::u16string name = u"level" + platform::ToUtf16(std::to_string(level));
-    sim::ModelBuilder::Assembly(name).Component(below, belowType).Build();
-    below = name;
-    belowType = PRO_MDL_ASSEMBLY;
-  }
-  sim::Model& top = *session().FindModel(u"level1", PRO_MDL_ASSEMBLY);
+  sim::Model& top = Chain(26);
   const Entries entries = CountedEntries(top, Settings(0));
   ASSERT_EQ(entries.size(), 25u);
   EXPECT_EQ(entries.back().substr(0, 8), u"level26[");
