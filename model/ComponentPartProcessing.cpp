@@ -7,6 +7,7 @@
 #include "model/ComponentPasses.h"
 #include "model/ComponentQueue.h"
 #include "model/PartFingerprint.h"
+#include "model/WorkPoints.h"
 #include "platform/TextConversion.h"
 #include "plugin/CQXPlugInObject.h"
 #include "plugin/MessageKeys.h"
@@ -88,6 +89,10 @@ ProError ProcessComponentPart(ProMdl model, ComponentWalkRecord& record, std::u1
   }
   BstrHolder documentName = BstrHolder::Adopt(plugIn.GetModelName());
   part->SetDocumentName(documentName);
+  if (geometryMode == 0 && plugIn.GetTransferWorkPoints() == 1 && type == PRO_MDL_PART) {
+    plugIn.SetPointTarget(part.Get());
+    VisitDatumPointFeatures(model, &record);
+  }
   if (SUCCEEDED(hr)) {
     const std::u16string key = ComponentKey(entry);
     BstrHolder current;

@@ -5,6 +5,8 @@
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/SampleBracket.h"
 #include "sim/creo/Session.h"
+#include "sim/creo/StepDatum.h"
+#include "sim/creo/StepQuilt.h"
 #include "sim/creo/StepSolid.h"
 
 namespace sim {
@@ -37,14 +39,20 @@ Model& BuildSubassembly() {
 }
 
 // The bracket twice (the second turned a quarter about z), the pins'
-// sub-assembly, a placeholder and an assembly cut through the second
-// bracket and the first pin.
+// sub-assembly, a placeholder, a component whose model is not in session
+// and an assembly cut through the second bracket and the first pin; of its
+// own a guard sheet (a quilt) and a coordinate system.
 Model& BuildAssembly() {
   Model& assembly = ModelBuilder::Assembly(u"assembly")
+                        .Feature(u"ASM_CSYS", kFeatureCsys,
+                                 StepDatumCsys({100, 50, 0}, {1, 0, 0}, {0, 0, 1}, u"ASM_CSYS"))
+                        .Feature(u"GUARD", kFeatureSurface,
+                                 StepSheet({.profile = {{-20, -20, 80}, {220, -20, 80}, {220, 120, 80}}, .depth = 5}))
                         .Component(u"bracket", PRO_MDL_PART, Placement(), u"BRACKET_1")
                         .Component(u"bracket", PRO_MDL_PART, Placement::RotationZ(kPi / 2, 200, 0, 0), u"BRACKET_2")
                         .Component(u"subassembly", PRO_MDL_ASSEMBLY, Placement::Translation(0, 0, 50))
                         .Component(u"placeholder", PRO_MDL_PART, Placement::Translation(0, -100, 0))
+                        .Component(u"fastener", PRO_MDL_PART, Placement::Translation(50, 50, 0))
                         .AssemblyCut(u"ASM_CUT", {})
                         .Dimension(u"d0", 5)
                         .Parameter(u"REVISION", u"B")

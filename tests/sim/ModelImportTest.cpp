@@ -126,8 +126,10 @@ TEST_F(SessionTest, TheSampleAssemblyUsesTheBracketTwiceASubassemblyAPlaceholder
   ASSERT_NE(bracket, nullptr);
   EXPECT_EQ(assembly.ComponentModel(*assembly.FindFeature(u"BRACKET_1")), bracket);
   EXPECT_EQ(assembly.ComponentModel(*assembly.FindFeature(u"BRACKET_2")), bracket);
-  EXPECT_EQ(ComponentCount(assembly), 4);
+  EXPECT_EQ(ComponentCount(assembly), 5);
   EXPECT_TRUE(session().FindModel(u"placeholder", PRO_MDL_PART)->Features().empty());
+  EXPECT_EQ(assembly.ComponentModel(*assembly.FindFeature(u"fastener")), nullptr) << "not in session";
+  EXPECT_EQ(assembly.FindFeature(u"GUARD")->type, sim::kFeatureSurface);
 
   ProFeature cut{PRO_ITEM_FEATURE, assembly.FindFeature(u"ASM_CUT")->id, mdl};
   ProFeatintersection* intersections = nullptr;
