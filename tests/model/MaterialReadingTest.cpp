@@ -163,6 +163,28 @@ TEST_F(MaterialReadingTest, AValueOfAnotherTypeIsConvertedOrLeftOut) {
   EXPECT_NE(std::find(bulk.begin(), bulk.end(), "              Data: 7.88860905221012e-31"), bulk.end());
 }
 
+TEST_F(MaterialReadingTest, AMaterialWithoutPropertiesIsWrittenWithItsPlaceholders) {
+  // A name at the CAD program's limit of 31 characters.
+  const std::u16string name = u"NO_PROPERTIES_AT_ALL_0123456789";
+  PartOf(MaterialOf(name, {}));
+  std::vector<LONG> bodies;
+  ComPtr<HostPart> part = NewGeometryPart(1, &bodies);
+  EXPECT_EQ(plugIn->ReadMaterials(part.Get()), S_OK);
+  const std::string key = "Material Property:" + platform::ToUtf8(name);
+  const auto documents = Documents();
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(documents[0].first, key);
+  std::vector<std::string> elements;
+  for (const std::string& line : documents[0].second)
+    if (line.find("Details ") != std::string::npos || line.find("PropertyData") != std::string::npos)
+      elements.push_back(line.substr(line.find_first_not_of(' ')));
+  EXPECT_EQ(elements, (std::vector<std::string>{"PropertyData property=ElasticityProp", "ParameterDetails id=Temperature",
+                                                "ParameterDetails id=MaterialProperty",
+                                                "ParameterDetails id=YoungsModulus", "ParameterDetails id=PoissonsRatio",
+                                                "PropertyDetails id=ElasticityProp"}));
+  EXPECT_EQ(Links(part.Get()), LinksTo(bodies, key));
+}
+
 TEST_F(MaterialReadingTest, AMaterialIsWrittenOncePerTransferAndLinkedForEveryPart) {
   PartOf(sim::Material::Steel());
   std::vector<LONG> first, second, third;
