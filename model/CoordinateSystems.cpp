@@ -8,7 +8,7 @@
 #include "model/ComponentQueue.h"
 #include "model/HostObjectCreation.h"
 #include "model/HostTransform.h"
-#include "model/VisitGuard.h"
+#include "model/GuardedCallback.h"
 #include "platform/VariantHolder.h"
 #include "plugin/CQXPlugInObject.h"
 
@@ -32,7 +32,7 @@ std::u16string ComponentEntry(std::u16string_view modelName) {
 }  // namespace
 
 ProError CoordinateSystemVisitAction(ProCsys csys, ProError status, void* plugIn) {
-  return GuardVisit([&] { return static_cast<CQXPlugInObject*>(plugIn)->TransferCoordinateSystem(csys, status); });
+  return GuardCallback([&] { return static_cast<CQXPlugInObject*>(plugIn)->TransferCoordinateSystem(csys, status); });
 }
 
 HRESULT CQXPlugInObject::VisitCoordinateSystems() {

@@ -8,7 +8,7 @@
 #include "host/ClassIds.h"
 #include "host/HostParameter.h"
 #include "model/HostObjectCreation.h"
-#include "model/VisitGuard.h"
+#include "model/GuardedCallback.h"
 #include "platform/VariantHolder.h"
 #include "plugin/CQXPlugInObject.h"
 
@@ -66,15 +66,15 @@ std::optional<HostValue> ParameterValue(ProParameter* parameter) {
 }  // namespace
 
 ProError TransferParameterVisitAction(ProParameter* parameter, ProError status, void* plugIn) {
-  return GuardVisit([&] { return static_cast<CQXPlugInObject*>(plugIn)->TransferParameter(parameter, status); });
+  return GuardCallback([&] { return static_cast<CQXPlugInObject*>(plugIn)->TransferParameter(parameter, status); });
 }
 
 ProError TransferDimensionVisitAction(ProDimension* dimension, ProError status, void* plugIn) {
-  return GuardVisit([&] { return static_cast<CQXPlugInObject*>(plugIn)->TransferDimension(dimension, status); });
+  return GuardCallback([&] { return static_cast<CQXPlugInObject*>(plugIn)->TransferDimension(dimension, status); });
 }
 
 ProError FeatureParameterVisitAction(ProFeature* feature, ProError status, void* plugIn) {
-  return GuardVisit([&] { return VisitFeatureParameters(static_cast<CQXPlugInObject*>(plugIn), feature, status); });
+  return GuardCallback([&] { return VisitFeatureParameters(static_cast<CQXPlugInObject*>(plugIn), feature, status); });
 }
 
 ProError VisitFeatureParameters(CQXPlugInObject* plugIn, ProFeature* feature, ProError) {

@@ -8,7 +8,7 @@
 #include "model/ComponentWalkRecord.h"
 #include "model/HostObjectCreation.h"
 #include "model/HostTransform.h"
-#include "model/VisitGuard.h"
+#include "model/GuardedCallback.h"
 #include "platform/VariantHolder.h"
 #include "plugin/CQXPlugInObject.h"
 
@@ -48,7 +48,7 @@ void SetListValue(HostItem* item, HostDoubleList* list) {
 }  // namespace
 
 ProError DatumPointFeatureVisitAction(ProFeature* feature, ProError status, void* plugIn) {
-  return GuardVisit([&] { return VisitDatumPointFeature(static_cast<CQXPlugInObject*>(plugIn), feature, status); });
+  return GuardCallback([&] { return VisitDatumPointFeature(static_cast<CQXPlugInObject*>(plugIn), feature, status); });
 }
 
 ProError VisitDatumPointFeature(CQXPlugInObject* plugIn, ProFeature* feature, ProError) {
@@ -56,7 +56,7 @@ ProError VisitDatumPointFeature(CQXPlugInObject* plugIn, ProFeature* feature, Pr
 }
 
 ProError WorkPointVisitAction(ProGeomitem* item, ProError status, void* plugIn) {
-  return GuardVisit([&] { return static_cast<CQXPlugInObject*>(plugIn)->TransferWorkPoint(item, status); });
+  return GuardCallback([&] { return static_cast<CQXPlugInObject*>(plugIn)->TransferWorkPoint(item, status); });
 }
 
 ProError CQXPlugInObject::TransferWorkPoint(ProGeomitem* item, ProError) {
@@ -84,11 +84,11 @@ ProError VisitDatumPointFeatures(ProMdl model, ComponentWalkRecord* record) {
 }
 
 ProError DatumPointFeatureQueueAction(ProFeature* feature, ProError, void* record) {
-  return GuardVisit([&] { return VisitPointsOfFeature(feature, WorkPointQueueAction, record); });
+  return GuardCallback([&] { return VisitPointsOfFeature(feature, WorkPointQueueAction, record); });
 }
 
 ProError WorkPointQueueAction(ProGeomitem* item, ProError, void* data) {
-  return GuardVisit([&] {
+  return GuardCallback([&] {
     CQXPlugInObject* plugIn = static_cast<ComponentWalkRecord*>(data)->plugIn;
     const std::optional<DatumPoint> point = ReadDatumPoint(plugIn->GetVisitModel(), item);
     if (!point) return PRO_TK_NO_ERROR;
