@@ -81,6 +81,9 @@ HRESULT CQXPlugInObject::GetAssemblyBody(BSTR bsDocName, IUnknown* piInputStream
 
 HRESULT CQXPlugInObject::TransferDocument(BSTR bsDocName, IUnknown* piInputStream) {
   if (!m_pHostModel) return E_UNEXPECTED;
+  // Only the selections stored in the model opened now are this transfer's:
+  // none of an earlier model, none twice after opening the same one again.
+  m_namedSelections.clear();
   if (!platform::GetEnv(kUseActiveModel) && bsDocName) {
     const HRESULT hr = OpenNamedModel(platform::BstrView(bsDocName));
     if (FAILED(hr)) {

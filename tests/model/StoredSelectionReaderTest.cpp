@@ -1,0 +1,100 @@
+// The plug-in object's reading of the named selections stored in the model
+// it opens for a transfer: part-form items keyed by the model's name,
+// assembly-form items by their component path, hand-edited parameters read
+// or passed over, and each transfer starting from none.
+#include "../plugin/PlugInFixture.h"
+#include "sim/creo/SampleParts.h"
+
+namespace {
+
+using Keys = std::multimap<std::u16string, std::u16string>;
+
+ProParamvalue Text(std::u16string_view text) {
+  ProParamvalue value;
+  value.type = PRO_PARAM_STRING;
+  std::copy(text.begin(), text.end(), value.stringValue);
+  return value;
+}
+
+class StoredSelectionReaderTest : public PlugInTest {
+ protected:
+  void SetUp() override {
+    PlugInTest::SetUp();
+    ASSERT_EQ(Initialize(), S_OK);
+  }
+  // The model, shown, opened as a transfer opens it.
+  void Open(sim::Model& model, std::u16string_view document) {
+    session().Show(model);
+    ASSERT_EQ(plugIn->OpenNamedModel(document), S_OK);
+  }
+  Keys Read() const {
+    const auto* selections = plugIn->GetNamedSelections();
+    return Keys(selections->begin(), selections->end());
+  }
+};
+
+TEST_F(StoredSelectionReaderTest, APartsItemsAreKeyedByTheModelsName) {
+  sim::Model& part = sim::ModelBuilder::Part(u"bracket").File(FileAt(u"\\m\\", u"c", u"", 4)).Build();
+  sim::ParameterList& p = part.Parameters();
+  p.Add(u"KVNS41_FLANGE", Text(u"s41"));
+  p.Add(u"KVNS41_MY_SEL", Text(u"s41"));       // a name with "_" is read whole
+  p.Add(u"KVNS7_WEB", Text(u""));               // the part form looks at the name only
+  p.Add(u"kvns8_LOWER", Text(u"s8"));           // not a stored selection
+  p.Add(u"KVNS9_NUMBER", sim::ParamValue::Integer(9));
+  p.Add(u"KVNSX_BAD", Text(u"s1"));
+  p.Add(u"KVNS10", Text(u"s10"));
+  p.Add(u"KVNS11_HALF", Text(u"s11:A"));        // an assembly form without its fields
+  p.Add(u"OTHER", Text(u"s12"));
+  Open(part, u"C:\\m\\bracket.prt.4");
+  EXPECT_EQ(Read(), (Keys{{u"41:bracket", u"FLANGE"}, {u"41:bracket", u"MY_SEL"}, {u"7:bracket", u"WEB"}}));
+}
+
+TEST_F(StoredSelectionReaderTest, AnAssemblysItemsAreKeyedByTheirComponentPath) {
+  sim::Model& top = sim::ModelBuilder::Assembly(u"top").File(FileAt(u"\\m\\", u"c", u"", 1)).Build();
+  sim::ParameterList& p = top.Parameters();
+  const auto level = [&](std::u16string name, int id) { p.Add(name, sim::ParamValue::Integer(id)); };
+  // 41 through 8 and 12, twice under the counters 0 and 1 (the second 9, 12).
+  p.Add(u"KVNS41_0_FLANGE", Text(u"s41:BRACKET:2:0"));
+  level(u"KVAC41_0_0_FLANGE", 8);
+  level(u"KVAC41_1_0_FLANGE", 12);
+  p.Add(u"KVNS41_1_FLANGE", Text(u"s41:BRACKET:2:1"));
+  level(u"KVAC41_0_1_FLANGE", 9);
+  level(u"KVAC41_1_1_FLANGE", 12);
+  // A path longer than its value says is read to its length.
+  p.Add(u"KVNS5_0_MY_SEL", Text(u"e5:PIN:1:0"));
+  level(u"KVAC5_0_0_MY_SEL", 3);
+  level(u"KVAC5_1_0_MY_SEL", 77);
+  // Level 0 missing: a key that names no component.
+  p.Add(u"KVNS6_0_LOST", Text(u"e6:PIN:1:0"));
+  // Path lengths no path has, and a part-form item in an assembly.
+  p.Add(u"KVNS7_0_NEG", Text(u"e7:PIN:-1:0"));
+  p.Add(u"KVNS7_0_DEEP", Text(u"e7:PIN:26:0"));
+  p.Add(u"KVNS7_0_HUGE", Text(u"e7:PIN:1000:0"));
+  p.Add(u"KVNS7_OWN", Text(u"s7"));
+  Open(top, u"C:\\m\\top.asm");
+  EXPECT_EQ(Read(), (Keys{{u"41:8,12", u"FLANGE"},
+                          {u"41:9,12", u"FLANGE"},
+                          {u"5:3", u"MY_SEL"},
+                          {u"6:", u"LOST"},
+                          {u"7:top", u"OWN"}}));
+}
+
+TEST_F(StoredSelectionReaderTest, EveryTransferStartsFromNoStoredSelection) {
+  simhost::SettingsValues settings = NoGeometry();
+  ASSERT_EQ(Initialize(settings), S_OK);
+  sim::Model& part = sim::ModelBuilder::Part(u"bracket").File(FileAt(u"\\m\\", u"c", u"", 4)).Build();
+  part.Parameters().Add(u"KVNS41_FLANGE", Text(u"s41"));
+  session().Show(part);
+  plugIn->GetNamedSelections()->emplace(u"1:elsewhere", u"OLD");
+
+  ASSERT_EQ(plugIn->GetAssembly(BstrHolder(u"C:\\m\\bracket.prt.4"), nullptr), S_OK);
+  EXPECT_EQ(Read(), (Keys{{u"41:bracket", u"FLANGE"}}));
+  // The same model again: read once more, never twice.
+  ASSERT_EQ(plugIn->GetAssembly(BstrHolder(u"C:\\m\\bracket.prt.4"), nullptr), S_OK);
+  EXPECT_EQ(Read(), (Keys{{u"41:bracket", u"FLANGE"}}));
+  // The model shown, by no name: nothing is read.
+  ASSERT_EQ(TransferCurrent(), S_OK);
+  EXPECT_TRUE(Read().empty());
+}
+
+}  // namespace
