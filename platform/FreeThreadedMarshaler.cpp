@@ -57,3 +57,30 @@ HRESULT CoCreateFreeThreadedMarshaler(IUnknown* outer, IUnknown** marshaler) {
   *marshaler = &ftm->inner;
   return S_OK;
 }
+
+namespace platform {
+
+KeptMarshaler::~KeptMarshaler() {
+  if (IUnknown* marshaler = marshaler_.load()) marshaler->Release();
+}
+
+HRESULT KeptMarshaler::Query(IUnknown* outer, REFIID riid, void** ppv) {
+  *ppv = nullptr;
+  if (riid != IID_IMarshal) return E_NOINTERFACE;
+  IUnknown* marshaler = marshaler_.load();
+  if (!marshaler) {
+    IUnknown* made = nullptr;
+    if (FAILED(CoCreateFreeThreadedMarshaler(outer, &made))) return E_NOINTERFACE;
+    if (marshaler_.compare_exchange_strong(marshaler, made)) {
+      marshaler = made;
+    } else {
+      made->Release();
+    }
+  }
+  // The marshaler's answer carries a reference; the object base adds its own.
+  const HRESULT hr = marshaler->QueryInterface(riid, ppv);
+  if (SUCCEEDED(hr)) static_cast<IUnknown*>(*ppv)->Release();
+  return hr;
+}
+
+}  // namespace platform

@@ -2,6 +2,8 @@
 // any thread answer IMarshal with it, so in-process callers reach them directly.
 #pragma once
 
+#include <atomic>
+
 #include "platform/Unknown.h"
 
 struct IMarshal : IUnknown {
@@ -20,3 +22,26 @@ QX_DECLARE_IID(IMarshal, 0x00000003, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x0
 // The marshaler aggregated by outer: its IUnknown answers IMarshal and
 // delegates every other request to outer.
 HRESULT CoCreateFreeThreadedMarshaler(IUnknown* outer, IUnknown** marshaler);
+
+namespace platform {
+
+// The free-threaded marshaler of an object that may be called from any
+// thread: made on the first request for IMarshal and kept while the object
+// lives. Callers on several threads may race to make it; the first one kept
+// serves all.
+class KeptMarshaler {
+ public:
+  KeptMarshaler() = default;
+  ~KeptMarshaler();
+  KeptMarshaler(const KeptMarshaler&) = delete;
+  KeptMarshaler& operator=(const KeptMarshaler&) = delete;
+
+  // As an object's QueryExtraInterface answers for outer: IMarshal without
+  // an added reference, E_NOINTERFACE for anything else.
+  HRESULT Query(IUnknown* outer, REFIID riid, void** ppv);
+
+ private:
+  std::atomic<IUnknown*> marshaler_{nullptr};
+};
+
+}  // namespace platform

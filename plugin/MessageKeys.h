@@ -38,6 +38,18 @@ inline constexpr std::u16string_view kPartSmart = u"PI_WARN_PART_SMART";
 inline constexpr std::u16string_view kUnits = u"Pro_WARN_UNITS";
 inline constexpr std::u16string_view kMaterial = u"Pro_MSG_Warn_Mat";
 
+// What the named-selection manager shows.
+inline constexpr std::u16string_view kNsNothingSelected = u"NS_NO_ENT_SEL";
+inline constexpr std::u16string_view kNsInvalidSelectionSet = u"NS_PE_INVALID_SEL_SET";
+inline constexpr std::u16string_view kNsNoNewName = u"NS_NO_NEW_NAME";
+inline constexpr std::u16string_view kNsNoNameCreate = u"NS_NO_NAME_CREATE";
+inline constexpr std::u16string_view kNsSelectFailed = u"NS_PE_SELECT_FAIL";
+inline constexpr std::u16string_view kNsNoSelectionToReplace = u"NS_NO_NAME_SEL_TO_REPL";
+inline constexpr std::u16string_view kNsNothingToReplaceWith = u"NS_NO_ENT_TO_REPL";
+inline constexpr std::u16string_view kNsNoRenameSelection = u"NS_NO_RENAME_SEL";
+inline constexpr std::u16string_view kNsNoDeleteSelection = u"NS_NO_DELETE_SEL";
+inline constexpr std::u16string_view kNsDeleteFailed = u"NS_PE_DELETE_FAIL";
+
 // Document name when the CAD program shows no model.
 inline constexpr std::u16string_view kNoActiveDocument = u"PM_MSG_NO_ACT_DOC";
 
@@ -51,5 +63,18 @@ inline constexpr char kSecondaryImportMessage[] = "KVVER18_2 Secondary Import Su
 inline constexpr char kMaterialDataMessage[] = "KVVER18_2 Material data warning %0w";
 inline constexpr char kTruncationFirstMessage[] = "KVVER18_2 Truncation to integer first line %0w";
 inline constexpr char kTruncationSecondMessage[] = "KVVER18_2 Truncation to integer second line";
+// Of the named-selection manager.
+inline constexpr char kManagerAutoCloseMessage[] = "KVVER18_2 NamedSelection_Mgr_AutoClose_version182";
+inline constexpr char kNsInvalidSelectionMessage[] = "KVVER18_2 NamedSelection_Mgr_InvalidSelection_version182";
+inline constexpr char kNsNoCreateNameMessage[] = "KVVER18_2 NamedSelection_Mgr_NoCreateName_version182";
+inline constexpr char kNsInvalidSelectionItemMessage[] = "KVVER18_2 NamedSelection_Mgr_InvalidSelectionItem_version182";
+inline constexpr char kNsNoReplaceNameMessage[] = "KVVER18_2 NamedSelection_Mgr_NoReplaceName_version182";
+inline constexpr char kNsNoReplaceEntitiesMessage[] = "KVVER18_2 NamedSelection_Mgr_NoReplaceEntities_version182";
+inline constexpr char kNsNoNewNameMessage[] = "KVVER18_2 NamedSelection_Mgr_NoNewName_version182";
+inline constexpr char kNsNoRenameNameSelMessage[] = "KVVER18_2 NamedSelection_Mgr_NoRenameNameSel_version182";
+inline constexpr char kNsInvalidDeleteSelectionMessage[] =
+    "KVVER18_2 NamedSelection_Mgr_InvalidDeleteSelection_version182";
+inline constexpr char kNsInvalidSelectionItemDeleteMessage[] =
+    "KVVER18_2 NamedSelection_Mgr_InvalidSelectionItemDelete_version182";
 
 }  // namespace keys

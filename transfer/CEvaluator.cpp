@@ -43,9 +43,7 @@ HRESULT Project(Item item, const double* point, double* parameter, double* proje
 
 }  // namespace
 
-CEvaluator::~CEvaluator() {
-  if (IUnknown* marshaler = marshaler_.load()) marshaler->Release();
-}
+CEvaluator::~CEvaluator() = default;
 
 void CEvaluator::Init(int kind, void* item, const PartDataCollector* owner) {
   kind_ = kind;
@@ -143,22 +141,4 @@ HRESULT CEvaluator::SurfaceVectors(double* minCorner, double* maxCorner) {
 
 HRESULT CEvaluator::Reserved() { return E_NOTIMPL; }
 
-HRESULT CEvaluator::QueryExtraInterface(REFIID riid, void** ppv) {
-  *ppv = nullptr;
-  if (riid != IID_IMarshal) return E_NOINTERFACE;
-  IUnknown* marshaler = marshaler_.load();
-  if (!marshaler) {
-    IUnknown* made = nullptr;
-    if (FAILED(CoCreateFreeThreadedMarshaler(GetUnknown(), &made))) return E_NOINTERFACE;
-    // Callers on other threads may race here: the first marshaler kept wins.
-    if (marshaler_.compare_exchange_strong(marshaler, made)) {
-      marshaler = made;
-    } else {
-      made->Release();
-    }
-  }
-  // The marshaler's answer carries a reference; the object base adds its own.
-  const HRESULT hr = marshaler->QueryInterface(riid, ppv);
-  if (SUCCEEDED(hr)) static_cast<IUnknown*>(*ppv)->Release();
-  return hr;
-}
+HRESULT CEvaluator::QueryExtraInterface(REFIID riid, void** ppv) { return marshaler_.Query(GetUnknown(), riid, ppv); }

@@ -16,6 +16,7 @@
 #include "creo/Handles.h"
 #include "host/IABrEvaluator.h"
 #include "platform/ComObject.h"
+#include "platform/FreeThreadedMarshaler.h"
 #include "transfer/Point3.h"
 #include "transfer/TessMesh.h"
 
@@ -93,6 +94,5 @@ class CEvaluator : public platform::ComObject<CEvaluator, IABrEvaluator> {
   double tolerance_ = 0;
   std::vector<std::pair<std::int32_t, Point3>> candidates_;
 
-  // Made on the first request for IMarshal and kept.
-  std::atomic<IUnknown*> marshaler_{nullptr};
+  platform::KeptMarshaler marshaler_;
 };

@@ -199,6 +199,13 @@ bool Session::IsLiveSelection(ProSelection selection) const {
   return false;
 }
 
+std::vector<ProSelection> Session::HighlightedSelections() const {
+  std::vector<ProSelection> shown;
+  for (const auto& s : selections_)
+    if (s->live && s->highlighted) shown.push_back(s.get());
+  return shown;
+}
+
 void Session::FreeSelection(ProSelection selection) {
   if (IsLiveSelection(selection)) selection->live = false;
 }

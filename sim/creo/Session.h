@@ -94,6 +94,8 @@ class Session {
   ProSelection NewSelection(const ProAsmcomppath* path, const ProModelitem* item, ProCollection collection);
   bool IsLiveSelection(ProSelection selection) const;
   void FreeSelection(ProSelection selection);
+  // The live selections shown highlighted, in the order they were made.
+  std::vector<ProSelection> HighlightedSelections() const;
   ProCollection NewCollection(int type, Model& owner, std::vector<int> surfaceIds, int instructionCount,
                               const ProAsmcomppath* path = nullptr);
   bool IsLiveCollection(ProCollection collection) const;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "model/CPENSHelper2.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Clock.h"
 #include "platform/Library.h"
@@ -82,6 +83,7 @@ void ShellTest::MakeInstall(std::u16string_view root, const std::vector<std::str
 }
 
 void ShellTest::ResetShellState() {
+  ReleaseNamedSelectionHelper();
   CreoShellState& state = ShellState();
   for (HMODULE library : {state.corelink, state.xerces, state.xalanMessages, state.xalan, state.orvXml})
     if (library) FreeLibrary(library);

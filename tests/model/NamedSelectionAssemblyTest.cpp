@@ -1,0 +1,187 @@
+// Named selections stored in an assembly: each item with its component path
+// ("KVAC" levels, within the path's length) and a counter that keeps apart
+// the occurrences of one part; highlighting through the stored path; rename
+// and delete of every level; items stored without a path; hand-edited path
+// lengths.
+#include <set>
+
+#include "NamedSelectionFixture.h"
+#include "host/INSManagerEvents.h"
+#include "sim/creo/ModelBuilder.h"
+#include "sim/creo/SampleParts.h"
+#include "sim/creo/Selection.h"
+
+namespace {
+
+using Stores = std::map<std::u16string, std::u16string>;
+using Lines = std::vector<std::u16string>;
+
+std::u16string N(int number) { return Decimal(number); }
+
+// TOP holds SUB (which holds BLOCK) and BLOCK twice more.
+class NamedSelectionAssemblyTest : public NamedSelectionLinkTest {
+ protected:
+  void SetUp() override {
+    NamedSelectionLinkTest::SetUp();
+    block = &sim::BuildBlockPart(u"BLOCK");
+    sim::ModelBuilder::Assembly(u"SUB").Component(u"BLOCK", PRO_MDL_PART).Build();
+    top = &Show(sim::ModelBuilder::Assembly(u"TOP")
+                    .Component(u"SUB", PRO_MDL_ASSEMBLY)
+                    .Component(u"BLOCK", PRO_MDL_PART, {}, u"SECOND")
+                    .Component(u"BLOCK", PRO_MDL_PART, {}, u"THIRD")
+                    .Build());
+    sub = top->FindFeature(u"SUB")->id;
+    inSub = session().FindModel(u"SUB", PRO_MDL_ASSEMBLY)->FindFeature(u"BLOCK")->id;
+    second = top->FindFeature(u"SECOND")->id;
+    third = top->FindFeature(u"THIRD")->id;
+    face = Surfaces(*block, u"BLOCK").at(0);
+    Command();
+  }
+  // An assembly item's "KVNS" pair and its "KVAC" pairs.
+  Stores Item(char16_t letter, int id, int counter, std::u16string_view name, std::vector<int> path) {
+    Stores stored{{Join({u"KVNS", N(id), u"_", N(counter), u"_", name}),
+                   Join({std::u16string(1, letter), N(id), u":BLOCK:", N(static_cast<int>(path.size())), u":",
+                         N(counter)})}};
+    for (std::size_t level = 0; level < path.size(); ++level)
+      stored[Join({u"KVAC", N(id), u"_", N(static_cast<int>(level)), u"_", N(counter), u"_", name})] = N(path[level]);
+    return stored;
+  }
+  static Stores Merged(std::initializer_list<Stores> parts) {
+    Stores all;
+    for (const Stores& part : parts) all.insert(part.begin(), part.end());
+    return all;
+  }
+  void StoreFlange() {
+    Buffer({NamedSelectionLinkTest::Item(*top, {sub, inSub}, PRO_ITEM_SURFACE, face),
+            NamedSelectionLinkTest::Item(*top, {second}, PRO_ITEM_SURFACE, face),
+            NamedSelectionLinkTest::Item(*top, {third}, PRO_ITEM_SURFACE, face)});
+    ASSERT_EQ(CreateFromBuffer(u"flange"), S_OK);
+    ManagerMessages();
+  }
+
+  sim::Model* block = nullptr;
+  sim::Model* top = nullptr;
+  int sub = 0, inSub = 0, second = 0, third = 0, face = 0;
+};
+
+TEST_F(NamedSelectionAssemblyTest, EachOccurrenceOfAnItemIsStoredWithItsPathUnderItsOwnCounter) {
+  StoreFlange();
+  EXPECT_EQ(Stored(*top), Merged({Item(u's', face, 0, u"FLANGE", {sub, inSub}), Item(u's', face, 1, u"FLANGE", {second}),
+                                  Item(u's', face, 2, u"FLANGE", {third})}));
+  EXPECT_EQ(Listed().size(), 3u);
+
+  // The same occurrence once more is stored already.
+  Buffer({NamedSelectionLinkTest::Item(*top, {second}, PRO_ITEM_SURFACE, face),
+          NamedSelectionLinkTest::Item(*top, {second}, PRO_ITEM_SURFACE, face)});
+  ASSERT_EQ(Replace(u"FLANGE"), S_OK);
+  EXPECT_EQ(Stored(*top), Item(u's', face, 0, u"FLANGE", {second}));
+  EXPECT_EQ(Listed().size(), 1u);
+}
+
+TEST_F(NamedSelectionAssemblyTest, OnlyTheLevelsOfThePathAreStored) {
+  ProAsmcomppath path;
+  const int ids[] = {second};
+  ASSERT_EQ(ProAsmcomppathInit(top->Handle(), ids, 1, &path), PRO_TK_NO_ERROR);
+  // What lies beyond the path's length is no level of it.
+  path.compIdTable[1] = 99;
+  path.compIdTable[2] = 98;
+  const ProModelitem item{PRO_ITEM_SURFACE, face, block->Handle()};
+  Buffer({session().NewSelection(&path, &item, nullptr)});
+  ASSERT_EQ(CreateFromBuffer(u"rib"), S_OK);
+  EXPECT_EQ(Stored(*top), Item(u's', face, 0, u"RIB", {second}));
+}
+
+TEST_F(NamedSelectionAssemblyTest, APathOfTwentyFiveLevelsIsStoredAndFoundWhole) {
+  // BLOCK inside 24 nested assemblies inside DEEP.
+  std::u16string inner = u"BLOCK";
+  int innerType = PRO_MDL_PART;
+  std::vector<int> path;
+  for (int depth = 0; depth < 25; ++depth) {
+    const std::u16string name = depth == 24 ? u"DEEP" : Join({u"L", N(depth)});
+    sim::Model& level = sim::ModelBuilder::Assembly(name).Component(inner, innerType).Build();
+    path.insert(path.begin(), level.FindFeature(inner)->id);
+    inner = name;
+    innerType = PRO_MDL_ASSEMBLY;
+  }
+  sim::Model& deep = Show(*session().FindModel(u"DEEP", PRO_MDL_ASSEMBLY));
+  Command();
+  Buffer({NamedSelectionLinkTest::Item(deep, path, PRO_ITEM_SURFACE, face)});
+  ASSERT_EQ(CreateFromBuffer(u"deep"), S_OK);
+  const Stores stored = Stored(deep);
+  EXPECT_EQ(stored.size(), 26u);
+  EXPECT_EQ(stored.at(Join({u"KVNS", N(face), u"_0_DEEP"})), Join({u"s", N(face), u":BLOCK:25:0"}));
+  EXPECT_EQ(stored.at(Join({u"KVAC", N(face), u"_24_0_DEEP"})), N(path[24]));
+
+  ASSERT_EQ(Highlight(u"DEEP"), S_OK);
+  const auto shown = session().HighlightedSelections();
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_TRUE(shown[0]->path);
+  EXPECT_EQ(std::vector<int>(shown[0]->path->compIdTable, shown[0]->path->compIdTable + 25), path);
+  EXPECT_TRUE(ManagerMessages().empty());
+}
+
+TEST_F(NamedSelectionAssemblyTest, AHighlightFollowsEachStoredPathAndRefusesImpossibleLengths) {
+  StoreFlange();
+  ASSERT_EQ(Highlight(u"FLANGE"), S_OK);
+  std::set<std::vector<int>> paths;
+  for (ProSelection selection : session().HighlightedSelections()) {
+    ASSERT_TRUE(selection->path);
+    paths.insert(std::vector<int>(selection->path->compIdTable,
+                                  selection->path->compIdTable + selection->path->tableNum));
+    EXPECT_EQ(selection->item->id, face);
+    EXPECT_EQ(selection->item->owner, block->Handle());
+  }
+  EXPECT_EQ(paths, (std::set<std::vector<int>>{{sub, inSub}, {second}, {third}}));
+  EXPECT_TRUE(ManagerMessages().empty());
+
+  // Hand-edited path lengths: each item refused, the others shown.
+  for (const char16_t* length : {u"-1", u"26", u"1000"}) {
+    SCOPED_TRACE(std::u16string(length).size());
+    ProParamvalue text;
+    text.type = PRO_PARAM_STRING;
+    const std::u16string value = Join({u"s", N(face), u":BLOCK:", length, u":5"});
+    std::copy(value.begin(), value.end(), text.stringValue);
+    top->Parameters().Add(Join({u"KVNS", N(face), u"_5_FLANGE"}), text);
+    top->Parameters().Add(Join({u"KVAC", N(face), u"_0_5_FLANGE"}), sim::ParamValue::Integer(second));
+    Command();
+    ASSERT_EQ(Highlight(u"FLANGE"), S_OK);
+    EXPECT_EQ(session().HighlightedSelections().size(), 3u);
+    EXPECT_EQ(ManagerMessages(), Lines{u"NS_PE_SELECT_FAIL"});
+    top->Parameters().Remove(Join({u"KVNS", N(face), u"_5_FLANGE"}));
+    top->Parameters().Remove(Join({u"KVAC", N(face), u"_0_5_FLANGE"}));
+  }
+}
+
+TEST_F(NamedSelectionAssemblyTest, RenameAndDeleteTakeEveryLevelAlong) {
+  StoreFlange();
+  ASSERT_EQ(Rename(u"FLANGE", u"web"), S_OK);
+  EXPECT_EQ(Stored(*top), Merged({Item(u's', face, 0, u"WEB", {sub, inSub}), Item(u's', face, 1, u"WEB", {second}),
+                                  Item(u's', face, 2, u"WEB", {third})}));
+  EXPECT_TRUE(ManagerMessages().empty());
+
+  // The path of one counter goes alone.
+  EXPECT_TRUE(Link().DeleteComponentPath(u"WEB", Join({u"s", N(face), u":BLOCK:1:1"})));
+  Stores expected = Merged({Item(u's', face, 0, u"WEB", {sub, inSub}), Item(u's', face, 2, u"WEB", {third})});
+  expected[Join({u"KVNS", N(face), u"_1_WEB"})] = Join({u"s", N(face), u":BLOCK:1:1"});
+  EXPECT_EQ(Stored(*top), expected);
+
+  ASSERT_EQ(Delete(u"WEB"), S_OK);
+  EXPECT_TRUE(Stored(*top).empty());
+  EXPECT_TRUE(Listed().empty());
+}
+
+TEST_F(NamedSelectionAssemblyTest, AnItemWithoutAPathIsStoredAndFoundInThePartForm) {
+  // An item of the assembly itself, selected without a component path.
+  Buffer({NamedSelectionLinkTest::Item(*top, PRO_ITEM_SURFACE, 41)});
+  LONG count = 0;
+  ASSERT_EQ(Check(count), S_OK);
+  ASSERT_EQ(Create(u"my_sel"), S_OK);
+  EXPECT_EQ(Stored(*top), (Stores{{u"KVNS41_MY_SEL", u"s41"}}));
+  // Read back whole, name and all, and deleted by its own name.
+  Command();
+  EXPECT_EQ(Listed(), Lines{u"MY_SEL=s41"});
+  ASSERT_EQ(Delete(u"MY_SEL"), S_OK);
+  EXPECT_TRUE(Stored(*top).empty());
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The named-selection manager in a whole session, as its user drives it:
+// the CAD program starts the module, the user opens the manager from the
+// menu and creates, renames, replaces and deletes a selection through the
+// manager's events; after each step the host's transfer of the same model
+// reads back exactly the selections stored, and a step the CAD program
+// refuses leaves the earlier selection as it was. The end of the
+// application leaves nothing subscribed.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "ShellFixture.h"
+#include "host/INSManagerEvents.h"
+#include "model/CPENSHelper2.h"
+#include "platform/Module.h"
+#include "plugin/CQXPlugInObject.h"
+#include "plugin/CreoApplication.h"
+#include "plugin/CreoShellState.h"
+#include "PlugInFixture.h"
+#include "sim/creo/GeomModel.h"
+#include "sim/creo/SampleBracket.h"
+#include "sim/creo/Session.h"
+#include "sim/host/RecordingSelectionManager.h"
+
+namespace {
+
+using Named = std::set<std::pair<std::string, std::u16string>>;
+
+class NamedSelectionSessionTest : public ShellTest {
+ public:
+  void SetUp() override {
+    ShellTest::SetUp();
+    MakeInstall(kInstallRoot);
+    platform::OverrideModuleFileName(kModuleFile);
+    std::string program = "creo";
+    char* argv[] = {program.data()};
+    ASSERT_EQ(CreoApplicationStart(1, argv, "18.2", "2017"), 0);
+    plugIn = host->PlugIn();
+    ASSERT_TRUE(plugIn);
+    simhost::SettingsValues settings;
+    settings.layerSelections = 1;  // stored selections reach the host with the layer setting
+    // Only the stored ones: the bracket's named bores would pass an empty list too.
+    settings.layerKeys = u"NS_";
+    ASSERT_EQ(plugIn->Initialize(nullptr, InitStorage(settings, u"C:\\out.json").Get()), S_OK);
+    bracket = &sim::BuildBracket(u"bracket");
+    sim::Session::Get().Show(*bracket);
+  }
+  void TearDown() override {
+    plugIn = nullptr;
+    if (!ended) CreoApplicationEnd();
+    ShellTest::TearDown();
+  }
+  void End() {
+    plugIn = nullptr;
+    CreoApplicationEnd();
+    ended = true;
+  }
+
+  HRESULT Fire(DISPID id, std::vector<VariantHolder> args = {}) { return host->FireManagerEvent(id, args); }
+  void Select(std::vector<std::pair<int, int>> items) {
+    std::vector<ProSelection> selections;
+    for (auto [type, id] : items) {
+      const ProModelitem item{type, id, bracket->Handle()};
+      selections.push_back(sim::Session::Get().NewSelection(nullptr, &item, nullptr));
+    }
+    sim::Session::Get().SelectionBuffer() = selections;
+    LONG count = 0;
+    ASSERT_EQ(host->CheckSelection(count), S_OK);
+    ASSERT_EQ(count, static_cast<LONG>(items.size()));
+  }
+  int Surface(std::u16string_view feature, int k) {
+    return bracket->Geometry().ItemsOfFeature(bracket->FindFeature(feature)->id, PRO_ITEM_SURFACE).at(k);
+  }
+
+  // The host's transfer of the bracket: the item (by its reference key) and
+  // name of every named selection it received from stored selections.
+  Named Transfer() {
+    EXPECT_EQ(plugIn->GetAssembly(BstrHolder(u"bracket.prt"), nullptr), S_OK);
+    const simhost::PartRecord* part = host->FindPart(u"bracket");
+    EXPECT_NE(part, nullptr);
+    Named named;
+    if (!part) return named;
+    for (const simhost::ItemRecord* item : host->NamedSelections(*part))
+      if (item->kind == 0) named.emplace(host->Key(item->entityId.value_or(0)), item->name);
+    return named;
+  }
+  static std::string KeyOf(int id) { return "bracket" + std::to_string(id); }
+
+  ComPtr<IPmPlugIn> plugIn;
+  sim::Model* bracket = nullptr;
+  bool ended = false;
+};
+
+TEST_F(NamedSelectionSessionTest, EachEditOfTheManagerIsWhatTheNextTransferReads) {
+  ASSERT_EQ(sim::Session::Get().InvokeCommand("Start NamedSelection_version182"), 0);
+  ASSERT_NE(host->Manager(), nullptr);
+  EXPECT_EQ(host->Manager()->SinkCount(), 1u);
+  EXPECT_TRUE(Transfer().empty());
+
+  const int top = Surface(u"BOSS", 0);
+  const int side = Surface(u"BOSS", 1);
+  const int base = Surface(u"BASE", 0);
+  Select({{PRO_ITEM_SURFACE, top}, {PRO_ITEM_SURFACE, side}});
+  ASSERT_EQ(Fire(_INSManagerEvents::DispidOnCreate, {VariantHolder(u"ns_flange"), VariantHolder(LONG{0})}), S_OK);
+  const Named flange{{KeyOf(top), u"NamedSelection:NS_FLANGE"}, {KeyOf(side), u"NamedSelection:NS_FLANGE"}};
+  EXPECT_EQ(Transfer(), flange);
+
+  // Refused by the CAD program: the selection stays as it was.
+  sim::Session::Get().Failures().FailOnce("ProParameterCreate", PRO_TK_GENERAL_ERROR, 2);
+  ASSERT_EQ(Fire(_INSManagerEvents::DispidOnRename, {VariantHolder(u"NS_FLANGE"), VariantHolder(u"ns_rib")}), S_OK);
+  EXPECT_EQ(Transfer(), flange);
+  ASSERT_EQ(Fire(_INSManagerEvents::DispidOnRename, {VariantHolder(u"NS_FLANGE"), VariantHolder(u"ns_rib")}), S_OK);
+  const Named rib{{KeyOf(top), u"NamedSelection:NS_RIB"}, {KeyOf(side), u"NamedSelection:NS_RIB"}};
+  EXPECT_EQ(Transfer(), rib);
+
+  Select({{PRO_ITEM_SURFACE, base}});
+  sim::Session::Get().Failures().FailOnce("ProParameterCreate", PRO_TK_GENERAL_ERROR, 1);
+  ASSERT_EQ(Fire(_INSManagerEvents::DispidOnReplace, {VariantHolder(u"NS_RIB")}), S_OK);
+  EXPECT_EQ(Transfer(), rib);
+  Select({{PRO_ITEM_SURFACE, base}});
+  ASSERT_EQ(Fire(_INSManagerEvents::DispidOnReplace, {VariantHolder(u"NS_RIB")}), S_OK);
+  const Named replaced{{KeyOf(base), u"NamedSelection:NS_RIB"}};
+  EXPECT_EQ(Transfer(), replaced);
+
+  sim::Session::Get().Failures().FailOnce("ProParameterDelete", PRO_TK_GENERAL_ERROR, 1);
+  ASSERT_EQ(Fire(_INSManagerEvents::DispidOnDelete, {VariantHolder(u"NS_RIB")}), S_OK);
+  EXPECT_EQ(Transfer(), replaced);
+  ASSERT_EQ(Fire(_INSManagerEvents::DispidOnDelete, {VariantHolder(u"NS_RIB")}), S_OK);
+  EXPECT_TRUE(Transfer().empty());
+
+  // The end of the application: nothing subscribed, registered or alive.
+  End();
+  EXPECT_EQ(NamedSelectionLink(), nullptr);
+  EXPECT_EQ(host->Manager(), nullptr);
+  for (int type : {53, 70, 11, 19, 41, 24, 26}) EXPECT_FALSE(sim::Session::Get().Notifications().count(type)) << type;
+}
+
+}  // namespace
