@@ -18,6 +18,7 @@
 #include "plugin/CreoShellState.h"
 #include "PlugInFixture.h"
 #include "sim/creo/GeomModel.h"
+#include "sim/creo/ModelBuilder.h"
 #include "sim/creo/SampleBracket.h"
 #include "sim/creo/Session.h"
 #include "sim/host/RecordingSelectionManager.h"
@@ -44,6 +45,17 @@ class NamedSelectionSessionTest : public ShellTest {
     ASSERT_EQ(plugIn->Initialize(nullptr, InitStorage(settings, u"C:\\out.json").Get()), S_OK);
     bracket = &sim::BuildBracket(u"bracket");
     sim::Session::Get().Show(*bracket);
+  }
+  // An assembly of the bracket twice, once inside a sub-assembly, shown
+  // instead of the bracket.
+  sim::Model& ShowAssembly() {
+    sim::ModelBuilder::Assembly(u"sub").Component(u"bracket", PRO_MDL_PART).Build();
+    sim::Model& top = sim::ModelBuilder::Assembly(u"top")
+                          .Component(u"sub", PRO_MDL_ASSEMBLY)
+                          .Component(u"bracket", PRO_MDL_PART, sim::Placement::Translation(200, 0, 0), u"SECOND")
+                          .Build();
+    sim::Session::Get().Show(top);
+    return top;
   }
   void TearDown() override {
     plugIn = nullptr;
@@ -72,16 +84,18 @@ class NamedSelectionSessionTest : public ShellTest {
     return bracket->Geometry().ItemsOfFeature(bracket->FindFeature(feature)->id, PRO_ITEM_SURFACE).at(k);
   }
 
-  // The host's transfer of the bracket: the item (by its reference key) and
-  // name of every named selection it received from stored selections.
-  Named Transfer() {
-    EXPECT_EQ(plugIn->GetAssembly(BstrHolder(u"bracket.prt"), nullptr), S_OK);
-    const simhost::PartRecord* part = host->FindPart(u"bracket");
-    EXPECT_NE(part, nullptr);
+  // The host's transfer of the document: the item (by its reference key) and
+  // name of every named selection it received, on every part.
+  Named Transfer(std::u16string document = u"bracket.prt") {
+    EXPECT_EQ(plugIn->GetAssembly(BstrHolder(document), nullptr), S_OK);
     Named named;
-    if (!part) return named;
-    for (const simhost::ItemRecord* item : host->NamedSelections(*part))
-      if (item->kind == 0) named.emplace(host->Key(item->entityId.value_or(0)), item->name);
+    if (host->Data().saves.empty()) return named;
+    // The parts of the host model this transfer saved.
+    for (const simhost::PartRecord& part : host->Data().parts) {
+      if (part.model != host->Data().saves.back().model) continue;
+      for (const simhost::ItemRecord* item : host->NamedSelections(part))
+        if (item->kind == 0) named.emplace(host->Key(item->entityId.value_or(0)), item->name);
+    }
     return named;
   }
   static std::string KeyOf(int id) { return "bracket" + std::to_string(id); }
@@ -133,6 +147,42 @@ TEST_F(NamedSelectionSessionTest, EachEditOfTheManagerIsWhatTheNextTransferReads
   EXPECT_EQ(NamedSelectionLink(), nullptr);
   EXPECT_EQ(host->Manager(), nullptr);
   for (int type : {53, 70, 11, 19, 41, 24, 26}) EXPECT_FALSE(sim::Session::Get().Notifications().count(type)) << type;
+}
+
+TEST_F(NamedSelectionSessionTest, SelectionsStoredInAnAssemblyNameTheirComponentsItems) {
+  sim::Model& top = ShowAssembly();
+  ASSERT_EQ(sim::Session::Get().InvokeCommand("Start NamedSelection_version182"), 0);
+  const int sub = top.FindFeature(u"sub")->id;
+  const int inSub = sim::Session::Get().FindModel(u"sub", PRO_MDL_ASSEMBLY)->FindFeature(u"bracket")->id;
+  const int second = top.FindFeature(u"SECOND")->id;
+  const int boss = Surface(u"BOSS", 0);
+  const auto through = [&](std::vector<int> ids) {
+    ProAsmcomppath path;
+    EXPECT_EQ(ProAsmcomppathInit(top.Handle(), ids.data(), static_cast<int>(ids.size()), &path), PRO_TK_NO_ERROR);
+    const ProModelitem item{PRO_ITEM_SURFACE, boss, bracket->Handle()};
+    return sim::Session::Get().NewSelection(&path, &item, nullptr);
+  };
+  // The boss of the nested bracket only, then of both.
+  sim::Session::Get().SelectionBuffer() = {through({sub, inSub})};
+  LONG count = 0;
+  ASSERT_EQ(host->CheckSelection(count), S_OK);
+  ASSERT_EQ(Fire(_INSManagerEvents::DispidOnCreate, {VariantHolder(u"ns_boss"), VariantHolder(LONG{0})}), S_OK);
+  const std::string nested = "[" + std::to_string(sub) + "," + std::to_string(inSub) + "]" + std::to_string(boss);
+  const std::string own = "[" + std::to_string(second) + "]" + std::to_string(boss);
+  EXPECT_EQ(Transfer(u"top.asm"), (Named{{nested, u"NamedSelection:NS_BOSS"}}));
+
+  sim::Session::Get().SelectionBuffer() = {through({sub, inSub}), through({second})};
+  ASSERT_EQ(Fire(_INSManagerEvents::DispidOnReplace, {VariantHolder(u"NS_BOSS")}), S_OK);
+  EXPECT_EQ(Transfer(u"top.asm"), (Named{{nested, u"NamedSelection:NS_BOSS"}, {own, u"NamedSelection:NS_BOSS"}}));
+
+  sim::Session::Get().Failures().FailOnce("ProParameterCreate", PRO_TK_GENERAL_ERROR, 3);
+  ASSERT_EQ(Fire(_INSManagerEvents::DispidOnRename, {VariantHolder(u"NS_BOSS"), VariantHolder(u"ns_top")}), S_OK);
+  EXPECT_EQ(Transfer(u"top.asm"), (Named{{nested, u"NamedSelection:NS_BOSS"}, {own, u"NamedSelection:NS_BOSS"}}));
+  ASSERT_EQ(Fire(_INSManagerEvents::DispidOnRename, {VariantHolder(u"NS_BOSS"), VariantHolder(u"ns_top")}), S_OK);
+  EXPECT_EQ(Transfer(u"top.asm"), (Named{{nested, u"NamedSelection:NS_TOP"}, {own, u"NamedSelection:NS_TOP"}}));
+
+  ASSERT_EQ(Fire(_INSManagerEvents::DispidOnDelete, {VariantHolder(u"NS_TOP")}), S_OK);
+  EXPECT_TRUE(Transfer(u"top.asm").empty());
 }
 
 }  // namespace
