@@ -18,14 +18,11 @@ void FailureInjector::Disarm(std::string_view function) {
 }
 
 void FailureInjector::Clear() {
-  calls_.clear();
+  calls_.Clear();
   failures_.clear();
 }
 
-ProError FailureInjector::OnCall(std::string_view function) {
-  auto count = calls_.find(function);
-  if (count == calls_.end()) count = calls_.emplace(std::string(function), 0).first;
-  const int call = ++count->second;
+ProError FailureInjector::Armed(const char* function, int call) {
   auto [first, last] = failures_.equal_range(function);
   for (auto it = first; it != last; ++it) {
     const Failure& failure = it->second;
@@ -38,11 +35,8 @@ ProError FailureInjector::OnCall(std::string_view function) {
   return PRO_TK_NO_ERROR;
 }
 
-int FailureInjector::CallCount(std::string_view function) const {
-  auto it = calls_.find(function);
-  return it == calls_.end() ? 0 : it->second;
-}
+int FailureInjector::CallCount(std::string_view function) const { return calls_.Calls(function); }
 
-ProError Injected(std::string_view function) { return Session::Get().Failures().OnCall(function); }
+ProError Injected(const char* function) { return Session::Get().Failures().OnCall(function); }
 
 }  // namespace sim

@@ -2,7 +2,7 @@
 // module can be reached from a test. Every TOOLKIT function of the session
 // starts with
 //     if (ProError status = sim::Injected(__func__)) return status;
-// which also counts the call.
+// which also counts the call; with no failure armed that is all it costs.
 #pragma once
 
 #include <map>
@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "creo/Status.h"
+#include "sim/common/CallCounts.h"
 
 namespace sim {
 
@@ -24,21 +25,28 @@ class FailureInjector {
   void Clear();
 
   // Counts the call; the status it must fail with, or PRO_TK_NO_ERROR.
-  ProError OnCall(std::string_view function);
+  // function: the TOOLKIT function's __func__.
+  ProError OnCall(const char* function) {
+    const int call = calls_.CountLiteral(function);
+    return failures_.empty() ? PRO_TK_NO_ERROR : Armed(function, call);
+  }
   // Calls of the function since the session was reset.
   int CallCount(std::string_view function) const;
 
  private:
+  ProError Armed(const char* function, int call);
+
   struct Failure {
     ProError status = PRO_TK_NO_ERROR;
     int firstCall = 0;  // in the function's call count
     bool once = true;
   };
-  std::map<std::string, int, std::less<>> calls_;
+  simcommon::CallCounts calls_;
   std::multimap<std::string, Failure, std::less<>> failures_;
 };
 
 // The session's injector: counts the call and answers its armed failure.
-ProError Injected(std::string_view function);
+// function: the TOOLKIT function's __func__.
+ProError Injected(const char* function);
 
 }  // namespace sim

@@ -23,9 +23,16 @@ void FaultPlan::OnCall(std::string op, int call, std::function<void()> action) {
 void FaultPlan::Clear() { rules_.clear(); }
 
 HRESULT FaultPlan::Enter(std::string_view op) {
-  auto counted = calls_.find(op);
-  if (counted == calls_.end()) counted = calls_.emplace(std::string(op), 0).first;
-  const int call = ++counted->second;
+  const int call = calls_.Count(op);
+  return rules_.empty() ? S_OK : Apply(op, call);
+}
+
+HRESULT FaultPlan::Enter(const char* op) {
+  const int call = calls_.CountLiteral(op);
+  return rules_.empty() ? S_OK : Apply(op, call);
+}
+
+HRESULT FaultPlan::Apply(std::string_view op, int call) {
   auto found = rules_.find(op);
   if (found == rules_.end()) return S_OK;
   // Copy what applies first: an action may add rules or re-enter the plan.
@@ -40,9 +47,6 @@ HRESULT FaultPlan::Enter(std::string_view op) {
   return result;
 }
 
-int FaultPlan::Calls(std::string_view op) const {
-  auto found = calls_.find(op);
-  return found == calls_.end() ? 0 : found->second;
-}
+int FaultPlan::Calls(std::string_view op) const { return calls_.Calls(op); }
 
 }  // namespace simhost

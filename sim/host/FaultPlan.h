@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/WinTypes.h"
+#include "sim/common/CallCounts.h"
 
 namespace simhost {
 
@@ -30,14 +31,19 @@ class FaultPlan {
   void Clear();
 
   // Counts one call of op, runs its actions and answers the failure to
-  // inject, kSucceedEmpty for a call that does nothing, or S_OK.
+  // inject, kSucceedEmpty for a call that does nothing, or S_OK; with no
+  // rule set, counting is all it costs. The second form takes a name in text
+  // that lasts as long as the process (a literal).
   HRESULT Enter(std::string_view op);
+  HRESULT Enter(const char* op);
   // What Enter answers for a call that succeeds without doing its work.
   static constexpr HRESULT kSucceedEmpty = 0x00040F01;
   // How often op was called so far (also the failed calls).
   int Calls(std::string_view op) const;
 
  private:
+  HRESULT Apply(std::string_view op, int call);
+
   struct Rule {
     int from = 1;
     bool once = true;
@@ -45,7 +51,7 @@ class FaultPlan {
     std::function<void()> action;
   };
   std::map<std::string, std::vector<Rule>, std::less<>> rules_;
-  std::map<std::string, int, std::less<>> calls_;
+  simcommon::CallCounts calls_;
 };
 
 }  // namespace simhost

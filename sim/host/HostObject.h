@@ -24,8 +24,9 @@ class HostObject {
   Recording& Rec() { return *recording_; }
   const std::shared_ptr<Recording>& Shared() const { return recording_; }
 
-  template <class F>
-  HRESULT Run(std::string_view operation, F&& body) noexcept {
+  // operation: a literal, or any text (a name made at the call).
+  template <class Name, class F>
+  HRESULT Run(const Name& operation, F&& body) noexcept {
     try {
       const HRESULT injected = recording_->faults.Enter(operation);
       if (FAILED(injected)) return injected;

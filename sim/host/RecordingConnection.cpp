@@ -27,7 +27,7 @@ HRESULT RecordingConnection::Disconnect() {
   });
 }
 
-HRESULT RecordingConnection::Event(std::string_view operation, const std::function<void(EventRecord&)>& fill) {
+HRESULT RecordingConnection::Event(const char* operation, const std::function<void(EventRecord&)>& fill) {
   return Run(operation, [&] {
     EventRecord event;
     fill(event);

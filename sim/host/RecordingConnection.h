@@ -23,7 +23,7 @@ class RecordingConnection : public platform::ComObject<RecordingConnection, Host
   HRESULT OnTransferEnd(ULONG processId) override;
 
  private:
-  HRESULT Event(std::string_view operation, const std::function<void(EventRecord&)>& fill);
+  HRESULT Event(const char* operation, const std::function<void(EventRecord&)>& fill);
 
   int connection_ = 0;  // index + 1 of this object's last Connect in the recording
 };

@@ -19,7 +19,7 @@ class RecordingPoint : public platform::ComObject<RecordingPoint, HostPoint>, pr
   HRESULT GetZ(double* z) override { return Get("HostPoint::GetZ", 2, z); }
 
  private:
-  HRESULT Get(std::string_view operation, int axis, double* out) {
+  HRESULT Get(const char* operation, int axis, double* out) {
     if (!out) return E_POINTER;
     return Run(operation, [&] {
       *out = xyz_[axis];
