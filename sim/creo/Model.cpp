@@ -238,8 +238,9 @@ ProError Model::Rebuild() {
     // A step that can't be made fails the regeneration.
     return PRO_TK_GENERAL_ERROR;
   }
+  // The stamp moved when the model was changed (Touch); regenerating what
+  // did not change leaves it, so a part nobody edited keeps its stamp.
   dirty_ = false;
-  ++revision_;
   return PRO_TK_NO_ERROR;
 }
 

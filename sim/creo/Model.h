@@ -120,7 +120,8 @@ class Model : public ProMdlObject {
   Model*& Generic() { return generic_; }
   bool& IsVariant() { return variant_; }
 
-  // The version stamp: changes whenever the model changes; it holds no ":".
+  // The version stamp: changes whenever the model changes, not when an
+  // unchanged model is regenerated; it holds no ":".
   std::string Verstamp() const;
   // Marks the model changed; the next regeneration rebuilds it.
   void Touch();

@@ -1,6 +1,7 @@
 #include "sim/host/HostInput.h"
 
-#include <algorithm>
+#include <map>
+#include <set>
 
 #include "platform/TextConversion.h"
 #include "sim/host/BodyTopology.h"
@@ -9,11 +10,14 @@
 namespace simhost {
 namespace {
 
+// The numbers the user may change in the host: a value the module sent as
+// not editable (a driven or locked parameter, a relation-driven dimension, a
+// feature's parameter) is shown, never handed back to be written.
 std::vector<ValueEntry> ValuesOf(const Recording& recording, const PartRecord& part) {
   std::vector<ValueEntry> values;
   for (int id : part.parameters) {
     const ParameterRecord& parameter = recording.parameters[id - 1];
-    if (!parameter.name || !parameter.value) continue;
+    if (!parameter.name || !parameter.value || parameter.editable == 0) continue;
     const Value& value = *parameter.value;
     if (value.type != Value::Type::Real && value.type != Value::Type::Integer) continue;
     values.push_back({parameter.valueKind.value_or(0), *parameter.name,
@@ -54,27 +58,59 @@ bool CarriesGeometry(const PartRecord& part) {
   return part.made == PartRecord::Made::AttachGeometry || part.made == PartRecord::Made::AttachSharedGeometry;
 }
 
-}  // namespace
+// A part made without geometry (passed as unchanged, or left out of a
+// selective update) keeps what the host held under its name: the geometry
+// and its references, and whatever the part did not receive again.
+bool KeepsHeldGeometry(const PartRecord& part) {
+  return part.made == PartRecord::Made::AttachGeometry && !part.builder;
+}
 
-HostInput InputFrom(const Recording& recording, int model) {
+void KeepHeld(PartStream& stream, const PartStream& held) {
+  stream.references = held.references;
+  if (stream.values.empty()) stream.values = held.values;
+  if (!stream.fingerprint) stream.fingerprint = held.fingerprint;
+  if (!stream.transform) stream.transform = held.transform;
+}
+
+using HeldParts = std::map<std::u16string, PartStream>;
+
+// One generation's input, given what the host held before it.
+HostInput GenerationInput(const Recording& recording, int model, const HeldParts& held) {
   HostInput input;
   bool rootSeen = false;
+  std::set<std::u16string> named;
   for (const PartRecord& part : recording.parts) {
     if (part.model != model || part.removed) continue;
     if (!rootSeen && part.parent == 0 && !CarriesGeometry(part)) {
       rootSeen = true;
       input.assembly.values = ValuesOf(recording, part);
     }
-    if (!CarriesGeometry(part) || !part.name) continue;
-    const auto& entries = input.names.entries;
-    const bool known =
-        std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.first == *part.name; });
-    if (known) continue;
+    if (!CarriesGeometry(part) || !part.name || !named.insert(*part.name).second) continue;
     const std::u16string stream = u"Part" + platform::ToUtf16(std::to_string(part.id));
     input.names.entries.emplace_back(*part.name, stream);
     input.parts.emplace_back(stream, PartStreamOf(recording, part));
+    if (KeepsHeldGeometry(part))
+      if (const auto found = held.find(*part.name); found != held.end()) KeepHeld(input.parts.back().second, found->second);
   }
   return input;
+}
+
+}  // namespace
+
+HostInput InputFrom(const Recording& recording, int model) {
+  // What the host holds builds up over the transfers it saved before.
+  std::set<int> saved;
+  for (const SaveRecord& save : recording.saves)
+    if (save.model < model) saved.insert(save.model);
+  HeldParts held;
+  for (int generation : saved) {
+    HostInput input = GenerationInput(recording, generation, held);
+    HeldParts next;
+    for (std::size_t i = 0; i < input.parts.size(); ++i)
+      next.emplace(std::move(input.names.entries[i].first), std::move(input.parts[i].second));
+    held = std::move(next);
+  }
+  return GenerationInput(recording, model, held);
 }
 
 std::vector<NamedStream> InputStreams(const HostInput& input, ByteOrder order) {

@@ -1,7 +1,9 @@
 // What the host hands back on a refresh: from the parts of an earlier host
 // model, the "StreamNames" map, one part stream per named part that carries
-// geometry (its parameter values, fingerprint, reference keys and transform)
-// and the root part's "Assembly" stream. A test may edit the values before
+// geometry (its editable parameter values, fingerprint, reference keys and
+// transform) and the root part's "Assembly" stream. A part that came without
+// geometry (passed as unchanged, or not selected) keeps what the host held
+// for it from the transfers saved before. A test may edit the values before
 // the streams are written.
 #pragma once
 
@@ -21,7 +23,8 @@ struct HostInput {
   AssemblyStream assembly;
 };
 
-// The input of the given host model generation (see SaveRecord::model).
+// The input of the given host model generation (see SaveRecord::model),
+// built on the saved generations before it.
 HostInput InputFrom(const Recording& recording, int model);
 // The streams of an input, ready for MakeHostStorage.
 std::vector<NamedStream> InputStreams(const HostInput& input, ByteOrder order);

@@ -132,8 +132,11 @@ TEST_F(SessionTest, FamilyInstancesNameTheirGenericAndVariantsSayTheyAre) {
   EXPECT_TRUE(variant);
 }
 
+// A fingerprint is the stamp, ":" and the area: a stamp with a ":" would
+// make the area read from the stamp. Regenerating an unchanged model keeps
+// the stamp, or no part would ever be found unchanged.
 TEST_F(SessionTest, TheStampChangesWhenTheModelChanges) {
-  sim::Model& part = sim::ModelBuilder::Part(u"p").Parameter(u"A", 1.0).Build();
+  sim::Model& part = sim::ModelBuilder::Part(u"p:1").Parameter(u"A", 1.0).Build();
   auto stamp = [&] {
     ProVerstamp s = nullptr;
     char* text = nullptr;
@@ -149,13 +152,20 @@ TEST_F(SessionTest, TheStampChangesWhenTheModelChanges) {
   };
   const std::string before = stamp();
   EXPECT_EQ(stamp(), before);
+  EXPECT_EQ(before.find(':'), std::string::npos) << before;
+  ASSERT_EQ(ProSolidRegenerate(part.Handle(), PRO_REGEN_NO_FLAGS), PRO_TK_NO_ERROR);
+  EXPECT_EQ(stamp(), before) << "nothing changed";
   ProModelitem owner;
   ProMdlToModelitem(part.Handle(), &owner);
   ProParameter a;
   ProParamvalue value = sim::ParamValue::Double(2.0);
   ASSERT_EQ(ProParameterInit(&owner, u"A", &a), PRO_TK_NO_ERROR);
   ASSERT_EQ(ProParameterValueSet(&a, &value), PRO_TK_NO_ERROR);
-  EXPECT_NE(stamp(), before);
+  const std::string changed = stamp();
+  EXPECT_NE(changed, before);
+  ASSERT_EQ(ProSolidRegenerate(part.Handle(), PRO_REGEN_NO_FLAGS), PRO_TK_NO_ERROR);
+  ASSERT_EQ(ProSolidRegenerate(part.Handle(), PRO_REGEN_NO_FLAGS), PRO_TK_NO_ERROR);
+  EXPECT_EQ(stamp(), changed);
 }
 
 TEST_F(SessionTest, WorkspaceIsThereOnlyWhenRegistered) {
