@@ -1,0 +1,139 @@
+// Whole assembly transfers (GetAssembly, from the count pass to the host's
+// saved output) of generated assemblies of about 10, 100 and 1,000
+// components, each a small part of its own, flat and nested three deep, in
+// geometry mode 0 (B-rep, mass properties, fingerprints) and 3 (no
+// geometry): the time per component must not grow with n.
+// First: its Handle() member is also the name of an OpenCASCADE macro.
+#include "plugin/CQXPlugInObject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "bench/support/GeneratedAssembly.h"
+#include "platform/PathMapping.h"
+#include "sim/creo/Session.h"
+#include "sim/host/HostStorage.h"
+#include "sim/host/HostStreams.h"
+#include "sim/host/Recorder.h"
+
+namespace {
+
+// The plug-in object initialised for the geometry mode, with the host's
+// output under a drive root of the benchmark's own.
+struct AssemblyHost {
+  explicit AssemblyHost(int geometryMode) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "qx-bench-assembly";
+    std::filesystem::create_directories(root / "C");
+    platform::SetDriveRoot(root.string());
+    CQXPlugInObject::Create(&plugIn);
+    simhost::Initialize2 stream;
+    stream.outputFile = u"C:\\assembly.json";
+    stream.settings.geometryMode = geometryMode;
+    plugIn->Initialize(nullptr, simhost::MakeHostStorage({{u"Initialize2", simhost::WriteInitialize2(
+                                                                              stream, simhost::ByteOrder::Little)}})
+                                    .Get());
+  }
+
+  // What the previous transfer left in the recording host: the next one
+  // starts from empty tables, so that its output holds only its own parts.
+  void ForgetEarlierTransfers() {
+    simhost::Recording& data = host.Data();
+    data.parts.clear();
+    data.entities.clear();
+    data.builders.clear();
+    data.items.clear();
+    data.parameters.clear();
+    data.properties.clear();
+    data.events.clear();
+    data.saves.clear();
+    data.messageKeys.clear();
+  }
+
+  // The parts the last saved output holds that carry a component's
+  // geometry (read or shared).
+  int SavedComponentParts() const {
+    const simhost::Recording& data = host.Data();
+    if (data.saves.empty()) return 0;
+    using Made = simhost::PartRecord::Made;
+    int count = 0;
+    for (const simhost::PartRecord& part : data.parts)
+      count += part.model == data.saves.back().model &&
+               (part.made == Made::AttachGeometry || part.made == Made::AttachSharedGeometry);
+    return count;
+  }
+
+  simhost::Recorder host;
+  ComPtr<CQXPlugInObject> plugIn;
+};
+
+// One session per case, kept for the benchmark's repetitions.
+struct Case {
+  Case(int n, bench::AssemblyShape shape, int geometryMode) {
+    sim::Session::Reset();
+    assembly = bench::GenerateAssembly(n, shape);
+    sim::Session::Get().Show(*assembly.root);
+    host = std::make_unique<AssemblyHost>(geometryMode);
+  }
+  bool Transfer() {
+    host->ForgetEarlierTransfers();
+    return host->plugIn->GetAssembly(nullptr, nullptr) == S_OK;
+  }
+
+  bench::GeneratedAssembly assembly;
+  std::unique_ptr<AssemblyHost> host;
+};
+
+Case& CaseFor(int n, bench::AssemblyShape shape, int mode) {
+  static std::map<std::tuple<int, bench::AssemblyShape, int>, std::unique_ptr<Case>> cases;
+  std::unique_ptr<Case>& found = cases[{n, shape, mode}];
+  if (!found) {
+    cases.clear();
+    found = std::make_unique<Case>(n, shape, mode);
+    // One untimed transfer first: the session builds each part's geometry
+    // once and the heap grows once.
+    found->Transfer();
+  }
+  return *found;
+}
+
+void BM_AssemblyTransfer(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const auto shape = static_cast<bench::AssemblyShape>(state.range(1));
+  const int mode = static_cast<int>(state.range(2));
+  Case& run = CaseFor(n, shape, mode);
+  for (auto _ : state) {
+    state.PauseTiming();
+    run.host->ForgetEarlierTransfers();
+    state.ResumeTiming();
+    if (run.host->plugIn->GetAssembly(nullptr, nullptr) != S_OK) state.SkipWithError("the transfer failed");
+  }
+  // Every component reached the host, none more: in geometry mode 3 a
+  // sub-assembly gets a host part of its own too, in mode 0 it has no
+  // bodies of its own and gets none.
+  const int expected = mode == 3 ? run.assembly.Components() : run.assembly.parts;
+  if (run.host->SavedComponentParts() != expected) state.SkipWithError("components are missing in the output");
+  state.SetLabel(bench::ShapeName(shape));
+  const double components = run.assembly.Components();
+  state.counters["components"] = components;
+  state.counters["parts"] = run.assembly.parts;
+  const auto perIteration = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
+  state.counters["time per component"] = benchmark::Counter(components, perIteration);
+  // Parts carry the geometry: nested, the share of parts among the
+  // components grows with n.
+  state.counters["time per part"] = benchmark::Counter(run.assembly.parts, perIteration);
+}
+
+// n about 10, 100 and 1,000; flat (0) and nested three deep (1); geometry
+// modes 0 and 3.
+BENCHMARK(BM_AssemblyTransfer)
+    ->ArgNames({"n", "nested", "mode"})
+    ->ArgsProduct({{10, 100, 1000}, {0, 1}, {0, 3}})
+    ->MinTime(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
