@@ -87,12 +87,12 @@ class CPENSHelper2
   // The component ids of a stored item's path by level, -1 where none was read.
   std::array<int, stored_selection::kMaxLevels> ReadComponentPath(std::u16string_view value, std::u16string_view name,
                                                                  std::int32_t counter);
-  // Deletes a stored item's "KVAC" parameters; false (reported) when one
-  // could not be deleted.
+  // Deletes a stored item's "KVAC" parameters, all or, when one cannot be
+  // deleted, none (false, reported).
   bool DeleteComponentPath(std::u16string_view name, std::u16string_view value);
   // Moves a stored item's "KVAC" parameters to the new name: every level is
   // created under it before the old ones go; false, with nothing changed,
-  // when a level cannot be created.
+  // when a level cannot be created or an old one cannot be deleted.
   bool RenameComponentPath(std::u16string_view oldName, std::u16string_view value, std::u16string_view newName);
   // One parameter of the link's model: a stored item joins the map (0).
   ProError LoadStoredSelection(ProParameter* parameter, ProError status);

@@ -49,6 +49,35 @@ bool StringValue(std::u16string_view text, ProParamvalue& value) {
   return true;
 }
 
+std::u16string LevelName(const ss::ItemValue& item, std::size_t level, std::u16string_view name) {
+  return ss::PathParameterName(item.itemId, static_cast<int>(level), item.counter, name);
+}
+
+// Creates the levels of an item's path under the name: all, or, when the CAD
+// program refuses one, none.
+bool WritePath(ProModelitem& owner, const ss::ItemValue& item, std::u16string_view name,
+               const std::vector<int>& levels) {
+  for (std::size_t level = 0; level < levels.size(); ++level) {
+    if (CreateParameter(owner, LevelName(item, level, name), IntegerValue(levels[level]))) continue;
+    for (std::size_t made = 0; made < level; ++made) DeleteParameter(owner, LevelName(item, made, name));
+    return false;
+  }
+  return true;
+}
+
+// Deletes the levels of an item's path (their ids given): all, or, when the
+// CAD program refuses one, none.
+bool ErasePath(ProModelitem& owner, const ss::ItemValue& item, std::u16string_view name,
+               const std::vector<int>& levels) {
+  for (std::size_t level = 0; level < levels.size(); ++level) {
+    if (DeleteParameter(owner, LevelName(item, level, name))) continue;
+    for (std::size_t gone = 0; gone < level; ++gone)
+      CreateParameter(owner, LevelName(item, gone, name), IntegerValue(levels[gone]));
+    return false;
+  }
+  return true;
+}
+
 // The levels of a component path that are stored: those within its length
 // whose id is not negative.
 std::vector<int> StoredLevels(const ProAsmcomppath& path) {
@@ -111,31 +140,27 @@ bool CPENSHelper2::WriteItem(std::u16string_view name, const StoredItem& item) {
   if (!parsed || !StringValue(item.value, value) || ProMdlToModelitem(m_model, &owner) != PRO_TK_NO_ERROR) return false;
   const std::u16string itemName = ss::ItemParameterName(parsed->itemId, ss::CounterOf(*parsed), name);
   if (!CreateParameter(owner, itemName, value)) return false;
-  if (!parsed->assemblyForm) return true;
-  for (std::size_t level = 0; level < item.path.size(); ++level) {
-    const auto levelName = ss::PathParameterName(parsed->itemId, static_cast<int>(level), parsed->counter, name);
-    if (!CreateParameter(owner, levelName, IntegerValue(item.path[level]))) {
-      // An item without its whole path names no component: none of it stays.
-      for (std::size_t made = 0; made < level; ++made)
-        DeleteParameter(owner, ss::PathParameterName(parsed->itemId, static_cast<int>(made), parsed->counter, name));
-      DeleteParameter(owner, itemName);
-      return false;
-    }
-  }
-  return true;
+  if (!parsed->assemblyForm || WritePath(owner, *parsed, name, item.path)) return true;
+  // An item without its whole path names no component: none of it stays.
+  DeleteParameter(owner, itemName);
+  return false;
 }
 
 bool CPENSHelper2::EraseItem(std::u16string_view name, std::u16string_view value) {
   ProModelitem owner;
-  const std::u16string itemName = BuildSelectionParamName(name, value);
-  if (itemName.empty() || ProMdlToModelitem(m_model, &owner) != PRO_TK_NO_ERROR) return false;
+  const auto parsed = ss::ParseItemValue(value);
+  if (!parsed || ProMdlToModelitem(m_model, &owner) != PRO_TK_NO_ERROR) return false;
+  const std::u16string itemName = ss::ItemParameterName(parsed->itemId, ss::CounterOf(*parsed), name);
+  const std::vector<int> levels =
+      parsed->assemblyForm ? StoredPath(parsed->itemId, parsed->counter, name) : std::vector<int>{};
   ProParameter parameter;
-  if (ProParameterInit(&owner, itemName.c_str(), &parameter) == PRO_TK_NO_ERROR &&
-      ProParameterDelete(&parameter) != PRO_TK_NO_ERROR) {
-    return false;
-  }
-  if (ss::HasAssemblyForm(value)) DeleteComponentPath(name, value);
-  return true;
+  // An item the model no longer holds leaves at most its path to erase.
+  const bool held = ProParameterInit(&owner, itemName.c_str(), &parameter) == PRO_TK_NO_ERROR;
+  if (!ErasePath(owner, *parsed, name, levels)) return false;
+  if (!held || ProParameterDelete(&parameter) == PRO_TK_NO_ERROR) return true;
+  // The item stays whole.
+  WritePath(owner, *parsed, name, levels);
+  return false;
 }
 
 bool CPENSHelper2::MoveItem(std::u16string_view oldName, std::u16string_view value, std::u16string_view newName) {
@@ -196,18 +221,9 @@ bool CPENSHelper2::DeleteComponentPath(std::u16string_view name, std::u16string_
   ProModelitem owner;
   const auto parsed = ss::ParseItemValue(value);
   if (!parsed || !parsed->assemblyForm || ProMdlToModelitem(m_model, &owner) != PRO_TK_NO_ERROR) return true;
-  for (int level = 0; level < ss::kMaxLevels; ++level) {
-    ProParameter parameter;
-    if (ProParameterInit(&owner, ss::PathParameterName(parsed->itemId, level, parsed->counter, name).c_str(),
-                         &parameter) != PRO_TK_NO_ERROR) {
-      break;
-    }
-    if (ProParameterDelete(&parameter) != PRO_TK_NO_ERROR) {
-      Report(keys::kNsDeleteFailed, keys::kNsInvalidSelectionItemDeleteMessage);
-      return false;
-    }
-  }
-  return true;
+  if (ErasePath(owner, *parsed, name, StoredPath(parsed->itemId, parsed->counter, name))) return true;
+  Report(keys::kNsDeleteFailed, keys::kNsInvalidSelectionItemDeleteMessage);
+  return false;
 }
 
 bool CPENSHelper2::RenameComponentPath(std::u16string_view oldName, std::u16string_view value,
@@ -217,17 +233,10 @@ bool CPENSHelper2::RenameComponentPath(std::u16string_view oldName, std::u16stri
   if (!parsed || !parsed->assemblyForm) return true;
   if (ProMdlToModelitem(m_model, &owner) != PRO_TK_NO_ERROR) return false;
   const std::vector<int> levels = StoredPath(parsed->itemId, parsed->counter, oldName);
-  const auto levelName = [&](std::size_t level, std::u16string_view name) {
-    return ss::PathParameterName(parsed->itemId, static_cast<int>(level), parsed->counter, name);
-  };
-  for (std::size_t level = 0; level < levels.size(); ++level) {
-    if (!CreateParameter(owner, levelName(level, newName), IntegerValue(levels[level]))) {
-      for (std::size_t made = 0; made < level; ++made) DeleteParameter(owner, levelName(made, newName));
-      return false;
-    }
-  }
-  for (std::size_t level = 0; level < levels.size(); ++level) DeleteParameter(owner, levelName(level, oldName));
-  return true;
+  if (!WritePath(owner, *parsed, newName, levels)) return false;
+  if (ErasePath(owner, *parsed, oldName, levels)) return true;
+  ErasePath(owner, *parsed, newName, levels);
+  return false;
 }
 
 std::vector<CPENSHelper2::StoredItem> CPENSHelper2::ItemsNamed(std::u16string_view name) {

@@ -7,6 +7,7 @@
 // application leaves nothing subscribed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "ShellFixture.h"
@@ -183,6 +184,93 @@ TEST_F(NamedSelectionSessionTest, SelectionsStoredInAnAssemblyNameTheirComponent
 
   ASSERT_EQ(Fire(_INSManagerEvents::DispidOnDelete, {VariantHolder(u"NS_TOP")}), S_OK);
   EXPECT_TRUE(Transfer(u"top.asm").empty());
+}
+
+// The named-selection parameters of a model, name and value, in order.
+std::vector<std::pair<std::u16string, std::u16string>> StoredParameters(sim::Model& model) {
+  std::vector<std::pair<std::u16string, std::u16string>> stored;
+  for (const sim::Parameter& p : model.Parameters().Items()) {
+    if (p.name.rfind(u"KV", 0) != 0) continue;
+    const std::string number = std::to_string(p.value.intValue);
+    stored.emplace_back(p.name, p.value.type == PRO_PARAM_STRING ? std::u16string(p.value.stringValue)
+                                                                 : std::u16string(number.begin(), number.end()));
+  }
+  std::sort(stored.begin(), stored.end());
+  return stored;
+}
+
+TEST_F(NamedSelectionSessionTest, AStepTheCadProgramRefusesInAnAssemblyLeavesTheEarlierSelection) {
+  // Each edit of the selection stored on both brackets of the assembly, with
+  // the k-th parameter creation or deletion of the edit refused.
+  struct Case {
+    const char* edit;
+    const char* function;
+    int k;
+  };
+  std::vector<Case> cases;
+  for (int k = 1; k <= 5; ++k) {
+    cases.push_back({"create", "ProParameterCreate", k});
+    cases.push_back({"replace", "ProParameterCreate", k});
+    cases.push_back({"rename", "ProParameterCreate", k});
+    cases.push_back({"replace", "ProParameterDelete", k});
+    cases.push_back({"rename", "ProParameterDelete", k});
+    cases.push_back({"delete", "ProParameterDelete", k});
+  }
+
+  Named earlier;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + ": " + c.function + " #" + std::to_string(c.k));
+    TearDown();
+    ended = false;
+    SetUp();
+    sim::Model& top = ShowAssembly();
+    ASSERT_EQ(sim::Session::Get().InvokeCommand("Start NamedSelection_version182"), 0);
+    const int sub = top.FindFeature(u"sub")->id;
+    const int inSub = sim::Session::Get().FindModel(u"sub", PRO_MDL_ASSEMBLY)->FindFeature(u"bracket")->id;
+    const int second = top.FindFeature(u"SECOND")->id;
+    const auto through = [&](std::vector<int> ids, int surface) {
+      ProAsmcomppath path;
+      EXPECT_EQ(ProAsmcomppathInit(top.Handle(), ids.data(), static_cast<int>(ids.size()), &path), PRO_TK_NO_ERROR);
+      const ProModelitem item{PRO_ITEM_SURFACE, surface, bracket->Handle()};
+      return sim::Session::Get().NewSelection(&path, &item, nullptr);
+    };
+    const auto select = [&](std::vector<ProSelection> selections) {
+      sim::Session::Get().SelectionBuffer() = std::move(selections);
+      LONG count = 0;
+      ASSERT_EQ(host->CheckSelection(count), S_OK);
+    };
+    select({through({sub, inSub}, Surface(u"BOSS", 0)), through({second}, Surface(u"BOSS", 0))});
+    ASSERT_EQ(Fire(_INSManagerEvents::DispidOnCreate, {VariantHolder(u"ns_boss"), VariantHolder(LONG{0})}), S_OK);
+    if (earlier.empty()) {
+      earlier = Transfer(u"top.asm");
+      ASSERT_EQ(earlier.size(), 2u);
+    }
+    const auto parameters = StoredParameters(top);
+    ASSERT_EQ(parameters.size(), 5u) << "two items, of paths of two levels and one";
+    CPENSHelper2* link = NamedSelectionLink();
+    ASSERT_NE(link, nullptr);
+    const CPENSHelper2::SelectionMap listed = link->StoredSelections();
+
+    const std::string edit = c.edit;
+    if (edit == "create" || edit == "replace")
+      select({through({sub, inSub}, Surface(u"BASE", 0)), through({second}, Surface(u"BASE", 0))});
+    sim::Session::Get().Failures().FailOnce(c.function, PRO_TK_GENERAL_ERROR, c.k);
+    HRESULT fired = E_FAIL;
+    if (edit == "create") {
+      fired = Fire(_INSManagerEvents::DispidOnCreate, {VariantHolder(u"ns_web"), VariantHolder(LONG{0})});
+    } else if (edit == "replace") {
+      fired = Fire(_INSManagerEvents::DispidOnReplace, {VariantHolder(u"NS_BOSS")});
+    } else if (edit == "rename") {
+      fired = Fire(_INSManagerEvents::DispidOnRename, {VariantHolder(u"NS_BOSS"), VariantHolder(u"ns_top")});
+    } else {
+      fired = Fire(_INSManagerEvents::DispidOnDelete, {VariantHolder(u"NS_BOSS")});
+    }
+    ASSERT_EQ(fired, S_OK);
+
+    EXPECT_EQ(StoredParameters(top), parameters) << "no item, level or leftover changed";
+    EXPECT_EQ(link->StoredSelections(), listed);
+    EXPECT_EQ(Transfer(u"top.asm"), earlier);
+  }
 }
 
 }  // namespace
