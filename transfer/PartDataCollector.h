@@ -27,6 +27,7 @@
 
 class CQXPlugInObject;
 class KeyFilter;
+class QXStream;
 struct HostAssemblyPart;
 struct VertexEnds;
 struct IStream;
@@ -170,9 +171,19 @@ class PartDataCollector {
   HRESULT TransferFacetedSurfaces(HostGeometryBuilder* target, int bodyKinds, int mixedBodyChoice, int flag);
   HRESULT TransferFacetedPart(HostGeometryBuilder* target, int bodyKinds, int mixedBodyChoice, int flag);
   // Refresh: writes the stream's values into the model; *changed becomes 1
-  // when a value changed.
+  // when a value changed. S_OK; E_FAIL for an unknown stream version or a
+  // dimension the model refused; E_INVALIDARG for a name the model lacks or a
+  // parameter that could not be changed.
   HRESULT ApplyParameterUpdate(BSTR name, IStream* stream, int* changed);
-  // Refresh: reads the stored part record (fingerprint and transform when present).
+  // The value step: the count and the entries, read on by the reader that
+  // read the stream's header (so a count is never taken for a byte-order mark).
+  HRESULT UpdateParametersFromStream(BSTR name, QXStream& reader, int* changed);
+  // Visit actions of the value step: the dimension or parameter whose
+  // upper-cased name is updateName takes updateValue.
+  ProError OnDimension(ProDimension* dimension, ProError status);
+  ProError OnParameter(ProParameter* parameter, ProError status);
+  // Refresh: reads the stored part record (fingerprint and transform when
+  // present; a transform that is not whole and finite is not given).
   HRESULT ReadPartRecord(IStream* stream, BSTR* fingerprint, double transform[16]);
   // Layers: the quilts and curves on layers that are not shown go into
   // excludedIds (always 0); the names of the pending selections reach the
@@ -284,7 +295,8 @@ class PartDataCollector {
   std::vector<std::int32_t> shellEdgeIdScratch;
   std::int32_t updateFound = 0;
   std::int32_t updateChanged = 0;
-  char updateName[264]{};
+  // The upper-cased name of the entry being applied (narrow text).
+  std::string updateName;
   double updateValue = 0;
   std::map<std::int32_t, std::int32_t> referenceNumbers;
   std::map<std::int32_t, std::int32_t> curveNumbers;

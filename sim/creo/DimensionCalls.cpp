@@ -42,8 +42,9 @@ ProError ProDimensionValueSet(ProDimension* dimension, double value) {
   Model* model = nullptr;
   sim::Dimension* d = sim::DimensionOf(dimension, &model);
   if (!d || !std::isfinite(value)) return PRO_TK_BAD_INPUTS;
-  // A reference dimension measures; it can't be set.
-  if (d->reference) return PRO_TK_CANT_MODIFY;
+  // A reference dimension measures and a relation sets a driven one; neither
+  // can be set.
+  if (d->reference || d->RelationDriven()) return PRO_TK_CANT_MODIFY;
   d->value = value;
   model->Touch();
   return PRO_TK_NO_ERROR;

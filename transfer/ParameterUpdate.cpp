@@ -1,0 +1,168 @@
+// Refresh write-back: the values the host kept for a part (or for the root
+// assembly) are written into the model's dimensions and parameters before
+// the model is regenerated and read again.
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/Bstr.h"
+#include "platform/TextConversion.h"
+#include "plugin/CQXPlugInObject.h"
+#include "plugin/CreoMessage.h"
+#include "plugin/MessageKeys.h"
+#include "plugin/QXIStream.h"
+#include "transfer/PartDataCollector.h"
+#include "transfer/PartStreamEntries.h"
+#include "transfer/VisitTrampoline.h"
+
+namespace {
+
+constexpr std::u16string_view kAssemblyStream = u"Assembly";
+// Room for a TOOLKIT name in narrow text, whatever its characters.
+constexpr std::size_t kNarrowNameSize = PRO_NAME_SIZE * 4;
+
+// Upper-cases A to Z in place, as the C runtime does in the "C" locale.
+std::string UpperCased(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A TOOLKIT name as the narrow, upper-cased text it is compared as.
+std::string ComparableName(const char16_t* name) {
+  char narrow[kNarrowNameSize] = {};
+  TkWstringToString(narrow, sizeof narrow, name);
+  return UpperCased(narrow);
+}
+
+// The integer a value becomes, when there is one: not for NaN, an infinity
+// or a value beyond the integer range.
+bool IntegerOf(double value, int& integer) {
+  const double truncated = std::trunc(value);
+  if (!std::isfinite(value) || truncated < std::numeric_limits<int>::min() ||
+      truncated > std::numeric_limits<int>::max())
+    return false;
+  integer = static_cast<int>(truncated);
+  return true;
+}
+
+}  // namespace
+
+HRESULT PartDataCollector::ApplyParameterUpdate(BSTR name, IStream* stream, int* changed) {
+  if (!stream || !changed) return E_POINTER;
+  QXIStream reader(stream, QXIStream::kModeRead);
+  if (!ReadKnownVersion(reader, plugIn)) return E_FAIL;
+  if (platform::BstrView(name) == kAssemblyStream) {
+    stampVersion = 0;
+    reader.ReadInt32Array(&stampVersion, 1);
+    stampDate = 0;
+    reader.ReadInt32Array(&stampDate, 1);
+  } else {
+    std::int32_t partId = 0;
+    reader.ReadInt32Array(&partId, 1);
+  }
+  const HRESULT hr = UpdateParametersFromStream(name, reader, changed);
+  if (FAILED(hr)) {
+    if (plugIn) plugIn->ReportError(keys::kParameterUpdate);
+    return hr;
+  }
+  return S_OK;
+}
+
+HRESULT PartDataCollector::UpdateParametersFromStream(BSTR name, QXStream& reader, int* changed) {
+  updateChanged = 0;
+  std::int32_t count = 0;
+  reader.ReadInt32Array(&count, 1);
+  if (count <= 0) return S_OK;
+
+  if (platform::BstrView(name) != kAssemblyStream && hostModel && plugIn) {
+    BstrHolder text;
+    hostModel->GetMessageText(0, BstrHolder(keys::kUpdatePart), text.Put());
+    text.Append(platform::BstrView(name));
+    plugIn->SetPhaseMessage(text.Detach());
+    plugIn->ReportProgress(0);
+  }
+
+  // The count comes from outside: the loop ends with the stream's data, and
+  // an entry the stream holds only in part is not applied.
+  for (std::int32_t i = 0; i < count; ++i) {
+    PartStreamEntry entry;
+    if (!ReadPartStreamEntry(reader, entry)) break;
+    updateName = UpperCased(platform::ToUtf8(entry.name));
+    updateValue = entry.value;
+    updateFound = 0;
+
+    const ProError dimensions = ProSolidDimensionVisit(
+        model, false, VisitTrampoline<&PartDataCollector::OnDimension, ProDimension*>, nullptr, this);
+    if (dimensions != PRO_TK_NO_ERROR && updateFound == 1) return E_FAIL;
+    ProModelitem modelItem{};
+    if (updateFound == 0 && ProMdlToModelitem(model, &modelItem) == PRO_TK_NO_ERROR) {
+      const ProError parameters = ProParameterVisit(
+          &modelItem, nullptr, VisitTrampoline<&PartDataCollector::OnParameter, ProParameter*>, this);
+      if (parameters != PRO_TK_NO_ERROR && parameters != PRO_TK_PICK_ABOVE) return E_INVALIDARG;
+    }
+    if (updateFound == 0) return E_INVALIDARG;
+  }
+  if (updateChanged == 1) *changed = 1;
+  return S_OK;
+}
+
+ProError PartDataCollector::OnDimension(ProDimension* dimension, ProError) {
+  ProName symbol{};
+  // A dimension whose symbol can't be read can't be the one sought: the
+  // search goes on over the others.
+  if (ProDimensionSymbolGet(dimension, symbol) != PRO_TK_NO_ERROR) return PRO_TK_NO_ERROR;
+  if (ComparableName(symbol) != updateName) return PRO_TK_NO_ERROR;
+  updateFound = 1;
+
+  bool relationDriven = false;
+  ProDimensionIsReldriven(dimension, &relationDriven);
+  if (relationDriven) return PRO_TK_NO_ERROR;
+  double current = 0;
+  ProDimensionValueGet(dimension, &current);
+  if (current == updateValue) return PRO_TK_NO_ERROR;
+  // No model holds a value that is not a number.
+  if (!std::isfinite(updateValue)) return PRO_TK_BAD_INPUTS;
+  if (const ProError status = ProDimensionValueSet(dimension, updateValue); status != PRO_TK_NO_ERROR)
+    return status;
+  updateChanged = 1;
+  return PRO_TK_NO_ERROR;
+}
+
+ProError PartDataCollector::OnParameter(ProParameter* parameter, ProError) {
+  if (ComparableName(parameter->name) != updateName) return PRO_TK_NO_ERROR;
+  updateFound = 1;
+
+  ProParamvalue value{};
+  int type = 0;
+  double current = 0;
+  int currentInteger = 0;
+  if (ProParameterValueGet(parameter, &value) != PRO_TK_NO_ERROR ||
+      TkParamValueTypeGet(&value, &type) != PRO_TK_NO_ERROR ||
+      TkParamValueGet(&value, &current, &currentInteger) != PRO_TK_NO_ERROR)
+    return PRO_TK_CANT_MODIFY;
+  if (type == PRO_PARAM_INTEGER)
+    current = currentInteger;
+  else if (type != PRO_PARAM_DOUBLE)
+    return PRO_TK_CANT_MODIFY;
+  if (current == updateValue) return PRO_TK_PICK_ABOVE;
+
+  if (type == PRO_PARAM_DOUBLE) {
+    if (!std::isfinite(updateValue) || TkParamValueSet(&value, updateValue, PRO_PARAM_DOUBLE) != PRO_TK_NO_ERROR)
+      return PRO_TK_CANT_MODIFY;
+  } else {
+    // A value with no integer (NaN, an infinity, beyond the range) is
+    // refused, never cut into one.
+    int integer = 0;
+    if (!IntegerOf(updateValue, integer)) return PRO_TK_CANT_MODIFY;
+    if (std::fabs(updateValue - integer) > 1e-6) {
+      ShowCreoMessage(keys::kTruncationFirstMessage, parameter->name);
+      ShowCreoMessage(keys::kTruncationSecondMessage);
+      if (plugIn) plugIn->ReportWarning(std::u16string_view(parameter->name), keys::kTruncated);
+    }
+    if (TkParamValueSet(&value, integer, PRO_PARAM_INTEGER) != PRO_TK_NO_ERROR) return PRO_TK_CANT_MODIFY;
+  }
+  if (ProParameterValueSet(parameter, &value) != PRO_TK_NO_ERROR) return PRO_TK_CANT_MODIFY;
+  updateChanged = 1;
+  return PRO_TK_PICK_ABOVE;
+}
