@@ -184,4 +184,54 @@ TEST_F(NamedSelectionAssemblyTest, AnItemWithoutAPathIsStoredAndFoundInThePartFo
   EXPECT_TRUE(Stored(*top).empty());
 }
 
+TEST_F(NamedSelectionAssemblyTest, ANameWhosePathCannotBeHeldIsRefusedWhole) {
+  // Parameter names hold 31 characters, and a level's name is two longer
+  // than its item's: "KVAC" + id + "_" + level + "_" + counter + "_" + name.
+  const std::u16string levelPrefix = Join({u"KVAC", N(face), u"_0_0_"});
+  const std::u16string fits(31 - levelPrefix.size(), u'A');
+  const std::u16string over = fits + u"BC";  // its item's name fits, its levels' do not
+  ASSERT_EQ(Join({u"KVNS", N(face), u"_0_", over}).size(), 31u);
+
+  Buffer({NamedSelectionLinkTest::Item(*top, {sub, inSub}, PRO_ITEM_SURFACE, face),
+          NamedSelectionLinkTest::Item(*top, {second}, PRO_ITEM_SURFACE, face)});
+  ASSERT_EQ(CreateFromBuffer(over), S_OK);
+  EXPECT_TRUE(Stored(*top).empty());
+  EXPECT_TRUE(Listed().empty());
+  EXPECT_EQ(ManagerMessages(), Lines{u"NS_NO_NAME_CREATE"});
+
+  Buffer({NamedSelectionLinkTest::Item(*top, {sub, inSub}, PRO_ITEM_SURFACE, face),
+          NamedSelectionLinkTest::Item(*top, {second}, PRO_ITEM_SURFACE, face)});
+  ASSERT_EQ(CreateFromBuffer(fits), S_OK);
+  const Stores whole = Merged({Item(u's', face, 0, fits, {sub, inSub}), Item(u's', face, 1, fits, {second})});
+  EXPECT_EQ(Stored(*top), whole);
+  EXPECT_TRUE(ManagerMessages().empty());
+
+  // Renamed to the longer name: refused, nothing moved.
+  ASSERT_EQ(Rename(fits, over), S_OK);
+  EXPECT_EQ(Stored(*top), whole);
+  EXPECT_EQ(Listed().size(), 2u);
+  EXPECT_EQ(ManagerMessages(), Lines{u"NS_NO_RENAME_SEL"});
+}
+
+TEST_F(NamedSelectionAssemblyTest, NamesOutsideAsciiAreStoredAndFoundWhole) {
+  sim::Model& part = sim::BuildBlockPart(u"BLÖCK");
+  sim::Model& assembly = Show(sim::ModelBuilder::Assembly(u"ÄSM").Component(u"BLÖCK", PRO_MDL_PART).Build());
+  Command();
+  const int component = assembly.FindFeature(u"BLÖCK")->id;
+  const int surface = Surfaces(part, u"BLOCK").at(1);
+  Buffer({NamedSelectionLinkTest::Item(assembly, {component}, PRO_ITEM_SURFACE, surface)});
+  ASSERT_EQ(CreateFromBuffer(u"flügel"), S_OK);
+  EXPECT_EQ(Stored(assembly), (Stores{{Join({u"KVNS", N(surface), u"_0_FLÜGEL"}), Join({u"s", N(surface), u":BLÖCK:1:0"})},
+                                      {Join({u"KVAC", N(surface), u"_0_0_FLÜGEL"}), N(component)}}));
+  const std::u16string name = u"FLÜGEL";
+
+  // Read back by the next command, highlighted through its path.
+  Command();
+  EXPECT_EQ(Listed(), Lines{Join({name, u"=s", N(surface), u":BLÖCK:1:0"})});
+  ASSERT_EQ(Highlight(name), S_OK);
+  ASSERT_EQ(session().HighlightedSelections().size(), 1u);
+  EXPECT_EQ(session().HighlightedSelections()[0]->item->owner, part.Handle());
+  EXPECT_TRUE(ManagerMessages().empty());
+}
+
 }  // namespace

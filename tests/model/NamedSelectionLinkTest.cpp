@@ -191,6 +191,40 @@ TEST_F(NamedSelectionLinkTest, TheCheckTakesItsCountByReferenceOrByValueAndNothi
   EXPECT_EQ(Stored(block).size(), 1u);
 }
 
+TEST_F(NamedSelectionLinkTest, AnEventWithArgumentsOfTheWrongKindChangesNothing) {
+  sim::Model& block = Show(StoredBlock());
+  Command();
+  const auto stored = Stored(block);
+  const Lines listed = Listed();
+  ComPtr<IUnknown> object(host->Manager()->GetUnknown());
+  struct Case {
+    DISPID id;
+    std::vector<VariantHolder> args;
+    HRESULT result;
+  };
+  const Case cases[] = {
+      {_INSManagerEvents::DispidOnSelect, {VariantHolder(object.Get())}, DISP_E_TYPEMISMATCH},
+      {_INSManagerEvents::DispidOnReplace, {VariantHolder(object.Get())}, DISP_E_TYPEMISMATCH},
+      {_INSManagerEvents::DispidOnDelete, {VariantHolder(object.Get())}, DISP_E_TYPEMISMATCH},
+      {_INSManagerEvents::DispidOnRename, {VariantHolder(u"FLANGE"), VariantHolder(object.Get())},
+       DISP_E_TYPEMISMATCH},
+      {_INSManagerEvents::DispidOnCreate, {VariantHolder(u"NEW"), VariantHolder(u"not a number")},
+       DISP_E_TYPEMISMATCH},
+      {_INSManagerEvents::DispidOnSelect, {}, DISP_E_BADPARAMCOUNT},
+      {_INSManagerEvents::DispidOnReplace, {}, DISP_E_BADPARAMCOUNT},
+      {_INSManagerEvents::DispidOnDelete, {}, DISP_E_BADPARAMCOUNT},
+      {_INSManagerEvents::DispidOnDelete, {VariantHolder(u"FLANGE"), VariantHolder(u"WEB")}, DISP_E_BADPARAMCOUNT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(Fire(c.id, c.args), c.result);
+    EXPECT_EQ(Stored(block), stored);
+    EXPECT_EQ(Listed(), listed);
+    EXPECT_TRUE(Highlighted().empty());
+  }
+  EXPECT_TRUE(ManagerMessages().empty()) << "no handler ran";
+}
+
 TEST_F(NamedSelectionLinkTest, AManagerThatFailsEveryCallIsSurvived) {
   const char* operations[] = {"Open", "Show", "SetBusy", "ShowMessage", "GetNameList", "Close"};
   for (const char* operation : operations) {

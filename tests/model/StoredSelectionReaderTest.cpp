@@ -45,8 +45,15 @@ TEST_F(StoredSelectionReaderTest, APartsItemsAreKeyedByTheModelsName) {
   p.Add(u"KVNS10", Text(u"s10"));
   p.Add(u"KVNS11_HALF", Text(u"s11:A"));        // an assembly form without its fields
   p.Add(u"OTHER", Text(u"s12"));
+  p.Add(u"KVNS13_FLÄNSCH", Text(u"s13"));        // not ASCII
+  p.Add(u"KVNS2147483648_BIG", Text(u"s1"));     // an id no item has
+  p.Add(u"KVNS14_ABCDEFGHIJKLMNOPQRSTUVWX", Text(u"s14"));  // 31 characters
   Open(part, u"C:\\m\\bracket.prt.4");
-  EXPECT_EQ(Read(), (Keys{{u"41:bracket", u"FLANGE"}, {u"41:bracket", u"MY_SEL"}, {u"7:bracket", u"WEB"}}));
+  EXPECT_EQ(Read(), (Keys{{u"41:bracket", u"FLANGE"},
+                          {u"41:bracket", u"MY_SEL"},
+                          {u"7:bracket", u"WEB"},
+                          {u"13:bracket", u"FLÄNSCH"},
+                          {u"14:bracket", u"ABCDEFGHIJKLMNOPQRSTUVWX"}}));
 }
 
 TEST_F(StoredSelectionReaderTest, AnAssemblysItemsAreKeyedByTheirComponentPath) {
@@ -71,12 +78,25 @@ TEST_F(StoredSelectionReaderTest, AnAssemblysItemsAreKeyedByTheirComponentPath) 
   p.Add(u"KVNS7_0_DEEP", Text(u"e7:PIN:26:0"));
   p.Add(u"KVNS7_0_HUGE", Text(u"e7:PIN:1000:0"));
   p.Add(u"KVNS7_OWN", Text(u"s7"));
+  // A level edited into a text ends the path there; a component model
+  // name that is not ASCII is only carried.
+  p.Add(u"KVNS8_0_TEXT", Text(u"e8:PIN:2:0"));
+  level(u"KVAC8_0_0_TEXT", 4);
+  p.Add(u"KVAC8_1_0_TEXT", Text(u"5"));
+  p.Add(u"KVNS9_0_ÜBER", Text(u"e9:BLÖCK:1:0"));
+  level(u"KVAC9_0_0_ÜBER", 6);
+  // The value's id is not the name's: the name's is the key's.
+  p.Add(u"KVNS10_0_ODD", Text(u"e11:PIN:1:0"));
+  level(u"KVAC11_0_0_ODD", 7);
   Open(top, u"C:\\m\\top.asm");
   EXPECT_EQ(Read(), (Keys{{u"41:8,12", u"FLANGE"},
                           {u"41:9,12", u"FLANGE"},
                           {u"5:3", u"MY_SEL"},
                           {u"6:", u"LOST"},
-                          {u"7:top", u"OWN"}}));
+                          {u"7:top", u"OWN"},
+                          {u"8:4", u"TEXT"},
+                          {u"9:6", u"ÜBER"},
+                          {u"10:7", u"ODD"}}));
 }
 
 TEST_F(StoredSelectionReaderTest, EveryTransferStartsFromNoStoredSelection) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
+#include "model/CPENSHelper2.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "plugin/CreoShellState.h"
 #include "plugin/IntegrationRegistry.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/Session.h"
+#include "sim/host/RecordingSelectionManager.h"
 
 namespace {
 
@@ -34,9 +36,14 @@ TEST_F(CreoCommandsTest, TheNamedSelectionCommandNeedsAShownModel) {
   session.Failures().FailOnce("ProWindowCurrentGet", PRO_TK_GENERAL_ERROR);
   EXPECT_EQ(OnStartNamedSelection(), 0);
   EXPECT_EQ(session.Failures().CallCount("ProWindowMdlGet"), 1);
+  EXPECT_EQ(NamedSelectionLink(), nullptr);
+  EXPECT_EQ(host->Manager(), nullptr);
   session.Show(sim::ModelBuilder::Part(u"bracket").Build());
   EXPECT_EQ(OnStartNamedSelection(), 0);
   EXPECT_EQ(session.Failures().CallCount("ProWindowMdlGet"), 2);
+  ASSERT_NE(NamedSelectionLink(), nullptr);
+  ASSERT_NE(host->Manager(), nullptr);
+  EXPECT_EQ(host->Manager()->SinkCount(), 1u) << "opened and subscribed";
 }
 
 }  // namespace

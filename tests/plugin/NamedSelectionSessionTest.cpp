@@ -115,6 +115,11 @@ TEST_F(NamedSelectionSessionTest, EachEditOfTheManagerIsWhatTheNextTransferReads
   const int top = Surface(u"BOSS", 0);
   const int side = Surface(u"BOSS", 1);
   const int base = Surface(u"BASE", 0);
+  // The second item refused: none of the selection is stored.
+  Select({{PRO_ITEM_SURFACE, top}, {PRO_ITEM_SURFACE, side}});
+  sim::Session::Get().Failures().FailOnce("ProParameterCreate", PRO_TK_GENERAL_ERROR, 2);
+  ASSERT_EQ(Fire(_INSManagerEvents::DispidOnCreate, {VariantHolder(u"ns_flange"), VariantHolder(LONG{0})}), S_OK);
+  EXPECT_TRUE(Transfer().empty());
   Select({{PRO_ITEM_SURFACE, top}, {PRO_ITEM_SURFACE, side}});
   ASSERT_EQ(Fire(_INSManagerEvents::DispidOnCreate, {VariantHolder(u"ns_flange"), VariantHolder(LONG{0})}), S_OK);
   const Named flange{{KeyOf(top), u"NamedSelection:NS_FLANGE"}, {KeyOf(side), u"NamedSelection:NS_FLANGE"}};
