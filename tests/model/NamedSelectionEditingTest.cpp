@@ -327,6 +327,7 @@ TEST_F(NamedSelectionEditingTest, ARefusalAtAnyStepLeavesTheSelectionsAsTheyWere
     const char* function;
     int k;  // the k-th call of the function in the edit
     std::function<void(NamedSelectionEditingTest&)> edit;
+    Lines reports;
   };
   const auto rename = [](NamedSelectionEditingTest& t) { t.Rename(u"FLANGE", u"RIB"); };
   const auto remove = [](NamedSelectionEditingTest& t) { t.Delete(u"FLANGE"); };
@@ -339,14 +340,15 @@ TEST_F(NamedSelectionEditingTest, ARefusalAtAnyStepLeavesTheSelectionsAsTheyWere
     t.CreateFromBuffer(u"WEB");
   };
   const Case cases[] = {
-      {"create: the second item", "ProParameterCreate", 2, create},
-      {"rename: the first new item", "ProParameterCreate", 1, rename},
-      {"rename: the third new item", "ProParameterCreate", 3, rename},
-      {"rename: an old item", "ProParameterDelete", 2, rename},
-      {"delete: the second item", "ProParameterDelete", 2, remove},
-      {"replace: an old item", "ProParameterDelete", 3, replace},
-      {"replace: a new item", "ProParameterCreate", 2, replace},
-      {"replace: the check", "ProSelbufferSelectionsGet", 2, replace},
+      {"create: the second item", "ProParameterCreate", 2, create, {u"NS_NO_NAME_CREATE"}},
+      {"rename: the first new item", "ProParameterCreate", 1, rename, {u"NS_NO_RENAME_SEL"}},
+      {"rename: the third new item", "ProParameterCreate", 3, rename, {u"NS_NO_RENAME_SEL"}},
+      {"rename: an old item", "ProParameterDelete", 2, rename, {u"NS_NO_RENAME_SEL"}},
+      {"delete: the second item", "ProParameterDelete", 2, remove, {u"NS_PE_DELETE_FAIL"}},
+      {"replace: an old item", "ProParameterDelete", 3, replace, {u"NS_PE_DELETE_FAIL"}},
+      {"replace: a new item", "ProParameterCreate", 2, replace, {u"NS_NO_NAME_CREATE"}},
+      {"replace: the check", "ProSelbufferSelectionsGet", 2, replace,
+       {u"NS_PE_INVALID_SEL_SET", u"NS_NO_ENT_TO_REPL"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -359,7 +361,7 @@ TEST_F(NamedSelectionEditingTest, ARefusalAtAnyStepLeavesTheSelectionsAsTheyWere
     c.edit(*this);
     EXPECT_EQ(Stored(*bracket), before);
     EXPECT_EQ(Listed(), listed);
-    EXPECT_FALSE(ManagerMessages().empty()) << "the refusal is reported";
+    EXPECT_EQ(ManagerMessages(), c.reports) << "the refusal is reported, once";
   }
 }
 

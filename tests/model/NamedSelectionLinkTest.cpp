@@ -255,6 +255,23 @@ TEST_F(NamedSelectionLinkTest, AManagerThatFailsEveryCallIsSurvived) {
   for (int type : kNotificationTypes) EXPECT_FALSE(session().Notifications().count(type)) << type;
 }
 
+TEST_F(NamedSelectionLinkTest, WithoutTheHostsTextsAReportShowsAnEmptyText) {
+  for (const char* fault : {"HostModel::Create", "HostModel::GetMessageText"}) {
+    SCOPED_TRACE(fault);
+    TearDown();
+    SetUp();
+    host->Faults().FailFrom(fault, 1);
+    Show(StoredBlock());
+    Command();
+    ASSERT_NE(NamedSelectionLink(), nullptr);
+    CreoMessages();
+    EXPECT_EQ(Link().OnDelete(BstrHolder(u"")), E_INVALIDARG);
+    EXPECT_EQ(ManagerMessages(), Lines{u""});
+    EXPECT_EQ(CreoMessages(), std::vector<std::string>{"KVVER18_2 NamedSelection_Mgr_InvalidDeleteSelection_version182"});
+    EXPECT_EQ(Listed().size(), 5u) << "the link works all the same";
+  }
+}
+
 TEST_F(NamedSelectionLinkTest, WithoutACurrentModelNothingIsListedOrStored) {
   sim::Model& block = Show(StoredBlock());
   creoFaults().FailFrom("ProMdlCurrentGet", PRO_TK_GENERAL_ERROR);

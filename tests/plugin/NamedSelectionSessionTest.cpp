@@ -259,6 +259,11 @@ TEST_F(NamedSelectionSessionTest, AStepTheCadProgramRefusesInAnAssemblyLeavesThe
     const std::string edit = c.edit;
     if (edit == "create" || edit == "replace")
       select({through({sub, inSub}, Surface(u"BASE", 0)), through({second}, Surface(u"BASE", 0))});
+    const auto reports = [&] {
+      const auto& calls = host->Data().managerCalls;
+      return std::count_if(calls.begin(), calls.end(), [](const auto& call) { return call.operation == "ShowMessage"; });
+    };
+    const auto reportsBefore = reports();
     sim::Session::Get().Failures().FailOnce(c.function, PRO_TK_GENERAL_ERROR, c.k);
     HRESULT fired = E_FAIL;
     if (edit == "create") {
@@ -271,6 +276,7 @@ TEST_F(NamedSelectionSessionTest, AStepTheCadProgramRefusesInAnAssemblyLeavesThe
       fired = Fire(_INSManagerEvents::DispidOnDelete, {VariantHolder(u"NS_BOSS")});
     }
     ASSERT_EQ(fired, S_OK);
+    EXPECT_EQ(reports(), reportsBefore + 1) << "the refusal is reported once";
 
     EXPECT_EQ(StoredParameters(top), parameters) << "no item, level or leftover changed";
     EXPECT_EQ(link->StoredSelections(), listed);
