@@ -37,16 +37,23 @@ HRESULT CQXPlugInObject::GetAssembly(BSTR bsDocName, IUnknown* piInputStream) {
     RestoreRegenFailureHandling();
     return hr;
   } catch (...) {
-    try {
-      // The user's session must not keep the transfer's option, nor the host
-      // model the failed transfer's parts.
-      if (optionSaved) RestoreRegenFailureHandling();
-      EndTransfer();
-      DropCollector();
-      ReportError(keys::kException);
+    // The user's session must not keep the transfer's option, nor the host
+    // model the failed transfer's parts. Each step on its own: memory may
+    // still be short, and a report that fails must not keep the host model
+    // from its reset.
+    const auto tryStep = [](auto&& step) {
+      try {
+        step();
+      } catch (...) {
+      }
+    };
+    if (optionSaved) tryStep([&] { RestoreRegenFailureHandling(); });
+    tryStep([&] { EndTransfer(); });
+    tryStep([&] { DropCollector(); });
+    tryStep([&] { ReportError(keys::kException); });
+    tryStep([&] {
       if (m_pHostModel) m_pHostModel->Reset();
-    } catch (...) {
-    }
+    });
     return DISP_E_EXCEPTION;
   }
 }

@@ -7,6 +7,7 @@
 
 #include "AssemblyFixture.h"
 #include "model/SubassemblyPartMap.h"
+#include "platform/TaskMemory.h"
 
 namespace {
 
@@ -118,32 +119,49 @@ TEST_F(AssemblyFailureTest, AFailureOfTheWalkFailsTheTransferWithNothingSaved) {
   }
 }
 
-// When the host can't make a container, the sub-assembly's parts land in
-// the level above.
+// When the host can't make a container, or answers success without one,
+// the sub-assembly's parts land in the level above.
 TEST_F(AssemblyFailureTest, WithoutAContainerTheComponentsLandOneLevelUp) {
-  sim::Model& top = StandardTree();
-  hostFaults().FailOnce("HostModel::CreateChildPart", Next("HostModel::CreateChildPart", 1));
-  ASSERT_EQ(Transfer(top, Settings(0)), S_OK);
-  const simhost::PartRecord* p2 = SavedPart(Key(u"p2", {sub_, p2_}));
-  ASSERT_NE(p2, nullptr);
-  EXPECT_EQ(p2->parent, SavedPart(u"top.asm")->id);
-  EXPECT_TRUE(SameTransform(Elements(*p2), ExpectedTransform(top, {sub_, p2_})));
+  for (const bool empty : {false, true}) {
+    sim::Session::Reset();
+    sim::Model& top = StandardTree();
+    const int call = Next("HostModel::CreateChildPart", 1);
+    if (empty)
+      hostFaults().SucceedEmptyOnce("HostModel::CreateChildPart", call);
+    else
+      hostFaults().FailOnce("HostModel::CreateChildPart", call);
+    ASSERT_EQ(Transfer(top, Settings(0)), S_OK) << empty;
+    const simhost::PartRecord* p2 = SavedPart(Key(u"p2", {sub_, p2_}));
+    ASSERT_NE(p2, nullptr) << empty;
+    EXPECT_EQ(p2->parent, SavedPart(u"top.asm")->id) << empty;
+    EXPECT_TRUE(SameTransform(Elements(*p2), ExpectedTransform(top, {sub_, p2_}))) << empty;
+    ExpectWalkEmptied("no container");
+  }
 }
 
-// A further instance whose shared part the host refuses is left out; the
-// first and any later one stay.
+// A further instance whose shared part the host refuses, or doesn't hand
+// out, is left out with a warning; the first and any later one stay.
 TEST_F(AssemblyFailureTest, AnInstanceTheHostWontShareIsLeftOut) {
-  BoxPart(u"bolt");
-  sim::Model& top = sim::ModelBuilder::Assembly(u"top")
-                        .Component(u"bolt", PRO_MDL_PART, {}, u"B1")
-                        .Component(u"bolt", PRO_MDL_PART, {}, u"B2")
-                        .Component(u"bolt", PRO_MDL_PART, {}, u"B3")
-                        .Build();
-  hostFaults().FailOnce("HostModel::AttachSharedGeometry", Next("HostModel::AttachSharedGeometry", 1));
-  ASSERT_EQ(Transfer(top, Settings(0, false, true)), S_OK);
-  const auto key = [&](const char16_t* feature) { return Key(u"bolt", {top.FindFeature(feature)->id}); };
-  EXPECT_EQ(SavedGeometryNames(), (std::vector<std::u16string>{key(u"B1"), key(u"B3")}));
-  EXPECT_EQ(SavedPart(key(u"B3"))->sharedWith, SavedPart(key(u"B1"))->id);
+  for (const bool empty : {false, true}) {
+    sim::Session::Reset();
+    ClearEvents();
+    BoxPart(u"bolt");
+    sim::Model& top = sim::ModelBuilder::Assembly(u"top")
+                          .Component(u"bolt", PRO_MDL_PART, {}, u"B1")
+                          .Component(u"bolt", PRO_MDL_PART, {}, u"B2")
+                          .Component(u"bolt", PRO_MDL_PART, {}, u"B3")
+                          .Build();
+    const int call = Next("HostModel::AttachSharedGeometry", 1);
+    if (empty)
+      hostFaults().SucceedEmptyOnce("HostModel::AttachSharedGeometry", call);
+    else
+      hostFaults().FailOnce("HostModel::AttachSharedGeometry", call);
+    ASSERT_EQ(Transfer(top, Settings(0, false, true)), S_OK) << empty;
+    const auto key = [&](const char16_t* feature) { return Key(u"bolt", {top.FindFeature(feature)->id}); };
+    EXPECT_EQ(SavedGeometryNames(), (std::vector<std::u16string>{key(u"B1"), key(u"B3")})) << empty;
+    EXPECT_EQ(SavedPart(key(u"B3"))->sharedWith, SavedPart(key(u"B1"))->id) << empty;
+    EXPECT_EQ(Events(Type::Warning), std::vector<std::string>{SkipWarning("bolt")}) << empty;
+  }
 }
 
 // Every component's model is missing: each pass that meets one warns, the
@@ -212,6 +230,41 @@ TEST_F(AssemblyFailureTest, ACancelFromInsideAHostCallEndsTheWalkAtOnce) {
     EXPECT_EQ(hostFaults().Calls("HostModel::AttachGeometry"), attachedAtCancel) << what << ": no part after the cancel";
     EXPECT_TRUE(host.Data().saves.empty()) << what;
     ExpectWalkEmptied(what);
+  }
+}
+
+// An exception in the middle of the walk or after it (here: the module's
+// next allocations fail inside a host call) fails the transfer with nothing
+// saved and nothing of the walk left; the next transfer runs as if none
+// had failed.
+TEST_F(AssemblyFailureTest, AnExceptionDuringTheWalkLeavesNothingBehind) {
+  struct Case {
+    const char* operation;
+    int call;
+    std::size_t named;  // parts read by then
+  } cases[] = {{"HostModel::AttachGeometry", 3, 2}, {"HostAssemblyPart::GetChildren", 2, 3}};
+  for (const Case& c : cases) {
+    sim::Session::Reset();
+    sim::Model& top = StandardTree();
+    std::size_t mapped = 0, named = 0;
+    hostFaults().OnCall(c.operation, Next(c.operation, c.call), [&] {
+      mapped = SubassemblyParts().size();
+      named = plugIn->GetNamedPartMap()->size();
+      platform::TaskMemory::FailAllocation(1, 0);
+    });
+    const int resets = host.Data().resets;
+    const std::size_t saves = host.Data().saves.size();
+    const HRESULT hr = Transfer(top, Settings(0));
+    platform::TaskMemory::ClearFailure();
+    hostFaults().Clear();
+    EXPECT_TRUE(FAILED(hr)) << c.operation;
+    EXPECT_EQ(mapped, 1u) << c.operation << ": the walk had filled its maps";
+    EXPECT_EQ(named, c.named) << c.operation;
+    EXPECT_EQ(host.Data().saves.size(), saves) << c.operation;
+    EXPECT_GT(host.Data().resets, resets) << c.operation << ": the host model keeps none of its parts";
+    ExpectWalkEmptied(c.operation);
+    EXPECT_EQ(Transfer(top, Settings(0)), S_OK) << c.operation;
+    EXPECT_EQ(SavedGeometryNames().size(), 3u) << c.operation;
   }
 }
 
