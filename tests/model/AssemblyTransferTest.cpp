@@ -6,6 +6,7 @@
 #include "AssemblyFixture.h"
 #include "model/SubassemblyPartMap.h"
 #include "sim/creo/GeomModel.h"
+#include "sim/creo/StepDatum.h"
 #include "sim/creo/StepQuilt.h"
 #include "sim/creo/StepSolid.h"
 
@@ -208,6 +209,28 @@ TEST_F(AssemblyTest, TheRootsOwnBodiesLandInAPartOfTheirOwn) {
   ASSERT_EQ(names.size(), 1u);
   EXPECT_EQ(names[0]->value->text, u"top[" + platform::ToUtf16(std::to_string(quilt)) + u"]");
   ASSERT_NE(SavedPart(Key(u"bolt", {top.FindFeature(u"bolt")->id})), nullptr);
+}
+
+// An assembly whose only component is missing counts no part at all; its own
+// datum curve still reaches the host in a part of its own, and the progress
+// it sends stays within 100.
+TEST_F(AssemblyTest, AnAssemblyWithNoComponentToCountStillSendsItsOwnBodies) {
+  sim::Model& top = sim::ModelBuilder::Assembly(u"top")
+                        .Feature(u"TRACE", sim::kFeatureDatumCurve, sim::StepDatumLine({0, 0, 0}, {10, 0, 0}))
+                        .Component(u"ghost", PRO_MDL_PART)
+                        .Build();
+  simhost::SettingsValues settings = Settings(0);
+  settings.transferLineBodies = 1;
+  ASSERT_EQ(Transfer(top, settings), S_OK);
+  const simhost::PartRecord* own = SavedPart(u"top");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(host.Bodies(*own).size(), 1u);
+  EXPECT_EQ(SavedGeometryNames(), std::vector<std::u16string>{u"top"});
+  for (const simhost::EventRecord& event : host.Events()) {
+    if (event.type == simhost::EventRecord::Type::Progress) {
+      EXPECT_LE(event.total, 100u);
+    }
+  }
 }
 
 }  // namespace

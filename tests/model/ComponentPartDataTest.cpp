@@ -70,6 +70,23 @@ TEST_F(ComponentMassTest, NoMassPropertiesAreSentThatWereNotComputed) {
   }
 }
 
+// Without a host matrix the component has no placement to put its centre of
+// gravity in: none is sent, while its inertia (in its own axes) and its
+// volume still are.
+TEST_F(ComponentMassTest, WithoutAHostMatrixNoCentreOfGravityIsSent) {
+  sim::Model& top = Assembly();
+  ASSERT_EQ(Initialize(Settings(0)), S_OK);
+  session().Show(top);
+  FailNextHostCall("HostMatrix4::Create", E_OUTOFMEMORY);
+  ASSERT_EQ(TransferCurrent(), S_OK);
+  const simhost::PartRecord* part = SavedPart(key_);
+  ASSERT_NE(part, nullptr);
+  EXPECT_FALSE(part->transform);
+  EXPECT_FALSE(part->centreOfGravity);
+  EXPECT_TRUE(part->inertia);
+  EXPECT_NEAR(part->volume.value_or(0), 240, 1e-6);
+}
+
 // The assembly's unit-system index, by the name of its principal unit
 // system or else by its length unit, reaches every component's host part.
 TEST_F(AssemblyTest, TheAssemblysUnitSystemIndexGoesToEveryComponent) {

@@ -5,6 +5,10 @@
 #include <cstdlib>
 
 #include "ShellFixture.h"
+#include "host/ClassIds.h"
+#include "host/HostModel.h"
+#include "model/SubassemblyPartMap.h"
+#include "platform/ClassRegistry.h"
 #include "platform/Files.h"
 #include "platform/Module.h"
 #include "platform/PathMapping.h"
@@ -170,7 +174,14 @@ TEST_F(CreoApplicationTest, FailuresRefuseTheStart) {
 
 TEST_F(CreoApplicationTest, EndDisconnectsAndReportsTheProcessGone) {
   ASSERT_EQ(Start(), 0);
+  // A sub-assembly container the module still holds goes before the runtime.
+  ComPtr<HostModel> model;
+  ASSERT_EQ(OrvAtlCoCreateInstance(CLSID_HostModel, nullptr, CLSCTX_INPROC_SERVER, model), S_OK);
+  ComPtr<HostAssemblyPart> container;
+  ASSERT_EQ(model->CreatePart(container.Put()), S_OK);
+  SubassemblyParts().emplace(u"sub", container);
   CreoApplicationEnd();
+  EXPECT_TRUE(SubassemblyParts().empty());
   ASSERT_EQ(host->Data().connections.size(), 1u);
   EXPECT_TRUE(host->Data().connections[0].disconnected);
   EXPECT_EQ(host->Data().releasedProcesses, std::vector<ULONG>{GetCurrentProcessId()});
