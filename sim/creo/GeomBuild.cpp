@@ -31,15 +31,25 @@ GeomBuild& GeomBuild::operator=(GeomBuild&&) noexcept = default;
 void GeomBuild::BeginFeature(int featureId) { state_->feature = featureId; }
 int GeomBuild::CurrentFeature() const { return state_->feature; }
 
+std::string GeomBuildState::NextBody() { return "b" + std::to_string(bodies_[feature]++); }
+
 void GeomBuildState::Unite(const TopoDS_Shape& body) {
   if (body.IsNull()) throw GeomError("no body to add");
+  const std::string label = NextBody();
   if (Solid().IsNull()) {
     solid_ = body;
-    ClaimNewFaces(solid_, feature);
+    LabelBodyFaces(body, feature, label, nullptr, FacesOf(solid_));
     return;
   }
   BRepAlgoAPI_Fuse fuse(solid_, body);
-  Replace(fuse);
+  if (!fuse.IsDone()) throw GeomError("the operation failed");
+  const TopoDS_Shape result = fuse.Shape();
+  if (result.IsNull()) throw GeomError("the operation made nothing");
+  const TopTools_IndexedMapOfShape resultFaces = FacesOf(result);
+  CarryOrigins(fuse, resultFaces);
+  LabelBodyFaces(body, feature, label, &fuse, resultFaces);
+  solid_ = result;
+  ClaimNewFaces(solid_, feature);
 }
 
 void GeomBuildState::Include(const TopoDS_Shape& solids) {
@@ -50,12 +60,12 @@ void GeomBuildState::Include(const TopoDS_Shape& solids) {
     for (TopExp_Explorer it(solid_, TopAbs_SOLID); it.More(); it.Next()) builder.Add(all, it.Current());
   for (TopExp_Explorer it(solids, TopAbs_SOLID); it.More(); it.Next()) builder.Add(all, it.Current());
   solid_ = all;
-  ClaimNewFaces(solid_, feature);
+  LabelBodyFaces(solids, feature, NextBody(), nullptr, FacesOf(solid_));
 }
 
 void GeomBuildState::Subtract(const TopoDS_Shape& tool) {
   if (solid_.IsNull()) throw GeomError("nothing to cut from");
-  cuts_.push_back({feature, tool});
+  cuts_.push_back({feature, NextBody(), tool});
 }
 
 const TopoDS_Shape& GeomBuildState::Solid() {
@@ -77,33 +87,32 @@ void GeomBuildState::MakeCuts() {
   const TopoDS_Shape result = operation.Shape();
   if (result.IsNull()) throw GeomError("the operation made nothing");
   const TopTools_IndexedMapOfShape resultFaces = FacesOf(result);
-  CarryOwners(operation, resultFaces);
+  CarryOrigins(operation, resultFaces);
   // A face a tool made belongs to the feature of that tool.
-  for (const PendingCut& cut : cuts) {
-    for (TopExp_Explorer it(cut.tool, TopAbs_FACE); it.More(); it.Next()) {
-      const TopTools_ListOfShape& images = operation.Modified(it.Current());
-      if (images.IsEmpty() && resultFaces.Contains(it.Current()) && !faceOwners_.IsBound(it.Current()))
-        faceOwners_.Bind(it.Current(), cut.feature);
-      for (const TopoDS_Shape& image : images)
-        if (image.ShapeType() == TopAbs_FACE && !faceOwners_.IsBound(image)) faceOwners_.Bind(image, cut.feature);
-    }
-  }
+  for (const PendingCut& cut : cuts) LabelBodyFaces(cut.tool, cut.feature, cut.body, &operation, resultFaces);
   solid_ = result;
   ClaimNewFaces(solid_, cuts.back().feature);
 }
 
-void GeomBuildState::Replace(BRepBuilderAPI_MakeShape& operation) {
+void GeomBuildState::Replace(BRepBuilderAPI_MakeShape& operation, const std::vector<TopoDS_Shape>& generators) {
   if (!operation.IsDone()) throw GeomError("the operation failed");
   const TopoDS_Shape result = operation.Shape();
   if (result.IsNull()) throw GeomError("the operation made nothing");
-  CarryOwners(operation, FacesOf(result));
+  const TopTools_IndexedMapOfShape resultFaces = FacesOf(result);
+  CarryOrigins(operation, resultFaces);
+  for (size_t i = 0; i < generators.size(); ++i) {
+    int k = 0;
+    for (const TopoDS_Shape& made : operation.Generated(generators[i]))
+      if (made.ShapeType() == TopAbs_FACE && resultFaces.Contains(made) && !faceOrigins_.IsBound(made))
+        faceOrigins_.Bind(made, {feature, "g" + std::to_string(i) + "." + std::to_string(k++)});
+  }
   solid_ = result;
   ClaimNewFaces(solid_, feature);
 }
 
-void GeomBuildState::CarryOwners(BRepBuilderAPI_MakeShape& operation, const TopTools_IndexedMapOfShape& resultFaces) {
-  GeomFaceOwners carried;
-  for (GeomFaceOwners::Iterator it(faceOwners_); it.More(); it.Next()) {
+void GeomBuildState::CarryOrigins(BRepBuilderAPI_MakeShape& operation, const TopTools_IndexedMapOfShape& resultFaces) {
+  GeomFaceOrigins carried;
+  for (GeomFaceOrigins::Iterator it(faceOrigins_); it.More(); it.Next()) {
     const TopoDS_Shape& face = it.Key();
     if (operation.IsDeleted(face)) continue;
     const TopTools_ListOfShape& images = operation.Modified(face);
@@ -114,18 +123,29 @@ void GeomBuildState::CarryOwners(BRepBuilderAPI_MakeShape& operation, const TopT
     for (const TopoDS_Shape& image : images)
       if (image.ShapeType() == TopAbs_FACE && !carried.IsBound(image)) carried.Bind(image, it.Value());
   }
-  faceOwners_ = std::move(carried);
+  faceOrigins_ = std::move(carried);
 }
 
-int GeomBuildState::OwnerOf(const TopoDS_Shape& face) const {
-  const int* owner = faceOwners_.Seek(face);
-  return owner ? *owner : 0;
+void GeomBuildState::LabelBodyFaces(const TopoDS_Shape& body, int owner, const std::string& label,
+                                    BRepBuilderAPI_MakeShape* operation, const TopTools_IndexedMapOfShape& resultFaces) {
+  // A body made anew by the same step has its faces in the same order.
+  const TopTools_IndexedMapOfShape faces = FacesOf(body);
+  for (int i = 1; i <= faces.Extent(); ++i) {
+    const GeomFaceOrigin origin{owner, label + "f" + std::to_string(i)};
+    const TopTools_ListOfShape* images = operation ? &operation->Modified(faces(i)) : nullptr;
+    if (!images || images->IsEmpty()) {
+      if (resultFaces.Contains(faces(i)) && !faceOrigins_.IsBound(faces(i))) faceOrigins_.Bind(faces(i), origin);
+      continue;
+    }
+    for (const TopoDS_Shape& image : *images)
+      if (image.ShapeType() == TopAbs_FACE && !faceOrigins_.IsBound(image)) faceOrigins_.Bind(image, origin);
+  }
 }
 
 void GeomBuildState::ClaimNewFaces(const TopoDS_Shape& result, int owner) {
   const TopTools_IndexedMapOfShape faces = FacesOf(result);
   for (int i = 1; i <= faces.Extent(); ++i)
-    if (!faceOwners_.IsBound(faces(i))) faceOwners_.Bind(faces(i), owner);
+    if (!faceOrigins_.IsBound(faces(i))) faceOrigins_.Bind(faces(i), {owner, "n" + std::to_string(newFaces_[owner]++)});
 }
 
 }  // namespace sim

@@ -13,6 +13,7 @@
 #include <gp_Ax2.hxx>
 #include <gp_Pnt.hxx>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,18 @@ struct GeomOwnedCsys {
   std::u16string name;
 };
 
-using GeomFaceOwners = NCollection_DataMap<TopoDS_Shape, int, TopTools_ShapeMapHasher>;
+// Where a face of the solid comes from: the feature that made it and a label
+// that names it within that feature however the rest of the model changes:
+// the face of the feature's body it descends from ("b0f3": body 0, face 3),
+// the k-th face an operation generated from the feature's i-th generating
+// shape ("g1.0"), or, failing both, the k-th new face ("n2"). The modelling
+// algorithms' history carries it from a face to the faces that replace it.
+struct GeomFaceOrigin {
+  int feature = 0;
+  std::string label;
+};
+
+using GeomFaceOrigins = NCollection_DataMap<TopoDS_Shape, GeomFaceOrigin, TopTools_ShapeMapHasher>;
 
 class GeomBuildState {
  public:
@@ -63,25 +75,36 @@ class GeomBuildState {
   // solids), with every cut asked for made.
   const TopoDS_Shape& Solid();
   // Takes the result of an operation that was made on Solid(); faces it kept
-  // or modified keep their feature, new faces belong to the current feature.
-  void Replace(BRepBuilderAPI_MakeShape& operation);
+  // or modified keep their origin, new faces belong to the current feature:
+  // those generated from the i-th of `generators` (the shapes the step gave
+  // the operation, in the step's order) are labelled by it.
+  void Replace(BRepBuilderAPI_MakeShape& operation, const std::vector<TopoDS_Shape>& generators = {});
 
-  // The feature that made the face of Solid() (0 when none).
-  int OwnerOf(const TopoDS_Shape& face) const;
+  // The origin of a face of Solid() (null when none).
+  const GeomFaceOrigin* OriginOf(const TopoDS_Shape& face) const { return faceOrigins_.Seek(face); }
 
  private:
   struct PendingCut {
     int feature = 0;
+    std::string body;  // the tool's label within its feature
     TopoDS_Shape tool;
   };
 
   void MakeCuts();
-  void CarryOwners(BRepBuilderAPI_MakeShape& operation, const TopTools_IndexedMapOfShape& resultFaces);
-  void ClaimNewFaces(const TopoDS_Shape& result, int owner);
+  // The label of the next body the current feature brings.
+  std::string NextBody();
+  void CarryOrigins(BRepBuilderAPI_MakeShape& operation, const TopTools_IndexedMapOfShape& resultFaces);
+  // Labels the faces a body brought into the result (its own faces, or what
+  // the operation made of them).
+  void LabelBodyFaces(const TopoDS_Shape& body, int feature, const std::string& label,
+                      BRepBuilderAPI_MakeShape* operation, const TopTools_IndexedMapOfShape& resultFaces);
+  void ClaimNewFaces(const TopoDS_Shape& result, int feature);
 
   TopoDS_Shape solid_;
-  GeomFaceOwners faceOwners_;
+  GeomFaceOrigins faceOrigins_;
   std::vector<PendingCut> cuts_;
+  std::map<int, int> bodies_;    // feature -> bodies it brought so far
+  std::map<int, int> newFaces_;  // feature -> faces labelled as new so far
 };
 
 }  // namespace sim

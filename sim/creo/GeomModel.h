@@ -1,8 +1,9 @@
 // The geometry of one model of the session, as the CAD program shows it:
 // surfaces, contours, edges, quilts, datum curves, points and coordinate
 // systems with ids from the model's one id counter. A regeneration hands the
-// new geometry to Adopt, which keeps an item's id (and handle) wherever the
-// topology around it did not change.
+// new geometry to Adopt, which keeps the id (and handle) of every item that
+// still exists, also where the topology around it changed; new items take
+// new ids.
 //
 // This header carries no OpenCASCADE type; the items live in GeomModelState.
 #pragma once

@@ -91,20 +91,23 @@ std::vector<TopoDS_Face> InParameterOrder(std::vector<TopoDS_Face> faces) {
   return faces;
 }
 
-// Faces of one feature on one surface with one orientation form one surface
+using OriginOfFace = std::function<GeomFaceOrigin(const TopoDS_Shape&)>;
+
+// Faces of one origin on one surface with one orientation form one surface
 // of the model, however many pieces an operation cut it into.
-std::vector<std::vector<TopoDS_Face>> GroupFaces(const TopoDS_Shape& shape, const std::function<int(const TopoDS_Shape&)>& ownerOf,
-                                                 std::vector<int>& owners) {
+std::vector<std::vector<TopoDS_Face>> GroupFaces(const TopoDS_Shape& shape, const OriginOfFace& originOf,
+                                                 std::vector<GeomFaceOrigin>& origins) {
   TopTools_IndexedMapOfShape faces;
   TopExp::MapShapes(shape, TopAbs_FACE, faces);
   std::vector<std::vector<TopoDS_Face>> groups;
-  std::map<std::tuple<int, const void*, int>, std::vector<std::pair<TopLoc_Location, int>>> bySurface;
+  std::map<std::tuple<int, std::string, const void*, int>, std::vector<std::pair<TopLoc_Location, int>>> bySurface;
   for (int i = 1; i <= faces.Extent(); ++i) {
     const TopoDS_Face& face = TopoDS::Face(faces(i));
     TopLoc_Location location;
     const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, location);
-    const int owner = ownerOf(face);
-    auto& candidates = bySurface[{owner, surface.get(), static_cast<int>(face.Orientation())}];
+    GeomFaceOrigin origin = originOf(face);
+    auto& candidates =
+        bySurface[{origin.feature, origin.label, surface.get(), static_cast<int>(face.Orientation())}];
     auto found = std::find_if(candidates.begin(), candidates.end(),
                               [&](const auto& c) { return c.first.IsEqual(location); });
     if (found != candidates.end()) {
@@ -113,7 +116,7 @@ std::vector<std::vector<TopoDS_Face>> GroupFaces(const TopoDS_Shape& shape, cons
     }
     candidates.emplace_back(location, static_cast<int>(groups.size()));
     groups.push_back({face});
-    owners.push_back(owner);
+    origins.push_back(std::move(origin));
   }
   return groups;
 }
@@ -128,7 +131,10 @@ class Presenter {
     const SplitResult split = SplitClosed(solid);
     out_.solid = split.shape;
     const int first = static_cast<int>(out_.surfaces.size());
-    AddSurfaces(solid, split, -1, [&](const TopoDS_Shape& face) { return build.OwnerOf(face); });
+    AddSurfaces(solid, split, -1, [&](const TopoDS_Shape& face) {
+      const GeomFaceOrigin* origin = build.OriginOf(face);
+      return origin ? *origin : GeomFaceOrigin{};
+    });
     AddEdges(split.shape, first);
     AddShells();
   }
@@ -142,7 +148,13 @@ class Presenter {
     staged.feature = quilt.feature;
     staged.name = quilt.name;
     const int first = static_cast<int>(out_.surfaces.size());
-    AddSurfaces(quilt.shape, split, index, [&](const TopoDS_Shape&) { return quilt.feature; });
+    // A quilt's step makes its faces in the same order each time.
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(quilt.shape, TopAbs_FACE, faces);
+    const std::string label = staged.key.substr(staged.key.rfind('|') + 1) + "f";
+    AddSurfaces(quilt.shape, split, index, [&](const TopoDS_Shape& face) {
+      return GeomFaceOrigin{quilt.feature, "q" + label + std::to_string(faces.FindIndex(face))};
+    });
     for (int s = first; s < static_cast<int>(out_.surfaces.size()); ++s) staged.surfaces.push_back(s);
     out_.quilts.push_back(std::move(staged));
     AddEdges(split.shape, first);
@@ -208,12 +220,11 @@ class Presenter {
     return curve;
   }
 
-  void AddSurfaces(const TopoDS_Shape& original, const SplitResult& split, int quilt,
-                   const std::function<int(const TopoDS_Shape&)>& ownerOf) {
+  void AddSurfaces(const TopoDS_Shape& original, const SplitResult& split, int quilt, const OriginOfFace& originOf) {
     TopTools_IndexedMapOfShape splitFaces;
     TopExp::MapShapes(split.shape, TopAbs_FACE, splitFaces);
-    std::vector<int> owners;
-    const auto groups = GroupFaces(original, ownerOf, owners);
+    std::vector<GeomFaceOrigin> origins;
+    const auto groups = GroupFaces(original, originOf, origins);
     for (size_t g = 0; g < groups.size(); ++g) {
       std::vector<std::vector<TopoDS_Face>> pieces;
       bool divided = false;
@@ -237,13 +248,19 @@ class Presenter {
         surfaces.emplace_back();
         for (auto& faces : pieces) surfaces.back().insert(surfaces.back().end(), faces.begin(), faces.end());
       }
-      for (auto& faces : surfaces) AddSurface(std::move(faces), owners[g], quilt);
+      // The key names the surface by its origin, so that it keeps its id
+      // whatever else of its feature or the model changed; a closed face's
+      // halves are told apart by their place on it.
+      std::string key = "S|" + std::to_string(origins[g].feature) + "|" + origins[g].label;
+      if (const int repeat = surfaceKeys_[key]++) key += "#" + std::to_string(repeat);
+      for (size_t k = 0; k < surfaces.size(); ++k)
+        AddSurface(std::move(surfaces[k]), origins[g].feature, quilt, key + "|" + std::to_string(k));
     }
   }
 
-  void AddSurface(std::vector<TopoDS_Face> faces, int feature, int quilt) {
+  void AddSurface(std::vector<TopoDS_Face> faces, int feature, int quilt, std::string key) {
     GeomStagedSurface surface;
-    surface.key = "S|" + std::to_string(feature) + "|" + std::to_string(surfaceOrdinals_[feature]++);
+    surface.key = std::move(key);
     surface.feature = feature;
     surface.quilt = quilt;
     surface.form = GeomSurfaceForm::Of(faces);
@@ -372,7 +389,8 @@ class Presenter {
   ShapeIndex surfaceOfFace_;
   ShapeIndex outerOfFace_;
   ShapeIndex edgeOfShape_;
-  std::map<int, int> surfaceOrdinals_, quiltOrdinals_, curveOrdinals_, pointOrdinals_, csysOrdinals_;
+  std::map<std::string, int> surfaceKeys_;
+  std::map<int, int> quiltOrdinals_, curveOrdinals_, pointOrdinals_, csysOrdinals_;
 };
 
 }  // namespace

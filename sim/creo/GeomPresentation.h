@@ -3,7 +3,8 @@
 // period, faces grouped into surfaces, contours with their edges in order,
 // edges by the surfaces they border, shells and voids, quilts, datum curves,
 // points and coordinate systems, each with a key that names it across
-// regenerations while the topology stays the same.
+// regenerations: a surface by the origin of its faces (GeomFaceOrigin), an
+// edge by the surfaces it borders.
 #pragma once
 
 #include <TopoDS_Edge.hxx>

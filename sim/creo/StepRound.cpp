@@ -8,6 +8,8 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include <vector>
+
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
 #include "sim/creo/GeomGuard.h"
@@ -46,10 +48,15 @@ GeomStep StepRound(StepRoundRecipe recipe) {
       if (solid.IsNull()) throw GeomError("nothing to round");
       const double radius = ResolveLength(recipe.radius, lookup, "the radius");
       BRepFilletAPI_MakeFillet fillet(solid);
-      for (const StepPoint& near : recipe.near) fillet.Add(radius, NearestEdge(solid, ResolvePoint(near, lookup)));
+      std::vector<TopoDS_Shape> rounded;
+      for (const StepPoint& near : recipe.near) {
+        rounded.push_back(NearestEdge(solid, ResolvePoint(near, lookup)));
+        fillet.Add(radius, TopoDS::Edge(rounded.back()));
+      }
       fillet.Build();
       if (!fillet.IsDone()) throw GeomError("a round that can't be made");
-      state.Replace(fillet);
+      // Each rounded edge names the round's surfaces along it.
+      state.Replace(fillet, rounded);
     });
   };
 }

@@ -1,7 +1,7 @@
 // The session presents OpenCASCADE shapes as the CAD program's topology:
 // closed faces split in two, no seam or degenerate edges, contours that run
 // round their face, every edge end listed at its vertex, ids kept across a
-// regeneration that doesn't change the topology.
+// regeneration for every item that still exists.
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -13,6 +13,9 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -278,6 +281,95 @@ TEST(GeomPresentation, CutsMadeTogetherLeaveEachFeatureItsOwnSurfaces) {
     solid = BRepAlgoAPI_Cut(solid, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, 10, -1), gp::DZ()), r, 12).Shape()).Shape();
   solid = BRepAlgoAPI_Cut(solid, BRepPrimAPI_MakeBox(gp_Pnt(25, -1, 6), 5, 22, 5).Shape()).Shape();
   EXPECT_NEAR(Volume(built.state().solid), Volume(solid) - (4 - M_PI) * 10, 1e-6);
+}
+
+// Where a surface lies, apart from its id: a plane by its equation, any
+// other surface by its feature, kind and box.
+std::string WhereIs(const ProSurfaceObject& surface) {
+  char text[200];
+  if (surface.form.Type() == PRO_SRF_PLANE) {
+    const gp_Ax3 frame = surface.form.Frame();
+    gp_Dir n = frame.Direction();
+    if (n.X() + n.Y() * 1e-3 + n.Z() * 1e-6 < 0) n.Reverse();
+    const auto round = [](double x) { return std::round(x * 1e6) / 1e6 + 0.0; };  // no "-0"
+    std::snprintf(text, sizeof text, "%d plane %.6f %.6f %.6f %.6f", surface.feature, round(n.X()), round(n.Y()),
+                  round(n.Z()), round(gp_Vec(frame.Location().XYZ()).Dot(gp_Vec(n))));
+  } else {
+    const gp_Pnt& a = surface.form.XyzMin();
+    const gp_Pnt& b = surface.form.XyzMax();
+    std::snprintf(text, sizeof text, "%d type %d %.4f %.4f %.4f %.4f %.4f %.4f", surface.feature, surface.form.Type(),
+                  a.X(), a.Y(), a.Z(), b.X(), b.Y(), b.Z());
+  }
+  return text;
+}
+
+std::set<int> Around(const ProEdgeObject& edge) {
+  std::set<int> ids;
+  for (auto* s : edge.surfaces) ids.insert(s->id);
+  return ids;
+}
+
+// The CAD program keeps an item's id while the item exists, whatever changed
+// around it: a slot whose floor drops through the plate loses its floor and
+// its edges there, and the plate's bottom gains a notch; every other surface
+// and edge keeps its id, also those of the slot itself, of a round and of a
+// bore made after it, and what is new takes new ids from the counter.
+TEST(GeomPresentation, IdsFollowTheirItemsWhenARegenerationChangesTheTopology) {
+  const std::vector<Feature> features = {
+      {1, StepBox({.corner = {0, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0})},
+      {2, StepBox({.corner = {15, -1, "d1"}, .length = 10.0, .width = 22.0, .height = 20.0, .cut = true})},
+      {3, StepRound({.radius = 2.0, .near = {{40, 0, 5}}})},
+      {4, StepHole({.entry = {32, 10, 10}, .diameter = 4.0, .depth = 10.0})}};
+  Built built;
+  built.Regenerate(features, {{"d1", 4}});
+  const auto& state = built.state();
+  std::map<std::string, int> surfaceAt;
+  for (auto* s : state.solidSurfaces) ASSERT_TRUE(surfaceAt.emplace(WhereIs(*s), s->id).second) << WhereIs(*s);
+  std::map<std::set<int>, std::set<int>> edgesAround;
+  int lastId = 0;
+  for (auto* e : state.edges) edgesAround[Around(*e)].insert(e->id);
+  lastId = built.counter;
+  const std::string floor = "2 plane 0.000000 0.000000 1.000000 4.000000";
+  ASSERT_EQ(surfaceAt.count(floor), 1u);
+  const int floorId = surfaceAt[floor];
+
+  built.Regenerate(features, {{"d1", -1}});
+  std::set<int> surfacesAfter;
+  for (auto* s : state.solidSurfaces) {
+    surfacesAfter.insert(s->id);
+    const auto before = surfaceAt.find(WhereIs(*s));
+    ASSERT_NE(before, surfaceAt.end()) << "no surface is new: " << WhereIs(*s);
+    EXPECT_EQ(s->id, before->second) << WhereIs(*s);
+  }
+  EXPECT_EQ(surfacesAfter.size() + 1, surfaceAt.size());
+  EXPECT_EQ(surfacesAfter.count(floorId), 0u) << "the floor is gone";
+  EXPECT_EQ(state.Surface(floorId), nullptr);
+
+  // Between two surfaces, as many edges as before and after keep their ids;
+  // an edge cut in two keeps its id on one piece.
+  std::map<std::set<int>, std::set<int>> edgesAroundAfter;
+  for (auto* e : state.edges) edgesAroundAfter[Around(*e)].insert(e->id);
+  int kept = 0, fresh = 0;
+  for (const auto& [around, ids] : edgesAroundAfter) {
+    const std::set<int>& before = edgesAround[around];
+    for (int id : ids) {
+      if (before.count(id)) {
+        ++kept;
+        continue;
+      }
+      EXPECT_GT(id, lastId) << "a new edge takes a new id";
+      ++fresh;
+    }
+    EXPECT_EQ(static_cast<size_t>(std::count_if(ids.begin(), ids.end(), [&](int id) { return before.count(id); })),
+              std::min(ids.size(), before.size()));
+  }
+  EXPECT_EQ(fresh, 4) << "each wall of the slot meets the plate's bottom; the bottom's front and back edges split";
+  EXPECT_GT(kept, 20);
+
+  // Back to the first value: the floor and its edges come back with their ids.
+  built.Regenerate(features, {{"d1", 4}});
+  for (auto* s : state.solidSurfaces) EXPECT_EQ(s->id, surfaceAt[WhereIs(*s)]) << WhereIs(*s);
+  for (auto* e : state.edges) EXPECT_EQ(edgesAround[Around(*e)].count(e->id), 1u) << "edge " << e->id;
 }
 
 }  // namespace
