@@ -30,6 +30,7 @@ void PrintSummary(const session::SessionResult& result) {
                 s.bodies, s.faces, s.edges, s.vertices, s.parameters, s.namedSelections);
     std::printf("host parts:\n%s", session::FormatPartTree(s).c_str());
   }
+  if (result.refresh) std::printf("refresh: %s\n", session::FormatRefreshSummary(*result.refresh).c_str());
   std::printf("output: %s\n", result.outputPath.c_str());
 }
 
@@ -55,6 +56,10 @@ int Run(const std::vector<std::string>& arguments) {
   const session::SessionResult result = session::RunSession(*parsed.options, view);
   view.Finish();
   if (!result.error.empty()) return UsageError(result.error);
+  if (!result.refreshError.empty()) {
+    std::fprintf(stderr, "qxpe-session: %s\n", result.refreshError.c_str());
+    return kBadUsage;
+  }
 
   if (result.hr == S_OK) {
     PrintSummary(result);

@@ -342,3 +342,28 @@ TEST_F(PartRefreshTest, TheAssemblyStreamCarriesTheStamps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PartRefreshTest, ARecordWhoseBlockClaimsMoreThanTheStreamHoldsStillTransfersThePart) {
+  for (ByteOrder order : kOrders) {
+    SCOPED_TRACE(OrderName(order));
+    Restore();
+    simhost::PartStream stored;
+    stored.values = {{0, u"d0", 12}};
+    stored.fingerprint = u"bracket:1000";
+    stored.block = {1, 2, 3};
+    stored.references = {{41, 0, "bracket41"}};
+    Bytes stream = simhost::WritePartStream(stored, order);
+    // The block's size field sits before its 3 bytes and the references.
+    const std::size_t at = stream.size() - 3 - (4 + 12 + 9) - 4;
+    const Bytes claimed = order == ByteOrder::Little ? Bytes{0xFF, 0xFF, 0xFF, 0x7F} : Bytes{0x7F, 0xFF, 0xFF, 0xFF};
+    std::copy(claimed.begin(), claimed.end(), stream.begin() + at);
+    EXPECT_EQ(Refresh(stream, order), S_OK);
+    EXPECT_EQ(Held(), Values{.d0 = 12});
+    EXPECT_EQ(host.Data().saves.size(), 1u);
+    host.Data().saves.clear();
+  }
+}
+
+}  // namespace

@@ -27,6 +27,24 @@ std::optional<std::int32_t> ParseInteger(const std::string& text) {
   return value;
 }
 
+std::optional<double> ParseNumber(const std::string& text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+  return value;
+}
+
+// NAME=VALUE of an --edit; a one-line error.
+std::string ParseEdit(const std::string& assignment, std::vector<ValueEdit>& edits) {
+  const std::size_t equals = assignment.find('=');
+  if (equals == std::string::npos || equals == 0) return "--edit takes NAME=VALUE, not \"" + assignment + "\"";
+  const std::optional<double> value = ParseNumber(assignment.substr(equals + 1));
+  if (!value) return "--edit " + assignment.substr(0, equals) + " takes a number, not \"" + assignment.substr(equals + 1) + "\"";
+  edits.push_back({assignment.substr(0, equals), *value});
+  return {};
+}
+
 }  // namespace
 
 const std::vector<std::string>& SettingNames() { return kSettingNames; }
@@ -51,7 +69,8 @@ std::string ApplySetting(simhost::SettingsValues& settings, const std::string& n
 
 std::string Usage() {
   return "usage: qxpe-session [--model sample:bracket|sample:assembly|FILE.step] [--set NAME=VALUE]...\n"
-         "                    [--output FILE.json] [--doc NAME|--active] [--probe-evaluators] [--timings]\n";
+         "                    [--output FILE.json] [--doc NAME|--active] [--probe-evaluators] [--timings]\n"
+         "                    [--refresh [--edit NAME=VALUE]... [--selective PART]...]\n";
 }
 
 ParsedOptions ParseArguments(const std::vector<std::string>& arguments) {
@@ -94,6 +113,21 @@ ParsedOptions ParseArguments(const std::vector<std::string>& arguments) {
       }
       parsed.error = ApplySetting(options.settings, assignment.substr(0, equals), assignment.substr(equals + 1));
       if (!parsed.error.empty()) return parsed;
+    } else if (argument == "--refresh") {
+      options.refresh = true;
+    } else if (argument == "--edit") {
+      std::string assignment;
+      if (!value(&assignment)) return parsed;
+      parsed.error = ParseEdit(assignment, options.edits);
+      if (!parsed.error.empty()) return parsed;
+    } else if (argument == "--selective") {
+      std::string part;
+      if (!value(&part)) return parsed;
+      if (part.empty()) {
+        parsed.error = "--selective needs a part name";
+        return parsed;
+      }
+      options.selectedParts.push_back(part);
     } else if (argument == "--probe-evaluators") {
       options.probeEvaluators = true;
     } else if (argument == "--timings") {
@@ -114,6 +148,10 @@ ParsedOptions ParseArguments(const std::vector<std::string>& arguments) {
       parsed.error = "unknown argument \"" + argument + "\"";
       return parsed;
     }
+  }
+  if (!options.refresh && (!options.edits.empty() || !options.selectedParts.empty())) {
+    parsed.error = "--edit and --selective need --refresh";
+    return parsed;
   }
   parsed.options = std::move(options);
   return parsed;

@@ -13,6 +13,13 @@
 
 namespace session {
 
+// A value the user changes in the host before a refresh: NAME as the host
+// received it (a dimension symbol or parameter name).
+struct ValueEdit {
+  std::string name;
+  double value = 0;
+};
+
 struct SessionOptions {
   // "sample:<name>" for a built-in model, otherwise a STEP file.
   std::string model = "sample:bracket";
@@ -28,6 +35,12 @@ struct SessionOptions {
   bool probeEvaluators = false;
   // Prints the wall time of each phase after the summary.
   bool timings = false;
+  // After the first transfer, a refresh from the streams the host kept, with
+  // the edits applied to the host's values first; selected parts make it a
+  // selective update of those parts.
+  bool refresh = false;
+  std::vector<ValueEdit> edits;
+  std::vector<std::string> selectedParts;
 };
 
 // The options of the arguments after the program's name, or a one-line

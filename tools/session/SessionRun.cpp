@@ -38,6 +38,16 @@ ComPtr<IStorage> InitStorage(const SessionOptions& options, const std::u16string
   return simhost::MakeHostStorage({{u"Initialize2", simhost::WriteInitialize2(stream, simhost::ByteOrder::Little)}});
 }
 
+// The refresh after a first transfer: the host's stored streams, edited as
+// asked, handed back to the module.
+void Refresh(const SessionOptions& options, IPmPlugIn& plugIn, BSTR document, const simhost::Recording& recording,
+             SessionResult& result) {
+  simhost::HostInput input;
+  result.refreshError = RefreshInput(recording, options.edits, input);
+  if (!result.refreshError.empty()) return;
+  result.hr = RunRefresh(plugIn, document, input, options.selectedParts);
+}
+
 // The transfer as the host runs it, with the recording host in place: the
 // module started in the CAD program registers its plug-in, which the host
 // finds in its plug-in registry.
@@ -68,6 +78,7 @@ void Transfer(const SessionOptions& options, SessionObserver& observer, SessionR
         break;
     }
     result.hr = plugIn->GetAssembly(document, nullptr);
+    if (options.refresh && SUCCEEDED(result.hr)) Refresh(options, *plugIn, document, host.Data(), result);
   }
   SessionTimings& timings = result.timings;
   timings.massProperties = sim::Session::Get().Times().massProperties - massBefore;
@@ -77,6 +88,8 @@ void Transfer(const SessionOptions& options, SessionObserver& observer, SessionR
   if (!host.Data().saves.empty()) {
     result.json = host.Data().saves.back().json;
     result.summary = Summarize(result.json);
+    if (options.refresh && SUCCEEDED(result.hr) && result.refreshError.empty())
+      result.refresh = SummarizeRefresh(host.Data(), host.Data().saves.back().model);
   }
   plugIn->Terminate();
 }

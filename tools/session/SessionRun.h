@@ -12,6 +12,7 @@
 #include "platform/WinTypes.h"
 #include "tools/session/SessionObserver.h"
 #include "tools/session/SessionOptions.h"
+#include "tools/session/SessionRefresh.h"
 #include "tools/session/SessionSummary.h"
 
 namespace session {
@@ -30,7 +31,8 @@ struct SessionTimings {
 struct SessionResult {
   // A problem that kept the session from running (model, output folder).
   std::string error;
-  // The result of Initialize when it failed, else of the transfer.
+  // The result of Initialize when it failed, else of the transfer (with
+  // --refresh, of the first transfer when it failed, else of the refresh).
   HRESULT hr = E_FAIL;
   // The host's texts of the errors the module reported.
   std::vector<std::u16string> errors;
@@ -38,6 +40,10 @@ struct SessionResult {
   std::string outputPath;
   std::string json;
   std::optional<SessionSummary> summary;
+  // With --refresh: an edit the host could not make (one line), and what
+  // the refresh read again and what it reused.
+  std::string refreshError;
+  std::optional<RefreshSummary> refresh;
   SessionTimings timings;
 };
 

@@ -1,0 +1,39 @@
+// The second transfer of a session: the host hands back the streams it kept
+// from the first (with the values the user edited in the host) and the
+// module refreshes the model from them, reading again only what changed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/IPmPlugIn.h"
+#include "sim/host/HostInput.h"
+#include "sim/host/Recording.h"
+#include "tools/session/SessionOptions.h"
+
+namespace session {
+
+// The host parts of a refresh that carry a model's data: read again (with
+// geometry of their own) or reused (made without a builder).
+struct RefreshSummary {
+  std::vector<std::string> readAgain;
+  std::vector<std::string> reused;
+};
+
+// The host's input from the host model its last save wrote, each edit
+// applied to every value of that name; a one-line error for a name the host
+// holds no value of.
+std::string RefreshInput(const simhost::Recording& recording, const std::vector<ValueEdit>& edits,
+                         simhost::HostInput& input);
+
+// GetAssembly with the input's streams, or SelectiveUpdate with the selected
+// part names when there are any.
+HRESULT RunRefresh(IPmPlugIn& plugIn, BSTR document, const simhost::HostInput& input,
+                   const std::vector<std::string>& selectedParts);
+
+RefreshSummary SummarizeRefresh(const simhost::Recording& recording, int model);
+
+// "read again: a, b; reused: c" ("none" for an empty list).
+std::string FormatRefreshSummary(const RefreshSummary& summary);
+
+}  // namespace session
