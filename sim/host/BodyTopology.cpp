@@ -1,40 +1,54 @@
 #include "sim/host/BodyTopology.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_set>
 
 namespace simhost {
 namespace {
 
 using Role = EntityRecord::Role;
 
-// The links (or context objects) of a builder by the entity they hang from.
-std::map<int, std::vector<const EntityRecord*>> ByParent(const Recording& recording, int builder, Role role) {
-  std::map<int, std::vector<const EntityRecord*>> index;
-  if (builder < 1 || builder > static_cast<int>(recording.builders.size())) return index;
+// A list of ids, each once, in the order first seen.
+class FirstSeen {
+ public:
+  explicit FirstSeen(std::vector<int>& list) : list_(list) {}
+  void Add(int id) {
+    if (seen_.insert(id).second) list_.push_back(id);
+  }
+
+ private:
+  std::vector<int>& list_;
+  std::unordered_set<int> seen_;
+};
+
+}  // namespace
+
+BuilderIndex::BuilderIndex(const Recording& recording, int builder) : recording_(recording) {
+  if (builder < 1 || builder > static_cast<int>(recording.builders.size())) return;
   for (int id : recording.builders[builder - 1].entities) {
     const EntityRecord& record = recording.entities[id - 1];
-    if (record.role == role) index[record.parent].push_back(&record);
+    if (record.role == Role::Link) links_[record.parent].push_back(&record);
+    if (record.role == Role::Child) children_[record.parent].push_back(&record);
   }
-  return index;
 }
 
-void AddOnce(std::vector<int>& list, int id) {
-  if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+const BuilderIndex::Hanging& BuilderIndex::LinksOf(int id) const {
+  static const Hanging none;
+  auto found = links_.find(id);
+  return found == links_.end() ? none : found->second;
 }
 
-const std::vector<const EntityRecord*>& At(const std::map<int, std::vector<const EntityRecord*>>& index, int id) {
-  static const std::vector<const EntityRecord*> none;
-  auto found = index.find(id);
-  return found == index.end() ? none : found->second;
+const BuilderIndex::Hanging& BuilderIndex::ChildrenOf(int id) const {
+  static const Hanging none;
+  auto found = children_.find(id);
+  return found == children_.end() ? none : found->second;
 }
 
-FaceTopology FaceOf(const std::map<int, std::vector<const EntityRecord*>>& links,
-                    const std::map<int, std::vector<const EntityRecord*>>& children, int face) {
+FaceTopology BuilderIndex::FaceOf(int face) const {
   FaceTopology topology;
   topology.id = face;
-  for (const EntityRecord* loop : At(children, face)) topology.loops.push_back({loop->id, loop->code, {}, {}});
-  for (const EntityRecord* link : At(links, face)) {
+  for (const EntityRecord* loop : ChildrenOf(face)) topology.loops.push_back({loop->id, loop->code, {}, {}});
+  for (const EntityRecord* link : LinksOf(face)) {
     auto loop = std::find_if(topology.loops.begin(), topology.loops.end(),
                              [&](const LoopTopology& l) { return l.id == link->context; });
     if (loop == topology.loops.end()) {
@@ -48,7 +62,34 @@ FaceTopology FaceOf(const std::map<int, std::vector<const EntityRecord*>>& links
   return topology;
 }
 
-}  // namespace
+BodyTopology BuilderIndex::Topology(int body) const {
+  BodyTopology topology;
+  topology.id = body;
+  const EntityRecord& record = recording_.entities.at(body - 1);
+  FirstSeen edges(topology.edges);
+  for (const EntityRecord* link : LinksOf(body)) {
+    if (record.kind == 17) {
+      edges.Add(link->child);
+      continue;
+    }
+    FaceTopology face = FaceOf(link->child);
+    for (const LoopTopology& loop : face.loops)
+      for (int edge : loop.edges) edges.Add(edge);
+    topology.faces.push_back(std::move(face));
+  }
+  FirstSeen vertices(topology.vertices);
+  for (int edge : topology.edges)
+    for (const EntityRecord* link : LinksOf(edge))
+      if (recording_.entities[link->child - 1].kind == 1) vertices.Add(link->child);
+  return topology;
+}
+
+std::vector<int> BuilderIndex::VerticesOf(int edge) const {
+  std::vector<int> vertices;
+  for (const EntityRecord* link : LinksOf(edge))
+    if (recording_.entities[link->child - 1].kind == 1) vertices.push_back(link->child);
+  return vertices;
+}
 
 std::vector<int> BodiesOf(const Recording& recording, int builder) {
   std::vector<int> bodies;
@@ -72,34 +113,11 @@ int GeometryBuilderOf(const Recording& recording, int part) {
 }
 
 BodyTopology TopologyOf(const Recording& recording, int body) {
-  BodyTopology topology;
-  topology.id = body;
-  const EntityRecord& record = recording.entities.at(body - 1);
-  const auto links = ByParent(recording, record.builder, Role::Link);
-  const auto children = ByParent(recording, record.builder, Role::Child);
-  for (const EntityRecord* link : At(links, body)) {
-    if (record.kind == 17) {
-      AddOnce(topology.edges, link->child);
-      continue;
-    }
-    FaceTopology face = FaceOf(links, children, link->child);
-    for (const LoopTopology& loop : face.loops)
-      for (int edge : loop.edges) AddOnce(topology.edges, edge);
-    topology.faces.push_back(std::move(face));
-  }
-  for (int edge : topology.edges)
-    for (const EntityRecord* link : At(links, edge))
-      if (recording.entities[link->child - 1].kind == 1) AddOnce(topology.vertices, link->child);
-  return topology;
+  return BuilderIndex(recording, recording.entities.at(body - 1).builder).Topology(body);
 }
 
 std::vector<int> VerticesOf(const Recording& recording, int edge) {
-  std::vector<int> vertices;
-  const EntityRecord& record = recording.entities.at(edge - 1);
-  const auto links = ByParent(recording, record.builder, Role::Link);
-  for (const EntityRecord* link : At(links, edge))
-    if (recording.entities[link->child - 1].kind == 1) vertices.push_back(link->child);
-  return vertices;
+  return BuilderIndex(recording, recording.entities.at(edge - 1).builder).VerticesOf(edge);
 }
 
 }  // namespace simhost

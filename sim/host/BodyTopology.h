@@ -2,6 +2,7 @@
 // each body's faces with their loops of edges, its edges and its vertices.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "sim/host/Recording.h"
@@ -36,8 +37,30 @@ struct BodyTopology {
   std::vector<int> vertices;        // vertices linked to those edges, first seen first
 };
 
+// The links and context objects of one builder by the entity they hang
+// from, made once: reading a body or an edge back costs what it holds, not
+// what the builder holds.
+class BuilderIndex {
+ public:
+  BuilderIndex(const Recording& recording, int builder);
+
+  BodyTopology Topology(int body) const;
+  // Vertices linked to an edge or curve, in link order.
+  std::vector<int> VerticesOf(int edge) const;
+
+ private:
+  using Hanging = std::vector<const EntityRecord*>;
+  const Hanging& LinksOf(int id) const;
+  const Hanging& ChildrenOf(int id) const;
+  FaceTopology FaceOf(int face) const;
+
+  const Recording& recording_;
+  std::unordered_map<int, Hanging> links_;
+  std::unordered_map<int, Hanging> children_;
+};
+
+// One body or edge alone (each indexes the builder that made it).
 BodyTopology TopologyOf(const Recording& recording, int body);
-// Vertices linked to an edge or curve, in link order.
 std::vector<int> VerticesOf(const Recording& recording, int edge);
 
 }  // namespace simhost

@@ -88,8 +88,11 @@ class Writer {
     j["namedSelections"] = Each(part.namedSelections, [&](int id) { return Item(r_.items[id - 1]); });
     j["properties"] = Each(part.properties, [&](int id) { return Property(r_.properties[id - 1]); });
     if (part.sharedWith) j["sharedGeometryOf"] = *part.sharedWith;
-    j["bodies"] = part.builder ? Each(BodiesOf(r_, *part.builder), [&](int id) { return Body(part, id); })
-                               : Json::array();
+    j["bodies"] = Json::array();
+    if (part.builder) {
+      const BuilderIndex index(r_, *part.builder);
+      j["bodies"] = Each(BodiesOf(r_, *part.builder), [&](int id) { return Body(part, index, id); });
+    }
     j["children"] = Each(part.children, [&](int id) { return Part(r_.parts[id - 1]); });
     return j;
   }
@@ -185,8 +188,8 @@ class Writer {
     return std::nullopt;
   }
 
-  Json Body(const PartRecord& part, int id) const {
-    const BodyTopology topology = TopologyOf(r_, id);
+  Json Body(const PartRecord& part, const BuilderIndex& index, int id) const {
+    const BodyTopology topology = index.Topology(id);
     Json j;
     j["id"] = id;
     j["kind"] = r_.entities[id - 1].kind;
@@ -207,7 +210,7 @@ class Writer {
     j["faces"] = faces;
     j["edges"] = Each(topology.edges, [&](int edge) {
       Json e = Entity(edge);
-      e["vertices"] = VerticesOf(r_, edge);
+      e["vertices"] = index.VerticesOf(edge);
       return e;
     });
     j["vertices"] = Each(topology.vertices, [&](int vertex) {
