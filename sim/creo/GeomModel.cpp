@@ -165,8 +165,11 @@ double GeomModelState::Accuracy() const {
 void GeomModelState::MakeOutline() {
   outline_ = Bnd_Box();
   pointsOutline_ = Bnd_Box();
-  if (!solid.IsNull()) BRepBndLib::AddOptimal(solid, outline_, false, false);
-  for (const TopoDS_Shape& quilt : quiltShapes) BRepBndLib::AddOptimal(quilt, outline_, false, false);
+  // The solid and the quilts are their surfaces' faces: their boxes are
+  // the union of the surfaces' own, which are costly enough to make once.
+  for (const ProSurfaceObject* surface : solidSurfaces) outline_.Add(surface->form.Box());
+  for (const ProQuiltObject* quilt : quilts)
+    for (const ProSurfaceObject* surface : quilt->surfaces) outline_.Add(surface->form.Box());
   for (const ProCurveObject* curve : curves) BRepBndLib::AddOptimal(curve->edge, outline_, false, false);
   for (const ProPointObject* point : points) pointsOutline_.Add(point->point);
 }

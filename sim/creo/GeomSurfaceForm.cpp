@@ -73,7 +73,7 @@ GeomSurfaceForm GeomSurfaceForm::Of(const std::vector<TopoDS_Face>& faces) {
   const bool reversed = first.Orientation() == TopAbs_REVERSED;
 
   double uMin = INFINITY, uMax = -INFINITY, vMin = INFINITY, vMax = -INFINITY;
-  Bnd_Box box;
+  Bnd_Box& box = form.box_;
   for (const TopoDS_Face& face : faces) {
     double u0, u1, v0, v1;
     BRepTools::UVBounds(face, u0, u1, v0, v1);

@@ -10,6 +10,7 @@
 // geometric normal points out of the material and its orientation is 1.
 #pragma once
 
+#include <Bnd_Box.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Surface.hxx>
 #include <TopoDS_Face.hxx>
@@ -33,6 +34,9 @@ class GeomSurfaceForm {
   const double* UvMax() const { return uvMax_; }
   const gp_Pnt& XyzMin() const { return xyzMin_; }
   const gp_Pnt& XyzMax() const { return xyzMax_; }
+  // The optimal box of the faces, whose corners XyzMin and XyzMax are; made
+  // once, the model's outline is the union of its surfaces' boxes.
+  const Bnd_Box& Box() const { return box_; }
 
   // The presented surface in its own parameters (a cone's v not yet mapped).
   const Handle(Geom_Surface)& Surface() const { return surface_; }
@@ -61,6 +65,7 @@ class GeomSurfaceForm {
   double uvMax_[2]{};
   gp_Pnt xyzMin_;
   gp_Pnt xyzMax_;
+  Bnd_Box box_;
 };
 
 }  // namespace sim
