@@ -9,6 +9,7 @@
 #include "creo/Surfaces.h"
 #include "sim/creo/GeomBuild.h"
 #include "sim/creo/GeomBuildState.h"
+#include "sim/creo/GeomEdgeIds.h"
 #include "sim/creo/GeomGuard.h"
 #include "sim/creo/GeomHandles.h"
 #include "sim/creo/GeomModelState.h"
@@ -112,7 +113,11 @@ void NoteDirection(ProEdgeObject& edge, const ProSurfaceObject* surface, int dir
 
 template <class T>
 T* GeomModelState::Item(std::map<int, std::unique_ptr<T>>& byId, const std::string& key, int feature, int type) {
-  const int id = IdOf(key);
+  return Item(byId, IdOf(key), feature, type);
+}
+
+template <class T>
+T* GeomModelState::Item(std::map<int, std::unique_ptr<T>>& byId, int id, int feature, int type) {
   auto& slot = byId[id];
   if (!slot) {
     slot = std::make_unique<T>();
@@ -175,6 +180,7 @@ void GeomModelState::MakeOutline() {
 }
 
 void GeomModelState::Commit(GeomPresentation&& p) {
+  const std::vector<GeomEdgeTrace> edgesBefore = TraceEdges(edges, vertexEnds);
   MarkAllGone();
   solid = p.solid;
   quiltShapes = p.quiltShapes;
@@ -187,8 +193,11 @@ void GeomModelState::Commit(GeomPresentation&& p) {
     surfaces.push_back(surface);
     if (staged.quilt < 0) solidSurfaces.push_back(surface);
   }
-  for (auto& staged : p.edges) {
-    auto* edge = Item(edgeById_, staged.key, 0, PRO_ITEM_EDGE);
+  const std::vector<int> edgeIds =
+      MatchEdgeIds(edgesBefore, TraceEdges(p, surfaces), [&](size_t e) { return IdOf(p.edges[e].key); }, nextId_);
+  for (size_t e = 0; e < p.edges.size(); ++e) {
+    const GeomStagedEdge& staged = p.edges[e];
+    auto* edge = Item(edgeById_, edgeIds[e], 0, PRO_ITEM_EDGE);
     edge->edge = staged.edge;
     edge->form = staged.form;
     for (int s : staged.surfaces) edge->surfaces.push_back(surfaces[s]);

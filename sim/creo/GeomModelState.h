@@ -82,6 +82,8 @@ class GeomModelState {
   }
   template <class T>
   T* Item(std::map<int, std::unique_ptr<T>>& byId, const std::string& key, int feature, int type);
+  template <class T>
+  T* Item(std::map<int, std::unique_ptr<T>>& byId, int id, int feature, int type);
   int IdOf(const std::string& key);
   void MarkAllGone();
 

@@ -372,5 +372,35 @@ TEST(GeomPresentation, IdsFollowTheirItemsWhenARegenerationChangesTheTopology) {
   for (auto* e : state.edges) EXPECT_EQ(edgesAround[Around(*e)].count(e->id), 1u) << "edge " << e->id;
 }
 
+// Of the edges between two surfaces, one that still exists keeps its id when
+// another goes: a slot across the plate moved over its end leaves one piece
+// of the plate's top front edge, the piece beyond the slot, with its id.
+TEST(GeomPresentation, AnEdgeKeepsItsIdWhenAnotherBetweenTheSameSurfacesGoes) {
+  const std::vector<Feature> features = {
+      {1, StepBox({.corner = {0, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0})},
+      {2, StepBox({.corner = {"d1", -1, 5}, .length = 10.0, .width = 22.0, .height = 20.0, .cut = true})}};
+  Built built;
+  const auto& state = built.state();
+  // The plate's top front edges (y 0, z 10), by where their middles lie.
+  const auto topFront = [&] {
+    std::map<double, int> edges;
+    for (auto* e : state.edges) {
+      const gp_Pnt middle = e->form.Point(0.5);
+      if (std::abs(middle.Y()) < 1e-9 && std::abs(middle.Z() - 10) < 1e-9) edges.emplace(middle.X(), e->id);
+    }
+    return edges;
+  };
+  built.Regenerate(features, {{"d1", 15}});
+  const std::map<double, int> before = topFront();
+  ASSERT_EQ(before.size(), 2u);
+  const int beyond = before.rbegin()->second;
+
+  built.Regenerate(features, {{"d1", -1}});
+  const std::map<double, int> after = topFront();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after.begin()->second, beyond);
+  EXPECT_EQ(state.Edge(before.begin()->second), nullptr) << "the piece before the slot is gone";
+}
+
 }  // namespace
 }  // namespace sim
