@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,11 +127,13 @@ class CPENSHelper2
   // Stores the item of the id and type in the surface or edge under way of
   // a selected quilt: 0, or -7 when it cannot be selected.
   ProError StoreQuiltItem(int id, int itemType);
-  // The levels of a stored item's component path that its "KVAC" parameters hold.
-  std::vector<int> StoredPath(std::int32_t itemId, std::int32_t counter, std::u16string_view name);
+  // The levels of a stored item's component path that its "KVAC" parameters
+  // hold; nullopt when the CAD program fails to answer for one.
+  std::optional<std::vector<int>> StoredPath(std::int32_t itemId, std::int32_t counter, std::u16string_view name);
 
-  // Stored items of one name, and writing and erasing one: each all or nothing.
-  std::vector<StoredItem> ItemsNamed(std::u16string_view name);
+  // Stored items of one name (nullopt when a path cannot be read), and
+  // writing and erasing one: each all or nothing.
+  std::optional<std::vector<StoredItem>> ItemsNamed(std::u16string_view name);
   bool WriteItem(std::u16string_view name, const StoredItem& item);
   bool EraseItem(std::u16string_view name, std::u16string_view value);
   bool MoveItem(std::u16string_view oldName, std::u16string_view value, std::u16string_view newName);

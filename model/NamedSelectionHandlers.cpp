@@ -194,8 +194,8 @@ HRESULT CPENSHelper2::OnReplace(BSTR name) {
     Report(keys::kNsNothingToReplaceWith, keys::kNsNoReplaceEntitiesMessage);
     return E_INVALIDARG;
   }
-  const std::vector<StoredItem> earlier = ItemsNamed(target);
-  if (!EraseSelection(target, earlier)) {
+  const auto earlier = ItemsNamed(target);
+  if (!earlier || !EraseSelection(target, *earlier)) {
     GiveUpSelectionArray();
     Report(keys::kNsDeleteFailed, keys::kNsInvalidSelectionItemDeleteMessage);
     return S_OK;
@@ -204,8 +204,8 @@ HRESULT CPENSHelper2::OnReplace(BSTR name) {
   const HRESULT created = OnCreate(name, 0);
   if (FAILED(created)) {
     // What could not be replaced stays as it was.
-    RestoreSelection(target, earlier);
-    for (const StoredItem& item : earlier) m_storedSelections.emplace(target, item.value);
+    for (const StoredItem& item : *earlier)
+      if (WriteItem(target, item)) m_storedSelections.emplace(target, item.value);
   }
   return created;
 }
@@ -231,10 +231,12 @@ HRESULT CPENSHelper2::OnRename(BSTR oldName, BSTR newName) {
   for (auto it = first; it != last && !failed; ++it) {
     ProParameter parameter;
     const std::u16string itemName = BuildSelectionParamName(from, it->second);
-    if (itemName.empty() || ProParameterInit(&owner, itemName.c_str(), &parameter) != PRO_TK_NO_ERROR) {
+    const ProError found =
+        itemName.empty() ? PRO_TK_E_NOT_FOUND : ProParameterInit(&owner, itemName.c_str(), &parameter);
+    if (found == PRO_TK_E_NOT_FOUND) {
       // The model no longer holds it.
       gone.push_back(it->second);
-    } else if (MoveItem(from, it->second, to)) {
+    } else if (found == PRO_TK_NO_ERROR && MoveItem(from, it->second, to)) {
       moved.push_back(it->second);
     } else {
       failed = true;
@@ -258,7 +260,8 @@ HRESULT CPENSHelper2::OnDelete(BSTR name) {
     Report(keys::kNsNoDeleteSelection, keys::kNsInvalidDeleteSelectionMessage);
     return E_INVALIDARG;
   }
-  if (!EraseSelection(target, ItemsNamed(target))) {
+  const auto items = ItemsNamed(target);
+  if (!items || !EraseSelection(target, *items)) {
     Report(keys::kNsDeleteFailed, keys::kNsInvalidSelectionItemDeleteMessage);
     return S_OK;
   }

@@ -115,8 +115,14 @@ int CPENSHelper2::StoreSelectionItem(ProSelection selection, std::u16string_view
     stored.path = StoredLevels(path);
     std::int32_t counter = 0;
     for (; Exists(owner, ss::ItemParameterName(item.id, counter, name)); ++counter) {
+      const auto path = StoredPath(item.id, counter, name);
+      // An item whose path cannot be read may be this one: nothing is stored.
+      if (counter == kMaxCounter || !path) {
+        m_refused = true;
+        return 1;
+      }
       // The same item through the same path is stored already.
-      if (counter == kMaxCounter || StoredPath(item.id, counter, name) == stored.path) return 1;
+      if (*path == stored.path) return 1;
     }
     stored.value += u":" + std::u16string(ss::FixedText(componentName)) + u":" + ss::Decimal(path.tableNum) + u":" +
                     ss::Decimal(counter);
@@ -151,15 +157,16 @@ bool CPENSHelper2::EraseItem(std::u16string_view name, std::u16string_view value
   const auto parsed = ss::ParseItemValue(value);
   if (!parsed || ProMdlToModelitem(m_model, &owner) != PRO_TK_NO_ERROR) return false;
   const std::u16string itemName = ss::ItemParameterName(parsed->itemId, ss::CounterOf(*parsed), name);
-  const std::vector<int> levels =
-      parsed->assemblyForm ? StoredPath(parsed->itemId, parsed->counter, name) : std::vector<int>{};
+  const auto levels = parsed->assemblyForm ? StoredPath(parsed->itemId, parsed->counter, name) : std::vector<int>{};
   ProParameter parameter;
-  // An item the model no longer holds leaves at most its path to erase.
-  const bool held = ProParameterInit(&owner, itemName.c_str(), &parameter) == PRO_TK_NO_ERROR;
-  if (!ErasePath(owner, *parsed, name, levels)) return false;
-  if (!held || ProParameterDelete(&parameter) == PRO_TK_NO_ERROR) return true;
+  const ProError found = ProParameterInit(&owner, itemName.c_str(), &parameter);
+  // Nothing is erased of an item that cannot be looked at whole; one the
+  // model no longer holds leaves at most its path to erase.
+  if (!levels || (found != PRO_TK_NO_ERROR && found != PRO_TK_E_NOT_FOUND)) return false;
+  if (!ErasePath(owner, *parsed, name, *levels)) return false;
+  if (found == PRO_TK_E_NOT_FOUND || ProParameterDelete(&parameter) == PRO_TK_NO_ERROR) return true;
   // The item stays whole.
-  WritePath(owner, *parsed, name, levels);
+  WritePath(owner, *parsed, name, *levels);
   return false;
 }
 
@@ -189,18 +196,21 @@ std::u16string CPENSHelper2::BuildSelectionParamName(std::u16string_view name, s
   return parsed ? ss::ItemParameterName(parsed->itemId, ss::CounterOf(*parsed), name) : std::u16string();
 }
 
-std::vector<int> CPENSHelper2::StoredPath(std::int32_t itemId, std::int32_t counter, std::u16string_view name) {
+std::optional<std::vector<int>> CPENSHelper2::StoredPath(std::int32_t itemId, std::int32_t counter,
+                                                         std::u16string_view name) {
   std::vector<int> ids;
   ProModelitem owner;
-  if (ProMdlToModelitem(m_model, &owner) != PRO_TK_NO_ERROR) return ids;
+  if (ProMdlToModelitem(m_model, &owner) != PRO_TK_NO_ERROR) return std::nullopt;
   for (int level = 0; level < ss::kMaxLevels; ++level) {
     ProParameter parameter;
     ProParamvalue number;
-    if (ProParameterInit(&owner, ss::PathParameterName(itemId, level, counter, name).c_str(), &parameter) !=
-            PRO_TK_NO_ERROR ||
-        ProParameterValueGet(&parameter, &number) != PRO_TK_NO_ERROR || number.type != PRO_PARAM_INTEGER) {
-      break;
-    }
+    const ProError found =
+        ProParameterInit(&owner, ss::PathParameterName(itemId, level, counter, name).c_str(), &parameter);
+    // The path ends at the first level that is not there.
+    if (found == PRO_TK_E_NOT_FOUND) break;
+    if (found != PRO_TK_NO_ERROR || ProParameterValueGet(&parameter, &number) != PRO_TK_NO_ERROR) return std::nullopt;
+    // A level edited into another kind of value ends it too, as for the transfer.
+    if (number.type != PRO_PARAM_INTEGER) break;
     ids.push_back(number.intValue);
   }
   return ids;
@@ -210,10 +220,9 @@ std::array<int, ss::kMaxLevels> CPENSHelper2::ReadComponentPath(std::u16string_v
                                                                 std::int32_t counter) {
   std::array<int, ss::kMaxLevels> ids;
   ids.fill(-1);
-  if (const auto parsed = ss::ParseItemValue(value)) {
-    const std::vector<int> levels = StoredPath(parsed->itemId, counter, name);
-    std::copy(levels.begin(), levels.end(), ids.begin());
-  }
+  const auto parsed = ss::ParseItemValue(value);
+  if (const auto levels = parsed ? StoredPath(parsed->itemId, counter, name) : std::nullopt)
+    std::copy(levels->begin(), levels->end(), ids.begin());
   return ids;
 }
 
@@ -221,7 +230,8 @@ bool CPENSHelper2::DeleteComponentPath(std::u16string_view name, std::u16string_
   ProModelitem owner;
   const auto parsed = ss::ParseItemValue(value);
   if (!parsed || !parsed->assemblyForm || ProMdlToModelitem(m_model, &owner) != PRO_TK_NO_ERROR) return true;
-  if (ErasePath(owner, *parsed, name, StoredPath(parsed->itemId, parsed->counter, name))) return true;
+  const auto levels = StoredPath(parsed->itemId, parsed->counter, name);
+  if (levels && ErasePath(owner, *parsed, name, *levels)) return true;
   Report(keys::kNsDeleteFailed, keys::kNsInvalidSelectionItemDeleteMessage);
   return false;
 }
@@ -232,20 +242,23 @@ bool CPENSHelper2::RenameComponentPath(std::u16string_view oldName, std::u16stri
   const auto parsed = ss::ParseItemValue(value);
   if (!parsed || !parsed->assemblyForm) return true;
   if (ProMdlToModelitem(m_model, &owner) != PRO_TK_NO_ERROR) return false;
-  const std::vector<int> levels = StoredPath(parsed->itemId, parsed->counter, oldName);
-  if (!WritePath(owner, *parsed, newName, levels)) return false;
-  if (ErasePath(owner, *parsed, oldName, levels)) return true;
-  ErasePath(owner, *parsed, newName, levels);
+  const auto levels = StoredPath(parsed->itemId, parsed->counter, oldName);
+  if (!levels || !WritePath(owner, *parsed, newName, *levels)) return false;
+  if (ErasePath(owner, *parsed, oldName, *levels)) return true;
+  ErasePath(owner, *parsed, newName, *levels);
   return false;
 }
 
-std::vector<CPENSHelper2::StoredItem> CPENSHelper2::ItemsNamed(std::u16string_view name) {
+std::optional<std::vector<CPENSHelper2::StoredItem>> CPENSHelper2::ItemsNamed(std::u16string_view name) {
   std::vector<StoredItem> items;
   const auto [first, last] = m_storedSelections.equal_range(name);
   for (auto it = first; it != last; ++it) {
     StoredItem item{it->second, {}};
-    if (const auto parsed = ss::ParseItemValue(item.value); parsed && parsed->assemblyForm)
-      item.path = StoredPath(parsed->itemId, parsed->counter, name);
+    if (const auto parsed = ss::ParseItemValue(item.value); parsed && parsed->assemblyForm) {
+      auto path = StoredPath(parsed->itemId, parsed->counter, name);
+      if (!path) return std::nullopt;
+      item.path = std::move(*path);
+    }
     items.push_back(std::move(item));
   }
   return items;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "tools/session/SessionRun.h"
 
@@ -13,7 +14,7 @@ nlohmann::json RunPartSession(const std::string& model, const simhost::SettingsV
   options.settings = settings;
   options.probeEvaluators = probe;
   const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  options.output = (std::filesystem::temp_directory_path() / ("qx-e2e-" + test + ".json")).string();
+  options.output = (std::filesystem::temp_directory_path() / ("qx-e2e-" + test + "-" + std::to_string(::getpid()) + ".json")).string();
   QuietObserver quiet;
   const session::SessionResult run = session::RunSession(options, quiet);
   std::filesystem::remove(options.output);

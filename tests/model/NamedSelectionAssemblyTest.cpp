@@ -3,6 +3,7 @@
 // the occurrences of one part; highlighting through the stored path; rename
 // and delete of every level; items stored without a path; hand-edited path
 // lengths.
+#include <functional>
 #include <set>
 
 #include "NamedSelectionFixture.h"
@@ -134,15 +135,17 @@ TEST_F(NamedSelectionAssemblyTest, AHighlightFollowsEachStoredPathAndRefusesImpo
   EXPECT_EQ(paths, (std::set<std::vector<int>>{{sub, inSub}, {second}, {third}}));
   EXPECT_TRUE(ManagerMessages().empty());
 
-  // Hand-edited path lengths: each item refused, the others shown.
-  for (const char16_t* length : {u"-1", u"26", u"1000"}) {
+  // Hand-edited path lengths, and a component that is no longer there:
+  // each item refused, the others shown.
+  const std::pair<const char16_t*, int> edits[] = {{u"-1", second}, {u"26", second}, {u"1000", second}, {u"1", 9999}};
+  for (const auto& [length, component] : edits) {
     SCOPED_TRACE(std::u16string(length).size());
     ProParamvalue text;
     text.type = PRO_PARAM_STRING;
     const std::u16string value = Join({u"s", N(face), u":BLOCK:", length, u":5"});
     std::copy(value.begin(), value.end(), text.stringValue);
     top->Parameters().Add(Join({u"KVNS", N(face), u"_5_FLANGE"}), text);
-    top->Parameters().Add(Join({u"KVAC", N(face), u"_0_5_FLANGE"}), sim::ParamValue::Integer(second));
+    top->Parameters().Add(Join({u"KVAC", N(face), u"_0_5_FLANGE"}), sim::ParamValue::Integer(component));
     Command();
     ASSERT_EQ(Highlight(u"FLANGE"), S_OK);
     EXPECT_EQ(session().HighlightedSelections().size(), 3u);
@@ -232,6 +235,83 @@ TEST_F(NamedSelectionAssemblyTest, NamesOutsideAsciiAreStoredAndFoundWhole) {
   ASSERT_EQ(session().HighlightedSelections().size(), 1u);
   EXPECT_EQ(session().HighlightedSelections()[0]->item->owner, part.Handle());
   EXPECT_TRUE(ManagerMessages().empty());
+}
+
+// What is wrong with a model's stored items: an item without every level of
+// its path, a level without its item, an item listed that the model does
+// not hold. Empty when every item is whole.
+std::vector<std::u16string> Broken(const Stores& stored, const CPENSHelper2::SelectionMap& listed) {
+  namespace ss = stored_selection;
+  std::vector<std::u16string> broken;
+  std::set<std::u16string> levels;
+  for (const auto& [name, value] : stored)
+    if (name.rfind(u"KVAC", 0) == 0) levels.insert(name);
+  for (const auto& [name, value] : stored) {
+    if (name.rfind(u"KVNS", 0) != 0) continue;
+    const auto item = ss::ParseItemValue(value);
+    const auto parameter = ss::ParseItemParameterName(name, true);
+    if (!item || !item->assemblyForm || !parameter) continue;
+    for (int level = 0; level < item->pathLength; ++level) {
+      const std::u16string levelName =
+          ss::PathParameterName(item->itemId, level, item->counter, parameter->selectionName);
+      if (!levels.erase(levelName)) broken.push_back(u"no level " + levelName);
+    }
+  }
+  for (const std::u16string& level : levels) broken.push_back(u"no item of " + level);
+  for (const auto& [name, value] : listed) {
+    const auto item = ss::ParseItemValue(value);
+    const auto it = item ? stored.find(ss::ItemParameterName(item->itemId, ss::CounterOf(*item), name)) : stored.end();
+    if (it == stored.end() || it->second != value) broken.push_back(u"not held: " + name + u"=" + value);
+  }
+  return broken;
+}
+
+TEST_F(NamedSelectionAssemblyTest, AnyCallTheCadProgramFailsDuringAnEditLeavesOnlyWholeItems) {
+  struct Edit {
+    const char* name;
+    bool selects;  // the edit takes the CAD program's selection
+    std::function<void()> run;
+  };
+  const Edit edits[] = {
+      {"create", true, [this] { CreateFromBuffer(u"web"); }},
+      {"replace", true, [this] { Replace(u"FLANGE"); }},
+      {"rename", false, [this] { Rename(u"FLANGE", u"rib"); }},
+      {"delete", false, [this] { Delete(u"FLANGE"); }},
+  };
+  // Two occurrences of the face, one of them stored under FLANGE already.
+  const auto prepare = [this](const Edit& edit) {
+    StoreFlange();
+    if (edit.selects)
+      Buffer({NamedSelectionLinkTest::Item(*top, {sub, inSub}, PRO_ITEM_SURFACE, face),
+              NamedSelectionLinkTest::Item(*top, {third}, PRO_ITEM_SURFACE, face)});
+  };
+  const char* functions[] = {"ProParameterInit",   "ProParameterValueGet",       "ProParameterCreate",
+                             "ProParameterDelete", "ProMdlToModelitem",          "ProSelectionModelitemGet",
+                             "ProMdlTypeGet",      "ProSelectionAsmcomppathGet", "ProAsmcomppathMdlGet",
+                             "ProMdlNameGet"};
+  for (const Edit& edit : edits) {
+    int injected = 0;
+    for (const char* function : functions) {
+      // How often the edit calls the function when nothing fails.
+      TearDown();
+      SetUp();
+      prepare(edit);
+      const int before = creoFaults().CallCount(function);
+      edit.run();
+      const int calls = creoFaults().CallCount(function) - before;
+      for (int k = 1; k <= calls; ++k) {
+        SCOPED_TRACE(std::string(edit.name) + ": " + function + " #" + std::to_string(k));
+        TearDown();
+        SetUp();
+        prepare(edit);
+        creoFaults().FailOnce(function, PRO_TK_GENERAL_ERROR, k);
+        edit.run();
+        EXPECT_EQ(Broken(Stored(*top), Link().StoredSelections()), Lines{});
+        ++injected;
+      }
+    }
+    EXPECT_GT(injected, 30) << edit.name << ": the edit meets the failures";
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "PlugInFixture.h"
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "host/ClassIds.h"
 #include "model/ComponentQueue.h"
@@ -52,7 +53,7 @@ void PlugInTest::SetUp() {
   sim::Session::Reset();
   ClearNameQueues();
   const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  driveRoot_ = (std::filesystem::temp_directory_path() / ("qx-plugin-" + name)).string();
+  driveRoot_ = (std::filesystem::temp_directory_path() / ("qx-plugin-" + name + "-" + std::to_string(::getpid()))).string();
   std::filesystem::remove_all(driveRoot_);
   std::filesystem::create_directories(driveRoot_);
   platform::SetDriveRoot(driveRoot_);

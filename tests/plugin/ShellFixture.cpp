@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include <fstream>
+#include <unistd.h>
 
 #include "model/CPENSHelper2.h"
 #include "platform/ClassRegistry.h"
@@ -34,7 +35,7 @@ EnvironmentScope CleanPlatformEnvironment() {
 
 void ShellTest::SetUp() {
   const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  driveRoot_ = std::filesystem::temp_directory_path() / ("qx-shell-" + name);
+  driveRoot_ = std::filesystem::temp_directory_path() / ("qx-shell-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(driveRoot_);
   std::filesystem::create_directories(driveRoot_);
   platform::SetDriveRoot(driveRoot_.string());
