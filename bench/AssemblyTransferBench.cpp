@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -89,16 +88,18 @@ struct Case {
 };
 
 Case& CaseFor(int n, bench::AssemblyShape shape, int mode) {
-  static std::map<std::tuple<int, bench::AssemblyShape, int>, std::unique_ptr<Case>> cases;
-  std::unique_ptr<Case>& found = cases[{n, shape, mode}];
-  if (!found) {
-    cases.clear();
-    found = std::make_unique<Case>(n, shape, mode);
+  // One case at a time: the session holds only its models.
+  static std::tuple<int, bench::AssemblyShape, int> key;
+  static std::unique_ptr<Case> current;
+  if (!current || key != std::tuple{n, shape, mode}) {
+    current.reset();
+    key = {n, shape, mode};
+    current = std::make_unique<Case>(n, shape, mode);
     // One untimed transfer first: the session builds each part's geometry
     // once and the heap grows once.
-    found->Transfer();
+    current->Transfer();
   }
-  return *found;
+  return *current;
 }
 
 void BM_AssemblyTransfer(benchmark::State& state) {

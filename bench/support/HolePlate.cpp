@@ -48,13 +48,14 @@ HolePlate::HolePlate(int holes) {
 
 HolePlate& HolePlateWith(int holes) {
   static std::map<int, std::unique_ptr<HolePlate>> plates;
-  std::unique_ptr<HolePlate>& plate = plates[holes];
-  if (!plate) {
+  if (!plates.count(holes)) {
+    // One plate at a time; its entry is made after the others are gone.
     plates.clear();
+    std::unique_ptr<HolePlate>& plate = plates[holes];
     plate = std::make_unique<HolePlate>(holes);
     PartTransfer(*plate->host, *plate->model).Transfer();
   }
-  return *plate;
+  return *plates[holes];
 }
 
 }  // namespace bench
