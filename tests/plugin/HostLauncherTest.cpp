@@ -146,7 +146,8 @@ TEST_F(HostLauncherTest, NothingStartsWithoutTheRegistryValueOrTheDocument) {
 }
 
 TEST_F(HostLauncherTest, ASecondLaunchWhileTheFirstRunsShowsAMessage) {
-  SetStartCommand(u"\\bin\\sleep 1");
+  // A program that runs on whatever switches the launcher adds.
+  SetStartCommand(u"\\bin\\sh -c \"sleep 1\"");
   ASSERT_EQ(OnStartHomedeck(), 0);
   // The study is refused too, whichever launcher started the running one.
   EXPECT_EQ(OnStartPrax(), 1);
