@@ -3,11 +3,16 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_Surface.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+
+#include <map>
 
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
@@ -128,10 +133,15 @@ void GeomBuildState::CarryOrigins(BRepBuilderAPI_MakeShape& operation, const Top
 
 void GeomBuildState::LabelBodyFaces(const TopoDS_Shape& body, int owner, const std::string& label,
                                     BRepBuilderAPI_MakeShape* operation, const TopTools_IndexedMapOfShape& resultFaces) {
-  // A body made anew by the same step has its faces in the same order.
+  // A body made anew by the same step has its faces in the same order; faces
+  // that share a surface (an imported body's, say) share a label, so they
+  // stay one surface of the model.
   const TopTools_IndexedMapOfShape faces = FacesOf(body);
+  std::map<const Geom_Surface*, int> surfaces;
   for (int i = 1; i <= faces.Extent(); ++i) {
-    const GeomFaceOrigin origin{owner, label + "f" + std::to_string(i)};
+    const Geom_Surface* surface = BRep_Tool::Surface(TopoDS::Face(faces(i))).get();
+    const int index = surfaces.emplace(surface, static_cast<int>(surfaces.size())).first->second;
+    const GeomFaceOrigin origin{owner, label + "s" + std::to_string(index)};
     const TopTools_ListOfShape* images = operation ? &operation->Modified(faces(i)) : nullptr;
     if (!images || images->IsEmpty()) {
       if (resultFaces.Contains(faces(i)) && !faceOrigins_.IsBound(faces(i))) faceOrigins_.Bind(faces(i), origin);

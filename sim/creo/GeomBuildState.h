@@ -41,10 +41,11 @@ struct GeomOwnedCsys {
 
 // Where a face of the solid comes from: the feature that made it and a label
 // that names it within that feature however the rest of the model changes:
-// the face of the feature's body it descends from ("b0f3": body 0, face 3),
-// the k-th face an operation generated from the feature's i-th generating
-// shape ("g1.0"), or, failing both, the k-th new face ("n2"). The modelling
-// algorithms' history carries it from a face to the faces that replace it.
+// the surface of the feature's body it descends from ("b0s3": body 0,
+// surface 3), the k-th face an operation generated from the feature's i-th
+// generating shape ("g1.0"), or, failing both, the k-th new face ("n2"). The
+// modelling algorithms' history carries it from a face to the faces that
+// replace it.
 struct GeomFaceOrigin {
   int feature = 0;
   std::string label;
