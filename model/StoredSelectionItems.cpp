@@ -284,7 +284,10 @@ void CPENSHelper2::Forget(std::u16string_view name) {
 }
 
 ProError CPENSHelper2::LoadStoredSelection(ProParameter* parameter, ProError) {
-  if (auto stored = ss::ReadStoredParameter(parameter))
+  auto stored = ss::ReadStoredParameter(parameter);
+  // Only an item found again by its value: one edited by hand into naming
+  // another item, or none, could be listed but neither renamed nor deleted.
+  if (stored && BuildSelectionParamName(stored->name.selectionName, stored->value) == ss::FixedText(parameter->name))
     m_storedSelections.emplace(std::move(stored->name.selectionName), std::move(stored->value));
   return PRO_TK_NO_ERROR;
 }

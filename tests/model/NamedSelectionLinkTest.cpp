@@ -70,6 +70,31 @@ TEST_F(NamedSelectionLinkTest, TheCommandOpensTheManagerOnTheShownModelSubscribe
   EXPECT_EQ(host->Manager()->Names(), (Lines{u"FLANGE", u"MY_SEL", u"WEB"})) << "filled anew, not added to";
 }
 
+TEST_F(NamedSelectionLinkTest, OnlyItemsEditedAsTheyWereWrittenAreListed) {
+  sim::Model& block = Show(sim::BuildBlockPart(u"BLOCK"));
+  const std::vector<int> faces = Surfaces(block, u"BLOCK");
+  const auto text = [](std::u16string value) {
+    ProParamvalue v;
+    v.type = PRO_PARAM_STRING;
+    std::copy(value.begin(), value.end(), v.stringValue);
+    return v;
+  };
+  const auto s = [&](int k) { return Join({u"s", Decimal(faces[k])}); };
+  const auto kvns = [&](int k, std::u16string_view rest) { return Join({u"KVNS", Decimal(faces[k]), rest}); };
+  sim::ParameterList& parameters = block.Parameters();
+  parameters.Add(kvns(0, u"_FLANGE"), text(s(0)));
+  parameters.Add(kvns(1, u"_ODD"), text(s(2)));                          // names another item
+  parameters.Add(kvns(3, u"_JUNK"), text(u"junk"));                      // names none
+  parameters.Add(kvns(4, u"_1_WEB"), text(s(4) + u":BLOCK:1:0"));        // another counter
+  parameters.Add(kvns(5, u"_EMPTY"), text(u""));
+  Command();
+  EXPECT_EQ(Listed(), Lines{Join({u"FLANGE=", s(0)})});
+  // What is listed can be deleted.
+  ASSERT_EQ(Delete(u"FLANGE"), S_OK);
+  EXPECT_EQ(Stored(block).count(kvns(0, u"_FLANGE")), 0u);
+  EXPECT_TRUE(ManagerMessages().empty());
+}
+
 TEST_F(NamedSelectionLinkTest, EachNotificationClosesTheManagerOnce) {
   for (int type : kNotificationTypes) {
     SCOPED_TRACE(type);
