@@ -50,6 +50,22 @@ HRESULT SmartUpdateComponent(ProMdl model, std::u16string_view newFingerprint, s
                              const double storedTransform[16], const MassProperties& massProperties,
                              HostPart** part);
 
-// During a selective update: 1 when the component was not selected and has
-// been dealt with (its entry taken), anything else to go on.
+// During a selective update: 1 when a part was not selected and has been
+// dealt with (a host part without geometry named with its component key,
+// its entry taken); 0 to go on: the component was selected, the host made
+// no part for it, or it is a sub-assembly, which is then transferred as any
+// other after its own part without geometry.
 int HandleUnselectedComponent(std::u16string_view entry, ComponentWalkRecord& record, int type, HostPart** part);
+
+// During the update pass of a selective update: S_OK when the component was
+// not selected and has been dealt with (a host part without geometry named
+// with its component key, its UpdateQueue entry taken); E_FAIL when it was
+// selected; the host's failure when no part could be made (the entry is
+// then not taken).
+HRESULT HandleUnselectedUpdateComponent(ComponentWalkRecord& record, std::u16string_view entry);
+
+// Writes the component's stored values from its stream into its model and
+// sets the plug-in's refresh flag when a value changed. A failure when no
+// stream is stored for the entry, it does not open, or the values cannot be
+// written.
+HRESULT UpdateComponentFromStream(ComponentWalkRecord& record, ProMdl model, std::u16string_view entry);

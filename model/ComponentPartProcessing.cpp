@@ -68,7 +68,8 @@ ProError ProcessComponentPart(ProMdl model, ComponentWalkRecord& record, std::u1
     if (ProSolidMassPropertyGet(model, nullptr, &computed) == PRO_TK_NO_ERROR) massProperties = computed;
     const double area = massProperties && massProperties->surfaceArea != 0 ? massProperties->surfaceArea
                                                                            : plugIn.QuiltArea(model);
-    PartFingerprint(model, &fingerprint, area);
+    // A fingerprint made only in part proves nothing about the part.
+    if (PartFingerprint(model, &fingerprint, area) != PRO_TK_NO_ERROR) fingerprint.clear();
   }
 
   ComPtr<HostPart> part;

@@ -27,6 +27,17 @@ ProError ComponentQueueVisitAction(ProFeature* feature, ProError status, void* d
 // not transferred). The data is the walk record of the level.
 ProError ComponentTransferVisitAction(ProFeature* feature, ProError status, void* data);
 
+// Update pass of a refresh: writes each part's stored values back into its
+// model, noting in the component-name map the models whose values could not
+// be written; takes entries from the UpdateQueue. The data is the walk
+// record of the level (with the input storage).
+ProError ComponentUpdateVisitAction(ProFeature* feature, ProError status, void* data);
+
+// Record pass of smart update: notes in the component-record map the part
+// models whose current transform differs from the stored one (or cannot be
+// read). The data is the walk record of the level.
+ProError ComponentRecordVisitAction(ProFeature* feature, ProError status, void* data);
+
 // Intersection visits: records the components that the level's assembly
 // cuts intersect, with their paths from the root. The data is the walk
 // record of the level whose features are visited.

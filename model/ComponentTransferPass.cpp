@@ -7,6 +7,7 @@
 #include "model/ComponentQueue.h"
 #include "model/GuardedCallback.h"
 #include "model/SubassemblyPartMap.h"
+#include "model/VisitedComponent.h"
 #include "plugin/CQXPlugInObject.h"
 #include "plugin/MessageKeys.h"
 
@@ -44,8 +45,7 @@ void SettleContainer(ComPtr<HostAssemblyPart> container, HostAssemblyPart& paren
 
 ProError TransferSubassembly(ProMdl model, const std::u16string& name, ComponentWalkRecord& record) {
   CQXPlugInObject& plugIn = *record.plugIn;
-  // A path holds 25 ids at the most: no assembly has components deeper.
-  if (record.levelPath.size() + 2 > static_cast<std::size_t>(PRO_MAX_ASSEMBLY_LEVEL)) return PRO_TK_BAD_INPUTS;
+  if (!record.CanDescend()) return PRO_TK_BAD_INPUTS;
   ComPtr<HostAssemblyPart> parent = record.hostPart;
   ComPtr<HostAssemblyPart> container;
   if (plugIn.GetTransferParameters() == 0) container = MakeContainer(record);
@@ -73,15 +73,12 @@ ProError TransferSubassembly(ProMdl model, const std::u16string& name, Component
 ProError TransferComponent(ProFeature* feature, ComponentWalkRecord& record) {
   CQXPlugInObject& plugIn = *record.plugIn;
   if (plugIn.IsCancelled()) return PRO_TK_USER_ABORT;
-  ProMdl model = nullptr;
-  int type = 0;
-  ProMdlName name{};
-  if (const ProError status = ProAsmcompMdlGet(feature, &model)) {
-    if (status == PRO_TK_E_NOT_FOUND && ProAsmcompMdlNameGet(feature, &type, name) == PRO_TK_NO_ERROR)
-      plugIn.ReportWarning(name, keys::kSkipPart);
-    return PRO_TK_NO_ERROR;
-  }
-  if (const ProError status = ProAsmcompMdlNameGet(feature, &type, name)) return status;
+  VisitedComponent component;
+  if (const ProError status = ReadVisitedComponent(feature, plugIn, true, component))
+    return status == PRO_TK_CONTINUE ? PRO_TK_NO_ERROR : status;
+  ProMdl model = component.model;
+  const int type = component.type;
+  const ProMdlName& name = component.name;
   plugIn.SetVisitModel(model);
   record.componentId = feature->id;
   if (type == PRO_MDL_PART) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "creo/Toolkit.h"
 #include "host/HostAssemblyPart.h"
 #include "host/HostModel.h"
 #include "platform/ComPtr.h"
@@ -38,6 +39,9 @@ struct ComponentWalkRecord {
     path.push_back(componentId);
     return path;
   }
+  // Whether the components of the sub-assembly being handled can be
+  // reached: a path holds 25 ids at the most, so no assembly has any deeper.
+  bool CanDescend() const { return levelPath.size() + 2 <= static_cast<std::size_t>(PRO_MAX_ASSEMBLY_LEVEL); }
   // The record for the components of the sub-assembly being handled, which
   // land in the given host part.
   ComponentWalkRecord Below(HostAssemblyPart* part) const {

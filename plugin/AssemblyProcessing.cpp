@@ -95,7 +95,11 @@ HRESULT CQXPlugInObject::ProcessAssembly() {
     record.entry = ComponentQueue().Front();
     ProSolidFeatVisit(m_rootModel, IntersectionComponentVisitAction, IntersectionComponentVisitFilter, &record);
   }
-  if (m_spStorage && FAILED(RefreshAssembly(record, flags))) return E_FAIL;
+  if (m_spStorage) {
+    // A failure here leaves the values written so far in the CAD models; the
+    // host model is reset by the caller.
+    if (const HRESULT refreshed = RefreshAssembly(record, flags); FAILED(refreshed)) return refreshed;
+  }
 
   ReadAssemblyUnits();
   if (m_parameterLevel > 0) SetPartTarget(m_rootModel, assemblyPart.Get());

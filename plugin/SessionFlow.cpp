@@ -130,6 +130,9 @@ HRESULT CQXPlugInObject::ProcessModel() {
   if (!m_pCollector) m_pCollector = std::make_unique<PartDataCollector>();
   m_rootModel = m_currentModel;
   SetVisitModel(m_currentModel);
+  // Stream names mean something only inside the storage they came from: an
+  // earlier transfer's would find streams this storage does not hold.
+  m_streamNames.clear();
   if (m_spStorage) ReadStreamNames();
 
   if (status == PRO_TK_NO_ERROR && type == PRO_MDL_PART) {

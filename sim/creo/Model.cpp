@@ -211,13 +211,22 @@ ProError Model::Regenerate(int flags) {
   return scripted;
 }
 
-ProError Model::Rebuild() {
+ProError Model::RebuildComponents() {
   for (const auto& feature : features_) {
     if (!feature->IsComponent() || feature->status != PRO_FEAT_ACTIVE) continue;
     Model* component = ComponentModel(*feature);
-    if (component && component->NeedsRegeneration())
+    if (!component) continue;
+    if (component->NeedsRegeneration()) {
       if (ProError status = component->Rebuild()) return status;
+    } else if (component->Type() == PRO_MDL_ASSEMBLY) {
+      if (ProError status = component->RebuildComponents()) return status;
+    }
   }
+  return PRO_TK_NO_ERROR;
+}
+
+ProError Model::Rebuild() {
+  if (ProError status = RebuildComponents()) return status;
   const ValueLookup lookup = [this](std::string_view name) { return LookUpValue(name); };
   try {
     for (auto& d : dimensions_) {

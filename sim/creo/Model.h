@@ -146,6 +146,9 @@ class Model : public ProMdlObject {
 
  private:
   ProError Rebuild();
+  // Rebuilds the components that changed, at every depth: a part changed
+  // deep in a sub-assembly is rebuilt although the sub-assembly did not.
+  ProError RebuildComponents();
 
   std::u16string name_;
   int type_;
