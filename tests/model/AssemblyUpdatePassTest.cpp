@@ -103,7 +103,9 @@ TEST_F(UpdatePassTest, ASelectiveUpdateReadsOnlyTheSelectedParts) {
       EXPECT_EQ(ReadParts(), std::vector<std::u16string>{p2Key});
       EXPECT_GE(EmptyPartsNamed(Key(u"p1", {p1_})), 1);
       EXPECT_GE(EmptyPartsNamed(Key(u"p3", {p3_})), 1);
-      if (!transferParameters) EXPECT_GE(EmptyPartsNamed(Key(u"sub", {sub_})), 1);
+      if (!transferParameters) {
+        EXPECT_GE(EmptyPartsNamed(Key(u"sub", {sub_})), 1);
+      }
       EXPECT_EQ(SmartWarnings(), 0);
     }
   }
