@@ -1,7 +1,10 @@
 #include "sim/host/HostInput.h"
 
+#include <charconv>
+#include <cstdint>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "platform/TextConversion.h"
 #include "sim/host/BodyTopology.h"
@@ -26,25 +29,40 @@ std::vector<ValueEntry> ValuesOf(const Recording& recording, const PartRecord& p
   return values;
 }
 
+// The key a stored reference ("Ref:" and the number the host handed in for
+// it) stands for; the text itself when the host held no such number.
+std::string StoredKey(std::string text, const PartStream* held) {
+  constexpr std::string_view kStored = "Ref:";
+  if (!held || text.compare(0, kStored.size(), kStored) != 0) return text;
+  std::int32_t number = 0;
+  const char* digits = text.data() + kStored.size();
+  const auto [end, error] = std::from_chars(digits, text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size()) return text;
+  for (const ReferenceEntry& reference : held->references)
+    if (reference.number == number) return reference.key;
+  return text;
+}
+
 // Every entity of the part's geometry that carries a reference key, with its
 // host id as the stored number.
-std::vector<ReferenceEntry> ReferencesOf(const Recording& recording, const PartRecord& part) {
+std::vector<ReferenceEntry> ReferencesOf(const Recording& recording, const PartRecord& part, const PartStream* held) {
   std::vector<ReferenceEntry> references;
   const int builder = GeometryBuilderOf(recording, part.id);
   if (!builder) return references;
   for (int id : recording.builders[builder - 1].entities) {
     const EntityRecord& entity = recording.entities[id - 1];
-    if (entity.reference) references.push_back({id, 0, ReferenceText(*entity.reference)});
+    if (entity.reference) references.push_back({id, 0, StoredKey(ReferenceText(*entity.reference), held)});
   }
   return references;
 }
 
-PartStream PartStreamOf(const Recording& recording, const PartRecord& part) {
+// `held` is what the host held under the part's name before (or null).
+PartStream PartStreamOf(const Recording& recording, const PartRecord& part, const PartStream* held) {
   PartStream stream;
   stream.partId = part.id;
   stream.values = ValuesOf(recording, part);
   stream.fingerprint = part.fingerprint;
-  stream.references = ReferencesOf(recording, part);
+  stream.references = ReferencesOf(recording, part, held);
   if (part.transform) {
     std::array<double, 16> elements{};
     for (int i = 0; i < 4; ++i)
@@ -88,9 +106,10 @@ HostInput GenerationInput(const Recording& recording, int model, const HeldParts
     if (!CarriesGeometry(part) || !part.name || !named.insert(*part.name).second) continue;
     const std::u16string stream = u"Part" + platform::ToUtf16(std::to_string(part.id));
     input.names.entries.emplace_back(*part.name, stream);
-    input.parts.emplace_back(stream, PartStreamOf(recording, part));
-    if (KeepsHeldGeometry(part))
-      if (const auto found = held.find(*part.name); found != held.end()) KeepHeld(input.parts.back().second, found->second);
+    const auto found = held.find(*part.name);
+    const PartStream* before = found == held.end() ? nullptr : &found->second;
+    input.parts.emplace_back(stream, PartStreamOf(recording, part, before));
+    if (KeepsHeldGeometry(part) && before) KeepHeld(input.parts.back().second, *before);
   }
   return input;
 }

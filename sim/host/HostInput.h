@@ -1,7 +1,8 @@
 // What the host hands back on a refresh: from the parts of an earlier host
 // model, the "StreamNames" map, one part stream per named part that carries
 // geometry (its editable parameter values, fingerprint, reference keys and
-// transform) and the root part's "Assembly" stream. A part that came without
+// transform; a stored reference "Ref:N" stands for the key held as N) and
+// the root part's "Assembly" stream. A part that came without
 // geometry (passed as unchanged, or not selected) keeps what the host held
 // for it from the transfers saved before. A test may edit the values before
 // the streams are written.

@@ -202,4 +202,46 @@ TEST(HostInput, HandsBackOnlyEditableValues) {
   EXPECT_EQ(input.parts[0].second.values[0].name, u"d0");
 }
 
+// An entity sent as a stored reference ("Ref:" and the number the host
+// handed in) is the entity the host held under that number: the next input
+// keeps its key for it.
+TEST(HostInput, AStoredReferenceKeepsTheKeyItStandsFor) {
+  hosttest::DriveFolder drive;
+  simhost::Recorder host;
+  auto model = Create<HostModel>(CLSID_HostModel);
+  int number = 0;
+  {
+    ComPtr<HostAssemblyPart> root;
+    ASSERT_EQ(model->CreatePart(root.Put()), S_OK);
+    ComPtr<HostEntity> body;
+    PartWithBody(model.Get(), root.Get(), u"A", "Ref:OLD7@#$%=[3]7", &body);
+    LONG id = 0;
+    ASSERT_EQ(body->GetId(&id), S_OK);
+    number = id;
+    Save(model.Get());
+  }
+  ASSERT_EQ(model->Reset(), S_OK);
+  {
+    ComPtr<HostAssemblyPart> root;
+    ASSERT_EQ(model->CreatePart(root.Put()), S_OK);
+    const std::string stored = "Ref:" + std::to_string(number);
+    ComPtr<HostGeometryBuilder> builder = Create<HostGeometryBuilder>(CLSID_HostGeometryBuilder);
+    ComPtr<HostEntity> body, unknown;
+    ASSERT_EQ(builder->CreateEntity(16, 0, nullptr, 0, nullptr, nullptr, body.Put()), S_OK);
+    ASSERT_EQ(body->SetReference(static_cast<LONG>(stored.size()), reinterpret_cast<const BYTE*>(stored.data())), S_OK);
+    ASSERT_EQ(builder->CreateEntity(16, 0, nullptr, 0, nullptr, nullptr, unknown.Put()), S_OK);
+    ASSERT_EQ(unknown->SetReference(9, reinterpret_cast<const BYTE*>("Ref:99999")), S_OK);
+    ComPtr<HostPart> part;
+    ASSERT_EQ(model->AttachGeometry(root.Get(), builder.Get(), part.Put()), S_OK);
+    ASSERT_EQ(part->SetName(BstrHolder(u"A")), S_OK);
+  }
+  const simhost::HostInput input = simhost::InputFrom(host.Data(), host.Data().model);
+  ASSERT_EQ(input.parts.size(), 1u);
+  const auto& references = input.parts[0].second.references;
+  ASSERT_EQ(references.size(), 2u);
+  EXPECT_EQ(references[0].key, "Ref:OLD7@#$%=[3]7");
+  EXPECT_NE(references[0].number, number) << "the new entity's id";
+  EXPECT_EQ(references[1].key, "Ref:99999") << "a number the host never handed in stays as it came";
+}
+
 }  // namespace
