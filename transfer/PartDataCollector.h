@@ -160,8 +160,11 @@ class PartDataCollector {
   // The reference bytes of a key (new scheme) or of a joined key (old scheme).
   HRESULT MakeReferenceBlob(std::u16string_view key, std::vector<BYTE>& bytes);
   HRESULT MakeReferenceBlobJoined(std::u16string& prefix, std::u16string_view key, std::vector<BYTE>& bytes);
-  // Refresh: the stored references of the part input stream, at the block.
+  // Refresh: the stored references of the part input stream, at the block:
+  // through a reader of its own, or read on by the reader of the record (so
+  // that a count is never taken for a byte-order mark).
   void ReadReferenceData(IStream* stream);
+  void ReadReferenceData(QXStream& reader);
 
   // The part's geometry into the builder: B-rep (geometry mode 0), facets per
   // surface (1) or facets of the whole part (2). E_ABORT on a cancel, a

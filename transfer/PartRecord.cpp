@@ -31,7 +31,7 @@ HRESULT PartDataCollector::ReadPartRecord(IStream* stream, BSTR* fingerprint, do
   if (blockSize > 0) SkipPartStreamBytes(reader, static_cast<std::uint32_t>(blockSize));
   if (reader.Failed()) return S_OK;
 
-  ReadReferenceData(stream);
+  ReadReferenceData(reader);
 
   if (plugIn && plugIn->GetSmartUpdate() != 0) {
     // A transform that is not whole, or holds a value that is not finite,

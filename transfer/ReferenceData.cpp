@@ -9,6 +9,10 @@
 void PartDataCollector::ReadReferenceData(IStream* stream) {
   if (!stream) return;
   QXIStream reader(stream, QXIStream::kModeRead);
+  ReadReferenceData(reader);
+}
+
+void PartDataCollector::ReadReferenceData(QXStream& reader) {
   std::int32_t count = 0;
   reader.ReadInt32Array(&count, 1);
   // Counts and lengths come from outside: the block ends at the first one

@@ -167,3 +167,23 @@ TEST_F(PartRecordTest, AnOlderVersionIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PartRecordTest, AReferenceCountThatLooksLikeAByteOrderMarkIsACount) {
+  SmartUpdate(0);
+  // 59595 and 58585 are stored as CB E8 00 00 and D9 E4 00 00: the two marks.
+  for (std::int32_t count : {59595, 58585}) {
+    SCOPED_TRACE(count);
+    simhost::PartStream part = Stored();
+    part.transform.reset();
+    Bytes bytes = simhost::WritePartStream(part, ByteOrder::Little);
+    const std::size_t at = bytes.size() - 2 * (12 + 9) - 4;
+    const Bytes claimed = {static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>(count >> 8), 0, 0};
+    std::copy(claimed.begin(), claimed.end(), bytes.begin() + at);
+    // The stream holds two of the references it claims: those two are read.
+    EXPECT_EQ(Read(bytes).references, kStoredReferences);
+  }
+}
+
+}  // namespace
