@@ -56,9 +56,12 @@ ProError PartDataCollector::TransferEdge(ProEdge edge, ProError) {
 }
 
 bool PartDataCollector::SendEdgeEnd(ProEdge edge, int edgeId, int code, bool markedAtStart) {
-  const VertexEnds listed = ReadVertexEnds(edge, code);
-  vertexEntity = CollectEdgeVertices(listed, edgeId, code);
   const bool splitting = plugIn && plugIn->GetSplitDisjointBodies() != 0;
+  // Most ends meet at a vertex an earlier edge made: the ends that meet
+  // there are read only for a new vertex, or to tell whether they agree.
+  vertexEntity = KnownVertex(edgeId, code);
+  const VertexEnds listed = !vertexEntity || splitting ? ReadVertexEnds(edge, code) : VertexEnds{};
+  if (!vertexEntity) vertexEntity = CollectEdgeVertices(listed, edgeId, code);
 
   // The position, and whether the ends there agree, are needed only for a
   // new vertex or for the mark of a face whose edge ends don't meet.

@@ -142,6 +142,8 @@ class PartDataCollector {
 
   // Edges and vertices.
   ProError TransferEdge(ProEdge edge, ProError status);
+  // The host vertex registered for the edge end, or null.
+  ComPtr<HostEntity> KnownVertex(int edgeId, int end) const;
   // The host vertex registered for the edge end, or null with the keys of
   // every edge end listed there in pendingVertexKeys.
   ComPtr<HostEntity> CollectEdgeVertices(const VertexEnds& listed, int edgeId, int end);

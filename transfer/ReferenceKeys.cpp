@@ -1,6 +1,7 @@
 // Reference keys: the persistent names by which the host recognises a body,
 // face, edge, curve or vertex in a later transfer, and the bytes that carry
 // them.
+#include <algorithm>
 #include <string>
 
 #include "platform/TextConversion.h"
@@ -11,10 +12,17 @@ namespace {
 
 constexpr std::u16string_view kStoredReferencePrefix = u"Ref:";
 
-// The key's text in the ANSI code page with its terminating zero.
+// The key's text in the ANSI code page with its terminating zero. Keys are
+// mostly ASCII, whose units are their own bytes in that code page.
 std::vector<BYTE> KeyBytes(std::u16string_view key) {
-  const std::string narrow = platform::ToUtf8(key);
-  std::vector<BYTE> bytes(narrow.begin(), narrow.end());
+  std::vector<BYTE> bytes;
+  bytes.reserve(key.size() + 1);
+  if (std::all_of(key.begin(), key.end(), [](char16_t unit) { return unit < 0x80; })) {
+    bytes.assign(key.begin(), key.end());
+  } else {
+    const std::string narrow = platform::ToUtf8(key);
+    bytes.assign(narrow.begin(), narrow.end());
+  }
   bytes.push_back(0);
   return bytes;
 }

@@ -7,9 +7,13 @@
 #include "transfer/PartDataCollector.h"
 #include "transfer/VertexEnds.h"
 
-ComPtr<HostEntity> PartDataCollector::CollectEdgeVertices(const VertexEnds& listed, int edgeId, int code) {
+ComPtr<HostEntity> PartDataCollector::KnownVertex(int edgeId, int code) const {
   const auto known = vertexMap.find(EdgeEndKey(edgeId, code));
-  if (known != vertexMap.end()) return known->second;
+  return known != vertexMap.end() ? known->second : nullptr;
+}
+
+ComPtr<HostEntity> PartDataCollector::CollectEdgeVertices(const VertexEnds& listed, int edgeId, int code) {
+  if (ComPtr<HostEntity> known = KnownVertex(edgeId, code)) return known;
   pendingVertexKeys.clear();
   if (!listed.read) return nullptr;
   // Every distinct edge end listed there, by ascending edge id: a closed
