@@ -265,16 +265,16 @@ TEST_F(PartRefreshTest, AStreamWithoutValuesSetsNoPhase) {
     EXPECT_EQ(Refresh(PartStreamOf({}, order), order), S_OK);
     EXPECT_EQ(Regenerations(), 0u);
     int changed = 7;
+    const std::u16string phase(plugIn->GetPhaseText().View());
     EXPECT_EQ(Apply(PartStreamOf({}, order), changed), S_OK);
+    EXPECT_EQ(plugIn->GetPhaseText().View(), phase);
     EXPECT_EQ(changed, 7) << "the caller's flag stays as it was";
   }
-  // With values, the host hears the part's name as the phase.
+  // With values, the stream's name becomes the phase.
   int changed = 0;
-  ClearEvents();
   EXPECT_EQ(Apply(PartStreamOf({{0, u"d0", 12}}, ByteOrder::Little), changed), S_OK);
   EXPECT_EQ(changed, 1);
-  EXPECT_EQ(Events(simhost::EventRecord::Type::Progress).size(), 1u);
-  EXPECT_EQ(host.Data().events.back().text, Text(u"PI_MSG_UPDATE_PART") + u"S1");
+  EXPECT_EQ(plugIn->GetPhaseText().View(), Text(u"PI_MSG_UPDATE_PART") + u"S1");
 }
 
 TEST_F(PartRefreshTest, ACountThatLooksLikeAByteOrderMarkIsACount) {
@@ -332,11 +332,12 @@ TEST_F(PartRefreshTest, TheAssemblyStreamCarriesTheStamps) {
       ComPtr<IStream> stream;
       ASSERT_EQ(platform::CreateMemoryStream(Bytes(whole.begin(), whole.begin() + c.size), stream.Put()), S_OK);
       int changed = 0;
+      const std::u16string phase(plugIn->GetPhaseText().View());
       EXPECT_EQ(collector.ApplyParameterUpdate(BstrHolder(u"Assembly"), stream.Get(), &changed), S_OK);
       EXPECT_EQ(collector.stampVersion, c.version);
       EXPECT_EQ(collector.stampDate, c.date);
       EXPECT_EQ(Held().d0, c.size == whole.size() ? 12 : 10);
-      EXPECT_TRUE(Events(simhost::EventRecord::Type::Progress).empty()) << "no phase for the assembly's values";
+      EXPECT_EQ(plugIn->GetPhaseText().View(), phase) << "no phase for the assembly's values";
     }
   }
 }
@@ -364,6 +365,30 @@ TEST_F(PartRefreshTest, ARecordWhoseBlockClaimsMoreThanTheStreamHoldsStillTransf
     EXPECT_EQ(host.Data().saves.size(), 1u);
     host.Data().saves.clear();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PartRefreshTest, AChangedPartRegeneratesByTheRuleAndAFailedRegenerationEndsTheTransfer) {
+  const Bytes stream = PartStreamOf({{0, u"d0", 12}}, ByteOrder::Little);
+  EXPECT_EQ(Refresh(stream, ByteOrder::Little), S_OK);
+  ASSERT_EQ(Regenerations(), 1u);
+  EXPECT_EQ(part_->RegenerationFlags().back(), PRO_REGEN_NO_RESOLVE_MODE);
+
+  Restore();
+  session().SimulationModeActive() = true;
+  EXPECT_EQ(Refresh(stream, ByteOrder::Little), S_OK);
+  ASSERT_EQ(Regenerations(), 1u);
+  EXPECT_EQ(part_->RegenerationFlags().back(), PRO_REGEN_NO_FLAGS);
+
+  Restore();
+  host.Data().saves.clear();
+  part_->ScriptRegeneration({PRO_TK_GENERAL_ERROR});
+  EXPECT_EQ(Refresh(stream, ByteOrder::Little), E_FAIL);
+  EXPECT_EQ(Events(simhost::EventRecord::Type::Error).at(0), "error PI_ERR_REGEN");
+  EXPECT_TRUE(host.Data().saves.empty());
 }
 
 }  // namespace
