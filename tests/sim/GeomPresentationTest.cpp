@@ -326,8 +326,19 @@ TEST(GeomPresentation, IdsFollowTheirItemsWhenARegenerationChangesTheTopology) {
   std::map<std::string, int> surfaceAt;
   for (auto* s : state.solidSurfaces) ASSERT_TRUE(surfaceAt.emplace(WhereIs(*s), s->id).second) << WhereIs(*s);
   std::map<std::set<int>, std::set<int>> edgesAround;
+  // Which way each edge runs: its tangent halfway.
+  const auto way = [](const ProEdgeObject& edge) {
+    gp_Pnt point;
+    gp_Vec first, second;
+    edge.form.Evaluate(0.5, point, first, second);
+    return first;
+  };
+  std::map<int, gp_Vec> runs;
   int lastId = 0;
-  for (auto* e : state.edges) edgesAround[Around(*e)].insert(e->id);
+  for (auto* e : state.edges) {
+    edgesAround[Around(*e)].insert(e->id);
+    runs[e->id] = way(*e);
+  }
   lastId = built.counter;
   const std::string floor = "2 plane 0.000000 0.000000 1.000000 4.000000";
   ASSERT_EQ(surfaceAt.count(floor), 1u);
@@ -355,6 +366,8 @@ TEST(GeomPresentation, IdsFollowTheirItemsWhenARegenerationChangesTheTopology) {
     for (int id : ids) {
       if (before.count(id)) {
         ++kept;
+        // Its ends are named by its id and the end: it runs the same way.
+        EXPECT_GT(way(*state.Edge(id)).Dot(runs[id]), 0) << "edge " << id;
         continue;
       }
       EXPECT_GT(id, lastId) << "a new edge takes a new id";
