@@ -7,6 +7,8 @@
 
 #include "host/INSManagerEvents.h"
 #include "platform/Bstr.h"
+#include "platform/FreeThreadedMarshaler.h"
+#include "host/IPmPlugInEvents.h"
 #include "plugin/CreoCommands.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/SampleParts.h"
@@ -93,6 +95,36 @@ TEST_F(NamedSelectionLinkTest, OnlyItemsEditedAsTheyWereWrittenAreListed) {
   ASSERT_EQ(Delete(u"FLANGE"), S_OK);
   EXPECT_EQ(Stored(block).count(kvns(0, u"_FLANGE")), 0u);
   EXPECT_TRUE(ManagerMessages().empty());
+}
+
+TEST_F(NamedSelectionLinkTest, TheLinkAnswersAsOneObjectOnAnyThread) {
+  Show(sim::BuildBlockPart(u"B"));
+  Command();
+  ComPtr<IPENSHelper2> helper;
+  ASSERT_EQ(Link().QueryInterface(IID_IPENSHelper2, helper.PutVoid()), S_OK);
+  // One free-threaded marshaler, kept, that leads back to the link.
+  ComPtr<IMarshal> first, second;
+  ASSERT_EQ(helper.As(first), S_OK);
+  ASSERT_EQ(helper.As(second), S_OK);
+  EXPECT_EQ(first.Get(), second.Get());
+  ComPtr<IPENSHelper2> back;
+  ASSERT_EQ(first.As(back), S_OK);
+  EXPECT_EQ(back.Get(), helper.Get());
+
+  // The plug-in's events are offered, the manager's are not.
+  ComPtr<IConnectionPointContainer> points;
+  ASSERT_EQ(helper.As(points), S_OK);
+  ComPtr<IConnectionPoint> point;
+  EXPECT_EQ(points->FindConnectionPoint(IID__IPmPlugInEvents, point.Put()), S_OK);
+  ComPtr<IConnectionPoint> none;
+  EXPECT_EQ(points->FindConnectionPoint(IID__INSManagerEvents, none.Put()), CONNECT_E_NOCONNECTION);
+
+  // Its own interface subscribes and ends the subscription, each once.
+  EXPECT_EQ(helper->Unadvise(), S_OK);
+  EXPECT_EQ(host->Manager()->SinkCount(), 0u);
+  EXPECT_EQ(helper->Unadvise(), S_OK);
+  EXPECT_EQ(helper->Advise(), S_OK);
+  EXPECT_EQ(host->Manager()->SinkCount(), 1u);
 }
 
 TEST_F(NamedSelectionLinkTest, EachNotificationClosesTheManagerOnce) {
