@@ -35,8 +35,8 @@ bool ParamValue::String(std::u16string_view text, ProParamvalue& value) {
 }
 
 Parameter* ParameterList::Find(std::u16string_view name) {
-  auto it = std::find_if(items_.begin(), items_.end(), [&](const Parameter& p) { return SameName(p.name, name); });
-  return it == items_.end() ? nullptr : &*it;
+  const auto it = places_.find(NameKey(name));
+  return it == places_.end() ? nullptr : &items_[it->second];
 }
 
 const Parameter* ParameterList::Find(std::u16string_view name) const {
@@ -47,14 +47,20 @@ Parameter* ParameterList::Add(std::u16string_view name, const ProParamvalue& val
   if (name.empty() || name.size() >= static_cast<std::size_t>(PRO_NAME_SIZE) || Find(name)) return nullptr;
   // The CAD program holds no number that is not finite.
   if (value.type == PRO_PARAM_DOUBLE && !std::isfinite(value.doubleValue)) return nullptr;
+  places_.emplace(NameKey(name), items_.size());
   items_.push_back(Parameter{std::u16string(name), value});
   return &items_.back();
 }
 
 bool ParameterList::Remove(std::u16string_view name) {
-  auto it = std::find_if(items_.begin(), items_.end(), [&](const Parameter& p) { return SameName(p.name, name); });
-  if (it == items_.end()) return false;
-  items_.erase(it);
+  const auto it = places_.find(NameKey(name));
+  if (it == places_.end()) return false;
+  const std::size_t place = it->second;
+  places_.erase(it);
+  items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(place));
+  // The parameters after it move up one place.
+  for (auto& [key, later] : places_)
+    if (later > place) --later;
   return true;
 }
 

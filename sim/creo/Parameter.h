@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "creo/Parameters.h"
@@ -27,7 +28,8 @@ struct Parameter {
 };
 
 // The parameters of one owner, in creation order; names compare ignoring
-// the case of A to Z, as the CAD program's do.
+// the case of A to Z, as the CAD program's do. A look-up by name costs the
+// same however many parameters the owner holds.
 class ParameterList {
  public:
   Parameter* Find(std::u16string_view name);
@@ -40,6 +42,8 @@ class ParameterList {
 
  private:
   std::vector<Parameter> items_;
+  // NameKey of each name -> its place in items_.
+  std::unordered_map<std::u16string, std::size_t> places_;
 };
 
 }  // namespace sim

@@ -173,8 +173,9 @@ TEST_F(NamedSelectionSessionTest, SelectionsStoredInAnAssemblyNameTheirComponent
   LONG count = 0;
   ASSERT_EQ(host->CheckSelection(count), S_OK);
   ASSERT_EQ(Fire(_INSManagerEvents::DispidOnCreate, {VariantHolder(u"ns_boss"), VariantHolder(LONG{0})}), S_OK);
-  const std::string nested = "[" + std::to_string(sub) + "," + std::to_string(inSub) + "]" + std::to_string(boss);
-  const std::string own = "[" + std::to_string(second) + "]" + std::to_string(boss);
+  const auto key = [&](std::string path) { return std::string("[").append(path).append("]").append(std::to_string(boss)); };
+  const std::string nested = key(std::to_string(sub).append(",").append(std::to_string(inSub)));
+  const std::string own = key(std::to_string(second));
   EXPECT_EQ(Transfer(u"top.asm"), (Named{{nested, u"NamedSelection:NS_BOSS"}}));
 
   sim::Session::Get().SelectionBuffer() = {through({sub, inSub}), through({second})};

@@ -1,0 +1,94 @@
+// Named selections stored in a model's parameters, read as the module reads
+// them: the named-selection manager's list of a part holding n stored items
+// (the command's reload), and the transfer's reader of an assembly holding n
+// items, each with a component path of two levels. The time per stored item
+// must not grow with n.
+// First: its Handle() member is also the name of an OpenCASCADE macro.
+#include "plugin/CQXPlugInObject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "model/CPENSHelper2.h"
+#include "model/StoredNamedSelections.h"
+#include "sim/creo/ModelBuilder.h"
+#include "sim/creo/Session.h"
+#include "sim/host/Recorder.h"
+
+namespace {
+
+std::u16string Decimal(int number) {
+  const std::string text = std::to_string(number);
+  return std::u16string(text.begin(), text.end());
+}
+
+std::u16string Join(std::initializer_list<std::u16string_view> parts) {
+  std::u16string text;
+  for (std::u16string_view part : parts) text += part;
+  return text;
+}
+
+ProParamvalue Text(const std::u16string& text) {
+  ProParamvalue value{};
+  value.type = PRO_PARAM_STRING;
+  text.copy(value.stringValue, text.size());
+  return value;
+}
+
+void PerItem(benchmark::State& state, int items) {
+  state.counters["items"] = items;
+  state.counters["time per item"] =
+      benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The command on a part whose parameters hold n items of n / 4 selections.
+void BM_ManagerListsStoredSelections(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  sim::Session::Reset();
+  simhost::Recorder host;
+  sim::Model& part = sim::ModelBuilder::Part(u"PART").Build();
+  for (int id = 1; id <= n; ++id)
+    part.Parameters().Add(Join({u"KVNS", Decimal(id), u"_S", Decimal(id % (n / 4 + 1))}), Text(Join({u"s", Decimal(id)})));
+  sim::Session::Get().Show(part);
+  OpenNamedSelectionManager();
+  CPENSHelper2* link = NamedSelectionLink();
+  for (auto _ : state) {
+    link->ReloadStoredSelections(1);
+    benchmark::DoNotOptimize(link->StoredSelections().size());
+  }
+  if (link->StoredSelections().size() != static_cast<std::size_t>(n)) state.SkipWithError("not every item listed");
+  PerItem(state, n);
+  ReleaseNamedSelectionHelper();
+}
+BENCHMARK(BM_ManagerListsStoredSelections)->ArgName("n")->Arg(64)->Arg(512)->Arg(4096);
+
+// The transfer's reader on an assembly whose parameters hold n items, each
+// with its two levels.
+void BM_TransferReadsStoredSelections(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  sim::Session::Reset();
+  simhost::Recorder host;
+  sim::Model& assembly = sim::ModelBuilder::Assembly(u"TOP").Build();
+  for (int id = 1; id <= n; ++id) {
+    const std::u16string item = Decimal(id);
+    assembly.Parameters().Add(Join({u"KVNS", item, u"_0_S"}), Text(Join({u"s", item, u":PART:2:0"})));
+    assembly.Parameters().Add(Join({u"KVAC", item, u"_0_0_S"}), sim::ParamValue::Integer(8));
+    assembly.Parameters().Add(Join({u"KVAC", item, u"_1_0_S"}), sim::ParamValue::Integer(12));
+  }
+  ComPtr<CQXPlugInObject> plugIn;
+  CQXPlugInObject::Create(&plugIn);
+  ProModelitem owner;
+  ProMdlToModelitem(assembly.Handle(), &owner);
+  for (auto _ : state) {
+    plugIn->GetNamedSelections()->clear();
+    ProParameterVisit(&owner, nullptr, NamedSelectionParameterVisitAction, plugIn.Get());
+  }
+  if (plugIn->GetNamedSelections()->size() != static_cast<std::size_t>(n)) state.SkipWithError("not every item read");
+  PerItem(state, n);
+}
+BENCHMARK(BM_TransferReadsStoredSelections)->ArgName("n")->Arg(64)->Arg(512)->Arg(4096);
+
+}  // namespace
