@@ -8,27 +8,26 @@
 
 #include <benchmark/benchmark.h>
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "model/CPENSHelper2.h"
 #include "model/StoredNamedSelections.h"
+#include "model/StoredSelectionFormat.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/Session.h"
 #include "sim/host/Recorder.h"
 
 namespace {
 
-std::u16string Decimal(int number) {
-  const std::string text = std::to_string(number);
-  return std::u16string(text.begin(), text.end());
-}
+using stored_selection::Decimal;
 
-std::u16string Join(std::initializer_list<std::u16string_view> parts) {
-  std::u16string text;
-  for (std::u16string_view part : parts) text += part;
-  return text;
+// Parts joined into one name.
+template <class... Parts>
+std::u16string Name(const Parts&... parts) {
+  std::u16string name;
+  (name += ... += parts);
+  return name;
 }
 
 ProParamvalue Text(const std::u16string& text) {
@@ -51,7 +50,7 @@ void BM_ManagerListsStoredSelections(benchmark::State& state) {
   simhost::Recorder host;
   sim::Model& part = sim::ModelBuilder::Part(u"PART").Build();
   for (int id = 1; id <= n; ++id)
-    part.Parameters().Add(Join({u"KVNS", Decimal(id), u"_S", Decimal(id % (n / 4 + 1))}), Text(Join({u"s", Decimal(id)})));
+    part.Parameters().Add(Name(u"KVNS", Decimal(id), u"_S", Decimal(id % (n / 4 + 1))), Text(Name(u"s", Decimal(id))));
   sim::Session::Get().Show(part);
   OpenNamedSelectionManager();
   CPENSHelper2* link = NamedSelectionLink();
@@ -74,9 +73,9 @@ void BM_TransferReadsStoredSelections(benchmark::State& state) {
   sim::Model& assembly = sim::ModelBuilder::Assembly(u"TOP").Build();
   for (int id = 1; id <= n; ++id) {
     const std::u16string item = Decimal(id);
-    assembly.Parameters().Add(Join({u"KVNS", item, u"_0_S"}), Text(Join({u"s", item, u":PART:2:0"})));
-    assembly.Parameters().Add(Join({u"KVAC", item, u"_0_0_S"}), sim::ParamValue::Integer(8));
-    assembly.Parameters().Add(Join({u"KVAC", item, u"_1_0_S"}), sim::ParamValue::Integer(12));
+    assembly.Parameters().Add(Name(u"KVNS", item, u"_0_S"), Text(Name(u"s", item, u":PART:2:0")));
+    assembly.Parameters().Add(Name(u"KVAC", item, u"_0_0_S"), sim::ParamValue::Integer(8));
+    assembly.Parameters().Add(Name(u"KVAC", item, u"_1_0_S"), sim::ParamValue::Integer(12));
   }
   ComPtr<CQXPlugInObject> plugIn;
   CQXPlugInObject::Create(&plugIn);
