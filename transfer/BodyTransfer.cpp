@@ -39,6 +39,21 @@ HRESULT PartDataCollector::FailVisit(ProError status) {
   return FailStep(status == PRO_TK_BAD_INPUTS ? E_UNEXPECTED : E_FAIL);
 }
 
+bool PartDataCollector::Sent(HRESULT hr) {
+  if (FAILED(hr) && SUCCEEDED(lostEntity)) lostEntity = hr;
+  return SUCCEEDED(hr);
+}
+
+ProError PartDataCollector::VisitResult() const {
+  if (abortFlag) return PRO_TK_USER_ABORT;
+  return FAILED(lostEntity) ? PRO_TK_GENERAL_ERROR : PRO_TK_NO_ERROR;
+}
+
+HRESULT PartDataCollector::FailLost() {
+  const HRESULT lost = lostEntity;
+  return FailStep(lost);
+}
+
 HRESULT PartDataCollector::SkipPart() {
   noBody = 1;
   if (plugIn) {
@@ -64,6 +79,7 @@ HRESULT PartDataCollector::TransferPartBodies(HostGeometryBuilder* target, int b
   surfaceCount = 0;
   surfacesDone = 0;
   curveCount = 0;
+  lostEntity = S_OK;
 
   const bool wantSolid = (bodyKinds & kSolidBodyKind) != 0;
   const bool wantSheet = (bodyKinds & kSheetBodyKind) != 0;
@@ -73,18 +89,29 @@ HRESULT PartDataCollector::TransferPartBodies(HostGeometryBuilder* target, int b
   double solidSurfaces = 0;
   bool hasSolid = false;
   if (wantSolid && solidAllowed) {
-    ProSolidSurfaceVisit(model, SurfaceCountVisitAction, nullptr, this);
+    if (const ProError status = ProSolidSurfaceVisit(model, SurfaceCountVisitAction, nullptr, this);
+        status != PRO_TK_NO_ERROR && status != PRO_TK_E_NOT_FOUND) {
+      return FailVisit(status);
+    }
     solidSurfaces = surfaceCount;
     hasSolid = solidSurfaces != 0;
     if (!wantSheet && !wantLine && !hasSolid) return SkipPart();
   }
   bool hasQuilt = false;
   if (wantSheet) {
-    ProSolidQuiltVisit(model, QuiltCountVisitAction, QuiltTransferVisitFilter, this);
+    if (const ProError status = ProSolidQuiltVisit(model, QuiltCountVisitAction, QuiltTransferVisitFilter, this);
+        status != PRO_TK_NO_ERROR && status != PRO_TK_E_NOT_FOUND) {
+      return FailVisit(status);
+    }
     hasQuilt = surfaceCount - solidSurfaces != 0;
     if (!wantSolid && !wantLine && !hasQuilt) return SkipPart();
   }
-  if (wantLine) ProSolidFeatVisit(model, FeatureCurvesVisitAction, nullptr, this);
+  if (wantLine) {
+    if (const ProError status = ProSolidFeatVisit(model, FeatureCurvesVisitAction, nullptr, this);
+        status != PRO_TK_NO_ERROR && status != PRO_TK_E_NOT_FOUND) {
+      return FailVisit(status);
+    }
+  }
   bool hasCurves = curveCount > 0;
   if (surfaceCount == 0 && curveCount == 0) {
     noBody = 1;
@@ -109,8 +136,7 @@ HRESULT PartDataCollector::TransferPartBodies(HostGeometryBuilder* target, int b
 
   if (hasSolid && wantSolid && solidAllowed) {
     HRESULT hr = S_OK;
-    if (plugIn && plugIn->GetSplitDisjointBodies() != 0 && DecomposeShells() == PRO_TK_NO_ERROR &&
-        shellEdgeIds.size() > 1) {
+    if (plugIn && plugIn->GetSplitDisjointBodies() != 0 && SplitIntoShells() && shellEdgeIds.size() > 1) {
       hr = TransferMultiBody(target);
     } else {
       hr = TransferSingleBody(target);
@@ -121,8 +147,10 @@ HRESULT PartDataCollector::TransferPartBodies(HostGeometryBuilder* target, int b
     const HRESULT hr = TransferCurveFeatures(target);
     if (FAILED(hr)) return hr;
   }
-  // A quilt that fails to transfer leaves the bodies already sent standing.
-  if (hasQuilt && wantSheet && TransferQuilts(target) == E_ABORT) return E_ABORT;
+  if (hasQuilt && wantSheet) {
+    const HRESULT hr = TransferQuilts(target);
+    if (FAILED(hr)) return hr;
+  }
 
   if (layerSelections == 1) VisitLayers(model);
   facePieces.clear();
@@ -130,12 +158,13 @@ HRESULT PartDataCollector::TransferPartBodies(HostGeometryBuilder* target, int b
     ShowCreoMessage(keys::kDecomposeFailedMessage, shortName);
     if (plugIn) plugIn->ReportWarning(shortName.View(), keys::kDecomposeFailed);
   }
+  if (FAILED(lostEntity)) return FailLost();
   if (analysis2D == 1 && CountBuiltBodies(target) < 1) {
     noBody = 1;
     Reset();
     return S_OK;
   }
-  target->Complete(kCompleteMode);
+  if (!Sent(target->Complete(kCompleteMode))) return FailLost();
   Reset();
   Report(100);
   return S_OK;
@@ -157,15 +186,16 @@ int PartDataCollector::CountBuiltBodies(HostGeometryBuilder* target) {
 HRESULT PartDataCollector::OpenBody(std::u16string_view suffix, ComPtr<HostEntity>& body) {
   const HRESULT hr = CreateSolidBody(builder, model, suffix, body.Put());
   if (FAILED(hr) || !body) return FailStep(FAILED(hr) ? hr : E_FAIL);
-  if (geometryMode == 0 || geometryMode == 1) {
-    builder->AddChild(body.Get(), builder_code::kBodyContext, bodyItem.Put(), builder_code::kBuilderFlag);
+  if ((geometryMode == 0 || geometryMode == 1) &&
+      !Sent(builder->AddChild(body.Get(), builder_code::kBodyContext, bodyItem.Put(), builder_code::kBuilderFlag))) {
+    return FailLost();
   }
   return S_OK;
 }
 
 void PartDataCollector::CloseBody() {
   bodyItem.Reset();
-  if (geometryMode == 0 || geometryMode == 1) builder->EndBody();
+  if (geometryMode == 0 || geometryMode == 1) Sent(builder->EndBody());
 }
 
 HRESULT PartDataCollector::TransferSingleBody(HostGeometryBuilder* target) {
@@ -176,12 +206,16 @@ HRESULT PartDataCollector::TransferSingleBody(HostGeometryBuilder* target) {
   if (const HRESULT hr = OpenBody(u"", body); FAILED(hr)) return hr;
   ProError status = PRO_TK_NO_ERROR;
   if (!IsModelExcluded()) status = ProSolidSurfaceVisit(model, SolidSurfaceVisitAction, nullptr, this);
-  if (abortFlag || status != PRO_TK_NO_ERROR) {
+  if (abortFlag || FAILED(lostEntity)) {
+    bodyItem.Reset();
+    return FailLost();
+  }
+  if (status != PRO_TK_NO_ERROR) {
     bodyItem.Reset();
     return FailVisit(status);
   }
   CloseBody();
-  return S_OK;
+  return FAILED(lostEntity) ? FailLost() : S_OK;
 }
 
 HRESULT PartDataCollector::TransferMultiBody(HostGeometryBuilder* target) {
@@ -197,11 +231,12 @@ HRESULT PartDataCollector::TransferMultiBody(HostGeometryBuilder* target) {
     if (const HRESULT hr = OpenBody(IdSetToString(surfaces), body); FAILED(hr)) return hr;
     MapHostEntity(shell, body.Get());
     if ((geometryMode == 0 || geometryMode == 1) && !IsModelExcluded()) TransferBodyFaces(target, edgeIds, contours);
-    if (abortFlag) {
+    if (abortFlag || FAILED(lostEntity)) {
       bodyItem.Reset();
-      return FailStep(E_ABORT);
+      return FailLost();
     }
     CloseBody();
+    if (FAILED(lostEntity)) return FailLost();
   }
   return S_OK;
 }
@@ -209,7 +244,7 @@ HRESULT PartDataCollector::TransferMultiBody(HostGeometryBuilder* target) {
 HRESULT PartDataCollector::TransferBodyFaces(
     HostGeometryBuilder* target, const std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>>& edgeIds,
     const std::vector<std::pair<std::int32_t, ProContour>>& contours) {
-  for (std::size_t i = 0; i < edgeIds.size() && i < contours.size() && !abortFlag; ++i) {
+  for (std::size_t i = 0; i < edgeIds.size() && i < contours.size() && VisitResult() == PRO_TK_NO_ERROR; ++i) {
     TransferFace(target, edgeIds[i].first, contours[i].second, edgeIds[i].second);
   }
   return S_OK;
@@ -220,6 +255,7 @@ HRESULT PartDataCollector::TransferCurveFeatures(HostGeometryBuilder* target) {
   builder = target;
   if (!model) return E_FAIL;
   const ProError status = ProSolidFeatVisit(model, CurveFeatureVisitAction, nullptr, this);
-  if (status == PRO_TK_NO_ERROR && !abortFlag) return S_OK;
+  if (abortFlag || FAILED(lostEntity)) return FailLost();
+  if (status == PRO_TK_NO_ERROR) return S_OK;
   return FailVisit(status);
 }

@@ -48,21 +48,23 @@ ProError PartDataCollector::OnCurveFeature(ProFeature* feature, ProError) {
   ProName name{};
   curveFeatureName = BstrHolder(ProModelitemNameGet(feature, name) == PRO_TK_NO_ERROR ? std::u16string_view(name)
                                                                                       : std::u16string_view());
-  ProFeatureGeomitemVisit(feature, PRO_ITEM_CURVE, CurveGeomItemVisitAction, nullptr, this);
-  return abortFlag ? PRO_TK_USER_ABORT : PRO_TK_NO_ERROR;
+  Visited(ProFeatureGeomitemVisit(feature, PRO_ITEM_CURVE, CurveGeomItemVisitAction, nullptr, this));
+  return VisitResult();
 }
 
 ProError PartDataCollector::OnFeatureCurves(ProFeature* feature, ProError) {
   if (IsSketchedCurve(feature)) return PRO_TK_NO_ERROR;
-  ProFeatureGeomitemVisit(feature, PRO_ITEM_CURVE, FeatureCurveItemVisitAction, CurveItemTransferVisitFilter, this);
-  return PRO_TK_NO_ERROR;
+  // Curves that can't be counted would not be sent.
+  Visited(ProFeatureGeomitemVisit(feature, PRO_ITEM_CURVE, FeatureCurveItemVisitAction, CurveItemTransferVisitFilter,
+                                  this));
+  return VisitResult();
 }
 
 bool PartDataCollector::IsSendableCurve(ProGeomitem* item, ProCurve& curve, int& id, int& type) {
-  if (!item || item->type != PRO_ITEM_CURVE || ProGeomitemToCurve(item, &curve) != PRO_TK_NO_ERROR) return false;
+  if (!item || item->type != PRO_ITEM_CURVE || !Got(ProGeomitemToCurve(item, &curve))) return false;
   if (analysis2D == 1 && !CurveLiesInXYPlane(curve)) return false;
-  if (ProCurveIdGet(curve, &id) != PRO_TK_NO_ERROR || excludedIds.count(id) != 0) return false;
-  return ProCurveTypeGet(curve, &type) == PRO_TK_NO_ERROR;
+  if (!Got(ProCurveIdGet(curve, &id)) || excludedIds.count(id) != 0) return false;
+  return Got(ProCurveTypeGet(curve, &type));
 }
 
 // Counted are the curves the transfer sends, whatever their type: a part
@@ -71,41 +73,43 @@ ProError PartDataCollector::OnFeatureCurveItem(ProGeomitem* item, ProError) {
   ProCurve curve = nullptr;
   int id = 0, type = 0;
   if (IsSendableCurve(item, curve, id, type) && HasSendableForm(curve, type)) curveCount += 1.0;
-  return PRO_TK_NO_ERROR;
+  return VisitResult();
 }
 
 ProError PartDataCollector::TransferCurve(ProGeomitem* item, ProError) {
   if (abortFlag) return PRO_TK_USER_ABORT;
   ProCurve curve = nullptr;
   int id = 0, type = 0;
-  if (!IsSendableCurve(item, curve, id, type)) return PRO_TK_NO_ERROR;
+  if (!IsSendableCurve(item, curve, id, type)) return VisitResult();
   if (geometryMode != 0) RegisterEntityId(id, kCurveClass);
   if (FindHostEdge(id) || !HasSendableForm(curve, type)) return PRO_TK_NO_ERROR;
   currentCurve = curve;
 
   ComPtr<HostEntity> body;
-  if (FAILED(builder->CreateEntity(entity_kind::kCurveBody, 0, nullptr, 0, nullptr, nullptr, body.Put())) || !body)
-    return PRO_TK_NO_ERROR;
+  if (!Sent(builder->CreateEntity(entity_kind::kCurveBody, 0, nullptr, 0, nullptr, nullptr, body.Put())) || !body) {
+    Sent(E_FAIL);
+    return VisitResult();
+  }
   const std::int32_t hostId = HostIdOf(body.Get());
   referenceNumbers[hostId] = ModelItemId(model);
   noBody = 0;
   std::vector<BYTE> bytes;
   if (MakeReferenceBlob(std::u16string(partKey.View()) + IdToString(id), bytes) == S_OK && !bytes.empty())
-    body->SetReference(static_cast<LONG>(bytes.size()), bytes.data());
+    Sent(body->SetReference(static_cast<LONG>(bytes.size()), bytes.data()));
   const std::u16string name = CurveBodyName(id);
 
   if (type == PRO_CURVE_COMPOSITE) {
     bodyEntity = body;
-    if (ProCurveCompVisit(curve, CompositeCurveComponentVisitAction, nullptr, this) == PRO_TK_NO_ERROR)
+    if (Got(ProCurveCompVisit(curve, CompositeCurveComponentVisitAction, nullptr, this)))
       curveBodies[hostId] = BstrHolder(name);
   } else {
     currentCurveId = id;
     ComPtr<HostEntity> entity;
-    if (SUCCEEDED(CreateCurveRecord(builder, curve, entity.Put())) && entity &&
-        SUCCEEDED(MapCurveEndVertices(curve, entity.Get()))) {
+    if (Sent(CreateCurveRecord(builder, curve, entity.Put())) && entity &&
+        Sent(MapCurveEndVertices(curve, entity.Get()))) {
       ComPtr<HostEntity> link;
-      builder->FinishEntity(body.Get(), entity.Get(), nullptr, builder_code::kStartSense,
-                            builder_code::kCurveInBodyLink, link.Put(), builder_code::kBuilderFlag);
+      Sent(builder->FinishEntity(body.Get(), entity.Get(), nullptr, builder_code::kStartSense,
+                                 builder_code::kCurveInBodyLink, link.Put(), builder_code::kBuilderFlag));
       curveBodies[hostId] = BstrHolder(name);
       hostEdges.try_emplace(id, entity);
     }
@@ -114,8 +118,8 @@ ProError PartDataCollector::TransferCurve(ProGeomitem* item, ProError) {
   bodyEntity.Reset();
   // Ended also when its curve could not be made: an open body would take in
   // whatever the builder is given next.
-  builder->EndBody();
-  return abortFlag ? PRO_TK_USER_ABORT : PRO_TK_NO_ERROR;
+  Sent(builder->EndBody());
+  return VisitResult();
 }
 
 std::u16string PartDataCollector::CurveBodyName(std::int32_t id) const {
@@ -128,18 +132,18 @@ std::u16string PartDataCollector::CurveBodyName(std::int32_t id) const {
 
 ProError PartDataCollector::OnCompositeCurveComponent(ProCurve, ProCurve component, int, bool, ProError) {
   int id = 0;
-  if (ProCurveIdGet(component, &id) != PRO_TK_NO_ERROR || FindHostEdge(id)) return PRO_TK_NO_ERROR;
+  if (!Got(ProCurveIdGet(component, &id)) || FindHostEdge(id)) return VisitResult();
   if (analysis2D == 1 && !CurveLiesInXYPlane(component)) return PRO_TK_NO_ERROR;
   currentCurve = component;
   int type = 0;
-  if (ProCurveTypeGet(component, &type) == PRO_TK_NO_ERROR && type == PRO_CURVE_COMPOSITE) return PRO_TK_NO_ERROR;
+  if (!Got(ProCurveTypeGet(component, &type)) || type == PRO_CURVE_COMPOSITE) return VisitResult();
   currentCurveId = id;
   ComPtr<HostEntity> entity;
-  if (FAILED(CreateCurveRecord(builder, component, entity.Put())) || !entity) return PRO_TK_NO_ERROR;
-  MapCurveEndVertices(component, entity.Get());
+  if (!Sent(CreateCurveRecord(builder, component, entity.Put())) || !entity) return VisitResult();
+  Sent(MapCurveEndVertices(component, entity.Get()));
   ComPtr<HostEntity> link;
-  builder->FinishEntity(bodyEntity.Get(), entity.Get(), nullptr, builder_code::kStartSense,
-                        builder_code::kCurveInBodyLink, link.Put(), builder_code::kBuilderFlag);
+  Sent(builder->FinishEntity(bodyEntity.Get(), entity.Get(), nullptr, builder_code::kStartSense,
+                             builder_code::kCurveInBodyLink, link.Put(), builder_code::kBuilderFlag));
   hostEdges.try_emplace(id, entity);
   curveVertexMap.clear();
   return PRO_TK_NO_ERROR;

@@ -24,8 +24,8 @@ int EndFlagOf(int code) { return code == kEdgeStart ? 0 : 1; }
 
 ProError PartDataCollector::TransferEdge(ProEdge edge, ProError) {
   currentEdge = edge;
-  if (ProEdgeIdGet(edge, &currentEdgeId) != PRO_TK_NO_ERROR) currentEdgeId = 0;
-  if (ProEdgeTypeGet(edge, &currentEdgeType) != PRO_TK_NO_ERROR) currentEdgeType = -1;
+  if (!Got(ProEdgeIdGet(edge, &currentEdgeId))) currentEdgeId = 0;
+  if (!Got(ProEdgeTypeGet(edge, &currentEdgeType))) currentEdgeType = -1;
   edgeEntity = FindHostEdge(currentEdgeId);
 
   if (!edgeEntity) {
@@ -47,10 +47,10 @@ ProError PartDataCollector::TransferEdge(ProEdge edge, ProError) {
 
   if (MakesLinks()) {
     int direction = 1;
-    ProEdgeDirGet(edge, currentSurface, &direction);
+    Got(ProEdgeDirGet(edge, currentSurface, &direction));
     ComPtr<HostEntity> link;
-    builder->FinishEntity(faceEntity.Get(), edgeEntity.Get(), loopItem.Get(), direction == -1 ? 1 : 0,
-                          builder_code::kPlainLink, link.Put(), builder_code::kBuilderFlag);
+    Sent(builder->FinishEntity(faceEntity.Get(), edgeEntity.Get(), loopItem.Get(), direction == -1 ? 1 : 0,
+                               builder_code::kPlainLink, link.Put(), builder_code::kBuilderFlag));
   }
   return PRO_TK_NO_ERROR;
 }
@@ -94,7 +94,7 @@ bool PartDataCollector::SendEdgeEnd(ProEdge edge, int edgeId, int code, bool mar
   if (mark && code == kEdgeStart) MarkProblematicFace();
   if (!vertexEntity) {
     ComPtr<HostEntity> made;
-    if (SUCCEEDED(CreateVertexRecord(keyEdge, builder, placement.position, keyFlag, 0, made.Put())) && made) {
+    if (Sent(CreateVertexRecord(keyEdge, builder, placement.position, keyFlag, 0, made.Put())) && made) {
       vertexEntity = made;
       for (std::u16string& key : pendingVertexKeys) vertexMap.try_emplace(std::move(key), made);
     }
@@ -104,8 +104,8 @@ bool PartDataCollector::SendEdgeEnd(ProEdge edge, int edgeId, int code, bool mar
   const bool attach = code == kEdgeStart ? (geometryMode == 0 || geometryMode == 1) : geometryMode == 0;
   if (attach && vertexEntity) {
     ComPtr<HostEntity> link;
-    builder->FinishEntity(edgeEntity.Get(), vertexEntity.Get(), nullptr, builder_code::kStartSense,
-                          builder_code::kVertexLink, link.Put(), builder_code::kBuilderFlag);
+    Sent(builder->FinishEntity(edgeEntity.Get(), vertexEntity.Get(), nullptr, builder_code::kStartSense,
+                               builder_code::kVertexLink, link.Put(), builder_code::kBuilderFlag));
   }
   if (mark && code == kEdgeEnd) MarkProblematicFace();
   return mark;

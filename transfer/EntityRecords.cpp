@@ -42,7 +42,7 @@ HRESULT PartDataCollector::CreateBody(LONG kind, HostGeometryBuilder* target, Pr
   const std::int32_t hostId = HostIdOf(made.Get());
   referenceNumbers[hostId] = ModelItemId(bodyModel);
   if (SendReference(made.Get(), hostId, std::move(key)) != S_OK) {
-    made->SetReference(static_cast<LONG>(fallback.size()), reinterpret_cast<const BYTE*>(fallback.data()));
+    Sent(made->SetReference(static_cast<LONG>(fallback.size()), reinterpret_cast<const BYTE*>(fallback.data())));
   }
   *body = made.Detach();
   return S_OK;

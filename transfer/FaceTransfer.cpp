@@ -27,6 +27,7 @@ HRESULT PartDataCollector::MakeFace(ProSurface surface, std::u16string_view key,
   ComPtr<HostEntity> made;
   const HRESULT hr = CreateFaceRecord(builder, surface, key, made.Put());
   holder = made;
+  Sent(hr);
   return hr;
 }
 
@@ -35,14 +36,17 @@ bool PartDataCollector::MakesLinks() const { return loopMode != 1 && (geometryMo
 HRESULT PartDataCollector::CloseFace(LONG relation) {
   if (!MakesLinks()) return S_OK;
   ComPtr<HostEntity> link;
-  return builder->FinishEntity(bodyEntity.Get(), faceEntity.Get(), bodyItem.Get(), 1, relation, link.Put(),
-                               builder_code::kBuilderFlag);
+  const HRESULT hr = builder->FinishEntity(bodyEntity.Get(), faceEntity.Get(), bodyItem.Get(), 1, relation,
+                                           link.Put(), builder_code::kBuilderFlag);
+  Sent(hr);
+  return hr;
 }
 
 ProError PartDataCollector::OrderFaceContours(ProSurface surface, int& count) {
   outerContours.clear();
   innerContours.clear();
   const ProError status = ProSurfaceContourVisit(surface, ContourClassifyVisitAction, nullptr, this);
+  Visited(status);
   if (!innerContours.empty()) {
     if (outerContours.size() == 1) {
       outerContours.insert(outerContours.end(), innerContours.begin(), innerContours.end());
@@ -58,7 +62,10 @@ ProError PartDataCollector::TransferLoops(int count) {
   const std::vector<ProContour> loops(outerContours.begin(),
                                       outerContours.begin() + std::clamp<std::size_t>(count, 0, outerContours.size()));
   for (ProContour contour : loops)
-    if (const ProError status = TransferLoop(contour)) return status;
+    if (const ProError status = TransferLoop(contour)) {
+      Visited(status);
+      return status;
+    }
   return PRO_TK_NO_ERROR;
 }
 
@@ -80,7 +87,7 @@ int PartDataCollector::TransferFaceByContours(ProSurface surface, ComPtr<HostEnt
   for (const FaceLoop& loop : std::vector<FaceLoop>(faceLoops)) {
     currentContour = loop.outer;
     faceEdgeKey.Empty();
-    if (contourCount > 1) VisitLoopEdgeIds(loop.outer);
+    if (contourCount > 1) Visited(VisitLoopEdgeIds(loop.outer));
     const std::u16string key = faceEdgeKey.ToU16String();
     if (FAILED(MakeFace(surface, key, holder))) return -1;
 
@@ -91,8 +98,8 @@ int PartDataCollector::TransferFaceByContours(ProSurface surface, ComPtr<HostEnt
     if (count == 0) first = pieceId;
     ++count;
     if (loopMode != 1) faceEntity = holder;
-    TransferLoop(loop.outer);
-    for (ProContour inner : loop.inner) TransferLoop(inner);
+    Visited(TransferLoop(loop.outer));
+    for (ProContour inner : loop.inner) Visited(TransferLoop(inner));
     CloseFace(builder_code::kPlainLink);
     faceEdgeKey.Empty();
   }
@@ -111,14 +118,15 @@ int PartDataCollector::TransferFaceFallback(int& count, ProSurface surface, ComP
 HRESULT PartDataCollector::TransferFace(HostGeometryBuilder* target, std::int32_t surfaceId, ProContour contour,
                                         std::vector<std::int32_t> edgeIds) {
   ProSurface surface = nullptr;
-  if (ProSurfaceInit(model, surfaceId, &surface) != PRO_TK_NO_ERROR) return S_OK;
+  // A surface of the shell that can't be read would be missing from its body.
+  if (!Got(ProSurfaceInit(model, surfaceId, &surface))) return E_FAIL;
   currentSurface = surface;
   const std::u16string outerKey = IdListToString(edgeIds);
   if (edgeIds.empty() || !contour) return OnSolidSurface(surface, PRO_TK_NO_ERROR) ? E_FAIL : S_OK;
 
   splitDisjoint = 1;
   currentContour = contour;
-  CollectFaceLoops(surface);
+  Visited(CollectFaceLoops(surface));
   contourCount = static_cast<int>(faceLoops.size());
   currentSurface = surface;
   if (CheckFaceTessellation() == E_FAIL) {
@@ -128,6 +136,7 @@ HRESULT PartDataCollector::TransferFace(HostGeometryBuilder* target, std::int32_
 
   faceEdgeKey.Empty();
   const ProError keyStatus = VisitLoopEdgeIds(contour);
+  Visited(keyStatus);
   const std::u16string key = faceEdgeKey.ToU16String();
   if (FAILED(MakeFace(surface, key, faceEntity))) {
     return keyStatus != PRO_TK_NO_ERROR ? E_FAIL : S_OK;
@@ -135,9 +144,10 @@ HRESULT PartDataCollector::TransferFace(HostGeometryBuilder* target, std::int32_
 
   ComPtr<HostEntity> loop;
   if (MakesLinks() &&
-      (FAILED(target->AddChild(faceEntity.Get(), builder_code::kOuterLoop, loop.Put(), builder_code::kBuilderFlag)) ||
+      (!Sent(target->AddChild(faceEntity.Get(), builder_code::kOuterLoop, loop.Put(), builder_code::kBuilderFlag)) ||
        !loop)) {
-    return S_OK;
+    Sent(E_FAIL);
+    return E_FAIL;
   }
   TransferEdges(target, edgeIds, loop.Get());
   TransferFaceLoops(outerKey);
@@ -149,7 +159,7 @@ int PartDataCollector::TransferEdges(HostGeometryBuilder*, const std::vector<std
   loopItem = loop;
   for (std::int32_t id : edgeIds) {
     ProEdge edge = nullptr;
-    if (ProEdgeInit(model, id, &edge) == PRO_TK_NO_ERROR) TransferEdge(edge, PRO_TK_NO_ERROR);
+    if (Got(ProEdgeInit(model, id, &edge))) Got(TransferEdge(edge, PRO_TK_NO_ERROR));
   }
   loopItem.Reset();
   return 0;
@@ -158,7 +168,7 @@ int PartDataCollector::TransferEdges(HostGeometryBuilder*, const std::vector<std
 int PartDataCollector::TransferFaceLoops(std::u16string_view key) {
   for (const FaceLoop& loop : std::vector<FaceLoop>(faceLoops)) {
     if (loop.key != key) continue;
-    for (ProContour inner : loop.inner) TransferLoop(inner);
+    for (ProContour inner : loop.inner) Visited(TransferLoop(inner));
   }
   return 0;
 }

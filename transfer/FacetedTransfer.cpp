@@ -88,27 +88,31 @@ HRESULT PartDataCollector::StartFacetedBody(HostGeometryBuilder* target) {
   if (!model || !target) return E_FAIL;
   builder = target;
   noBody = 1;
+  lostEntity = S_OK;
   std::copy(std::begin(kFirstNumbers), std::end(kFirstNumbers), curveCounters);
   curveNumbers.clear();
   ComPtr<HostEntity> body;
   const HRESULT hr = CreateSolidBody(target, model, u"", body.Put());
   if (FAILED(hr) || !body) return FAILED(hr) ? hr : E_FAIL;
-  target->AddChild(body.Get(), builder_code::kBodyContext, bodyItem.Put(), builder_code::kBuilderFlag);
+  if (!Sent(target->AddChild(body.Get(), builder_code::kBodyContext, bodyItem.Put(), builder_code::kBuilderFlag)))
+    return FailLost();
   return S_OK;
 }
 
 void PartDataCollector::LinkFacetedFace(HostEntity* face) {
   ComPtr<HostEntity> link;
-  builder->FinishEntity(bodyEntity.Get(), face, bodyItem.Get(), 1, builder_code::kPlainLink, link.Put(),
-                        builder_code::kBuilderFlag);
+  Sent(builder->FinishEntity(bodyEntity.Get(), face, bodyItem.Get(), 1, builder_code::kPlainLink, link.Put(),
+                             builder_code::kBuilderFlag));
 }
 
 HRESULT PartDataCollector::EndFacetedBody(int bodyKinds) {
   bodyItem.Reset();
-  builder->EndBody();
-  if (abortFlag) return FailStep(E_ABORT);
+  Sent(builder->EndBody());
+  if (abortFlag || FAILED(lostEntity)) return FailLost();
   curveCount = 0;
-  ProSolidFeatVisit(model, FeatureCurvesVisitAction, nullptr, this);
+  const ProError counted = ProSolidFeatVisit(model, FeatureCurvesVisitAction, nullptr, this);
+  if (FAILED(lostEntity)) return FailLost();
+  if (counted != PRO_TK_NO_ERROR && counted != PRO_TK_E_NOT_FOUND) return FailVisit(counted);
   if (curveCount > 0 && (bodyKinds & kLineBodyKind)) {
     if (const HRESULT hr = TransferCurveFeatures(builder); FAILED(hr)) return hr;
   }
@@ -120,7 +124,7 @@ HRESULT PartDataCollector::EndFacetedBody(int bodyKinds) {
 HRESULT PartDataCollector::TransferFacetedPart(HostGeometryBuilder* target, int bodyKinds, int, int) {
   if (const HRESULT hr = StartFacetedBody(target); FAILED(hr)) return hr;
   PartFacets facets;
-  if (facets.Tessellate(model, kPartChordHeight, kPartAngleControl)) {
+  if (Sent(facets.Tessellate(model, kPartChordHeight, kPartAngleControl) ? S_OK : E_FAIL)) {
     std::vector<TessMesh> pieces;
     pieces.reserve(static_cast<std::size_t>(facets.Count()));
     for (int r = 0; r < facets.Count(); ++r) {
@@ -128,10 +132,11 @@ HRESULT PartDataCollector::TransferFacetedPart(HostGeometryBuilder* target, int 
       // Each surface's piece of the one face is known to the named
       // selections by the number it has in geometry mode 1.
       int surfaceId = 0;
-      if (ProSurfaceIdGet(facets[r].surface, &surfaceId) == PRO_TK_NO_ERROR) RegisterEntityId(surfaceId, kFaceClass);
+      if (Got(ProSurfaceIdGet(facets[r].surface, &surfaceId))) RegisterEntityId(surfaceId, kFaceClass);
     }
     ComPtr<HostEntity> face;
-    if (TransferMeshFace(target, nullptr, pieces.data(), static_cast<int>(pieces.size()), face.Put())) {
+    if (Sent(TransferMeshFace(target, nullptr, pieces.data(), static_cast<int>(pieces.size()), face.Put()) ? S_OK
+                                                                                                        : E_FAIL)) {
       LinkFacetedFace(face.Get());
       if (!pieces.empty()) noBody = 0;
     }
@@ -142,18 +147,16 @@ HRESULT PartDataCollector::TransferFacetedPart(HostGeometryBuilder* target, int 
 HRESULT PartDataCollector::TransferFacetedSurfaces(HostGeometryBuilder* target, int bodyKinds, int, int) {
   if (const HRESULT hr = StartFacetedBody(target); FAILED(hr)) return hr;
   PartFacets facets;
-  if (facets.Tessellate(model, kSurfaceChordHeight, kSurfaceAngleControl)) {
+  if (Sent(facets.Tessellate(model, kSurfaceChordHeight, kSurfaceAngleControl) ? S_OK : E_FAIL)) {
     surfaceCount = facets.Count();
     surfacesDone = 0;
-    for (int r = 0; r < facets.Count() && !abortFlag; ++r) {
+    for (int r = 0; r < facets.Count() && VisitResult() == PRO_TK_NO_ERROR; ++r) {
       const ProSurface surface = facets[r].surface;
       currentSurface = surface;
       ComPtr<HostEntity> face;
-      if (TransferFacetFace(target, surface, TessMesh::CopyOf(facets[r]), face.Put())) {
+      if (Sent(TransferFacetFace(target, surface, TessMesh::CopyOf(facets[r]), face.Put()) ? S_OK : E_FAIL)) {
         OnFacetedSurface(surface, face);
         noBody = 0;
-      } else {
-        ReportSurfaceDone();
       }
     }
   }
@@ -164,11 +167,11 @@ HRESULT PartDataCollector::TransferFacetedSurfaces(HostGeometryBuilder* target, 
 // loops, and it is linked into the body once.
 ProError PartDataCollector::OnFacetedSurface(ProSurface surface, const ComPtr<HostEntity>& face) {
   currentSurface = surface;
-  if (ProSurfaceIdGet(surface, &currentSurfaceId) != PRO_TK_NO_ERROR) currentSurfaceId = 0;
-  if (ProSurfaceTypeGet(surface, &currentSurfaceType) != PRO_TK_NO_ERROR) currentSurfaceType = -3;
+  if (!Got(ProSurfaceIdGet(surface, &currentSurfaceId))) currentSurfaceId = 0;
+  if (!Got(ProSurfaceTypeGet(surface, &currentSurfaceType))) currentSurfaceType = -3;
   RegisterEntityId(currentSurfaceId, kFaceClass);
   contourCount = 0;
-  ProSurfaceContourVisit(surface, ExternalContourCountVisitAction, nullptr, this);
+  Visited(ProSurfaceContourVisit(surface, ExternalContourCountVisitAction, nullptr, this));
   faceEntity = face;
   int count = 0;
   OrderFaceContours(surface, count);
@@ -177,7 +180,7 @@ ProError PartDataCollector::OnFacetedSurface(ProSurface surface, const ComPtr<Ho
   faceEntity.Reset();
   contourCount = 0;
   ReportSurfaceDone();
-  return abortFlag ? PRO_TK_USER_ABORT : PRO_TK_NO_ERROR;
+  return VisitResult();
 }
 
 void PartDataCollector::ReportSurfaceDone() {

@@ -22,7 +22,8 @@ ProError PartDataCollector::TransferLoop(ProContour contour) {
   if (loopMode == 1) return ProContourEdgeVisit(currentSurface, contour, EdgeTransferVisitAction, nullptr, this);
   if (geometryMode != 0 && geometryMode != 1) return PRO_TK_NO_ERROR;
   ComPtr<HostEntity> loop;
-  builder->AddChild(faceEntity.Get(), kind, loop.Put(), builder_code::kBuilderFlag);
+  if (FAILED(builder->AddChild(faceEntity.Get(), kind, loop.Put(), builder_code::kBuilderFlag)) || !loop)
+    return PRO_TK_GENERAL_ERROR;
   loopItem = loop;
   const ProError status = ProContourEdgeVisit(currentSurface, contour, EdgeTransferVisitAction, nullptr, this);
   loopItem.Reset();

@@ -149,6 +149,7 @@ HRESULT PartDataCollector::NameHostPart(HostPart* part, HostAssemblyPart* target
 }
 
 void PartDataCollector::Reset() {
+  lostEntity = S_OK;
   hostFaces.clear();
   hostEdges.clear();
   facePieces.clear();

@@ -101,6 +101,9 @@ class PartDataCollector {
   // B-rep bodies (geometry mode 0): solids, one body per shell when split, quilts.
   HRESULT TransferSingleBody(HostGeometryBuilder* target);
   ProError DecomposeShells();
+  // The shells for one body each; false, with the decomposition's warning
+  // noted, when they can't be found.
+  bool SplitIntoShells();
   HRESULT TransferMultiBody(HostGeometryBuilder* target);
   HRESULT TransferBodyFaces(HostGeometryBuilder* target, const std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>>& edgeIds,
                             const std::vector<std::pair<std::int32_t, ProContour>>& contours);
@@ -281,6 +284,8 @@ class PartDataCollector {
   std::map<std::int32_t, std::int32_t> shellBodies;
   std::map<std::int32_t, BstrHolder> curveBodies;
   std::int32_t abortFlag = 0;
+  // The first failure that lost an entity in this body step; S_OK while none.
+  HRESULT lostEntity = S_OK;
   HostModel* hostModel = nullptr;
   // Nothing was sent until a body step says otherwise.
   std::int32_t noBody = 1;
@@ -399,6 +404,20 @@ class PartDataCollector {
   HRESULT FailVisit(ProError status);
   // A part without the kind asked for: S_FALSE.
   HRESULT SkipPart();
+  // Notes a failure that left an entity of the part unsent, half-made,
+  // unlinked or without its key (the first one is kept in lostEntity); true
+  // when hr succeeded. Got does the same for a TOOLKIT status the sending
+  // needs.
+  bool Sent(HRESULT hr);
+  bool Got(ProError status) { return Sent(status == PRO_TK_NO_ERROR ? S_OK : E_FAIL); }
+  // The same for a visit, which finds nothing to visit with -4.
+  bool Visited(ProError status) { return Got(status == PRO_TK_E_NOT_FOUND ? PRO_TK_NO_ERROR : status); }
+  // What a visit action answers after its item: -3 on a cancel, -1 once an
+  // entity was lost (the visit ends there), else 0.
+  ProError VisitResult() const;
+  // Ends a body step that lost an entity: the host cannot take back what it
+  // was given, so the part fails as a whole.
+  HRESULT FailLost();
   int CountBuiltBodies(HostGeometryBuilder* target);
   HRESULT OpenBody(std::u16string_view suffix, ComPtr<HostEntity>& body);
   void CloseBody();

@@ -16,13 +16,13 @@ ProError PartDataCollector::CountQuiltSurface(ProSurface, ProError) {
 }
 
 ProError PartDataCollector::CountSurfacesOfQuilt(ProQuilt quilt, ProError) {
-  ProQuiltSurfaceVisit(quilt, SurfaceCountVisitAction, nullptr, this);
-  return PRO_TK_NO_ERROR;
+  Visited(ProQuiltSurfaceVisit(quilt, SurfaceCountVisitAction, nullptr, this));
+  return VisitResult();
 }
 
 ProError PartDataCollector::QuiltHasSurfaces(ProQuilt quilt, ProError) {
   quiltSurfaceCount = 0;
-  ProQuiltSurfaceVisit(quilt, QuiltSurfaceCountVisitAction, nullptr, this);
+  Visited(ProQuiltSurfaceVisit(quilt, QuiltSurfaceCountVisitAction, nullptr, this));
   return quiltSurfaceCount > 0 ? PRO_TK_NO_ERROR : PRO_TK_GENERAL_ERROR;
 }
 
@@ -59,37 +59,43 @@ HRESULT PartDataCollector::TransferQuilts(HostGeometryBuilder* target) {
   quiltBodies.clear();
   if (analysis2D == 1) MeasurePlaneTolerance();
   const ProError status = ProSolidQuiltVisit(model, QuiltVisitAction, QuiltTransferVisitFilter, this);
-  if (abortFlag || status == PRO_TK_BAD_INPUTS) return FailStep(E_FAIL);
-  return status == PRO_TK_NO_ERROR ? S_OK : S_FALSE;
+  // A quilt left out would be a sheet body missing from the part.
+  if (abortFlag || FAILED(lostEntity)) return FailLost();
+  if (status != PRO_TK_NO_ERROR && status != PRO_TK_E_NOT_FOUND) return FailVisit(status);
+  return S_OK;
 }
 
 ProError PartDataCollector::OnQuilt(ProQuilt quilt, ProError) {
   vertexMap.clear();
-  if (ProQuiltIdGet(quilt, &currentSurfaceId) != PRO_TK_NO_ERROR) return PRO_TK_NO_ERROR;
+  if (!Got(ProQuiltIdGet(quilt, &currentSurfaceId))) return VisitResult();
   const std::int32_t quiltId = currentSurfaceId;
   if (excludedIds.count(quiltId) != 0 || QuiltHasSurfaces(quilt, PRO_TK_NO_ERROR) != PRO_TK_NO_ERROR) {
-    return PRO_TK_NO_ERROR;
+    return VisitResult();
   }
   const bool planar = analysis2D == 1;
   if (planar) {
     inPlaneFound = 0;
-    ProQuiltSurfaceVisit(quilt, QuiltSurfaceXYPlane2VisitAction, nullptr, this);
-    if (!inPlaneFound) return PRO_TK_NO_ERROR;
+    const ProError probe = ProQuiltSurfaceVisit(quilt, QuiltSurfaceXYPlane2VisitAction, nullptr, this);
+    if (probe != PRO_TK_NO_ERROR && probe != PRO_TK_E_NOT_FOUND && probe != PRO_TK_ABORT) Got(probe);
+    if (!inPlaneFound) return VisitResult();
   }
 
   ComPtr<HostEntity> body;
-  // A quilt whose body the host refuses is left out.
-  if (FAILED(CreateSheetBody(quiltId, builder, model, body.Put())) || !body) return PRO_TK_NO_ERROR;
+  if (!Sent(CreateSheetBody(quiltId, builder, model, body.Put())) || !body) {
+    Sent(E_FAIL);
+    return VisitResult();
+  }
   const bool linked = geometryMode == 0 || geometryMode == 1;
   if (geometryMode == 0 || (!planar && linked)) quiltBodies[quiltId] = HostIdOf(body.Get());
-  if (linked) builder->AddChild(body.Get(), builder_code::kBodyContext, bodyItem.Put(), builder_code::kBuilderFlag);
-  if (abortFlag) {
+  if (linked) Sent(builder->AddChild(body.Get(), builder_code::kBodyContext, bodyItem.Put(), builder_code::kBuilderFlag));
+  if (VisitResult() != PRO_TK_NO_ERROR) {
     bodyItem.Reset();
-    return PRO_TK_USER_ABORT;
+    return VisitResult();
   }
   const ProError status =
       ProQuiltSurfaceVisit(quilt, planar ? QuiltSurfaceXYPlaneVisitAction : SolidSurfaceVisitAction, nullptr, this);
   bodyItem.Reset();
-  if (linked) builder->EndBody();
-  return status;
+  if (linked) Sent(builder->EndBody());
+  Visited(status);
+  return VisitResult();
 }

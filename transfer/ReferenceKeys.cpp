@@ -87,7 +87,8 @@ HRESULT PartDataCollector::MakeReferenceBlobJoined(std::u16string& prefix, std::
 HRESULT PartDataCollector::SendReference(HostEntity* entity, std::int32_t hostId, EntityKey key) {
   std::vector<BYTE> bytes;
   const HRESULT hr = OldScheme() ? MakeReferenceBlobJoined(key.prefix, key.key, bytes) : MakeReferenceBlob(key.key, bytes);
-  if (hr == S_OK && !bytes.empty()) entity->SetReference(static_cast<LONG>(bytes.size()), bytes.data());
+  // A key the host refuses would be lost for the next transfer.
+  if (hr == S_OK && !bytes.empty()) Sent(entity->SetReference(static_cast<LONG>(bytes.size()), bytes.data()));
   if (!key.key.empty()) referenceMap.emplace(std::move(key.key), hostId);
   return hr;
 }

@@ -92,14 +92,16 @@ ProError PartDataCollector::DecomposeShells() {
   if (status != PRO_TK_NO_ERROR) return status;
   int shellCount = 0;
   int faceCount = 0;
-  ProArraySizeGet(shells, &shellCount);
-  ProArraySizeGet(faces, &faceCount);
+  // A surface that can't be placed in its shell would be missing from every
+  // body: the decomposition fails instead.
+  ProError failed = ProArraySizeGet(shells, &shellCount);
+  if (!failed) failed = ProArraySizeGet(faces, &faceCount);
   // Records that point past the face array are not read.
   for (int s = 0; s < shellCount; ++s) {
     if (shells[s].firstFace < 0 || shells[s].faceCount < 0 || shells[s].firstFace > faceCount - shells[s].faceCount)
       shells[s].faceCount = 0, shells[s].firstFace = 0;
   }
-  if (shellCount > 0 && shells[0].shellType == PRO_SHELL_OUTER) {
+  if (!failed && shellCount > 0 && shells[0].shellType == PRO_SHELL_OUTER) {
     const std::vector<int> owner = BodyOfShells(model, shells, shellCount, faces);
     for (int s = 0; s < shellCount; ++s) {
       const int body = owner[s];
@@ -115,12 +117,19 @@ ProError PartDataCollector::DecomposeShells() {
         }
         int traversal = 0;
         ProSurface surface = nullptr;
-        if (ProContourTraversalGet(face.contour, &traversal) != PRO_TK_NO_ERROR || traversal != PRO_CONTOUR_OUTER ||
-            ProSurfaceInit(model, face.surfaceId, &surface) != PRO_TK_NO_ERROR) {
+        if (const ProError read = ProContourTraversalGet(face.contour, &traversal)) {
+          failed = read;
+          continue;
+        }
+        if (traversal != PRO_CONTOUR_OUTER) continue;
+        if (const ProError init = ProSurfaceInit(model, face.surfaceId, &surface)) {
+          failed = init;
           continue;
         }
         shellEdgeIdScratch.clear();
-        if (ProContourEdgeVisit(surface, face.contour, ShellEdgeIdVisitAction, nullptr, this) == PRO_TK_NO_ERROR) {
+        if (const ProError visit = ProContourEdgeVisit(surface, face.contour, ShellEdgeIdVisitAction, nullptr, this)) {
+          failed = visit;
+        } else {
           edgeIds.emplace_back(face.surfaceId, shellEdgeIdScratch);
           contours.emplace_back(face.surfaceId, face.contour);
         }
@@ -130,5 +139,14 @@ ProError PartDataCollector::DecomposeShells() {
   }
   ProArrayFree(&shells);
   ProArrayFree(&faces);
-  return status;
+  return failed;
+}
+
+bool PartDataCollector::SplitIntoShells() {
+  if (DecomposeShells() == PRO_TK_NO_ERROR) return true;
+  // The solid is sent whole, and the host told that it was not split.
+  decomposeFailed = 1;
+  shellEdgeIds.clear();
+  shellContours.clear();
+  return false;
 }

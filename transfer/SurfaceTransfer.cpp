@@ -15,10 +15,13 @@ constexpr std::int32_t kSelectionProbeId = -99;
 
 ProError PartDataCollector::OnSolidSurface(ProSurface surface, ProError) {
   currentSurface = surface;
-  if (ProSurfaceIdGet(surface, &currentSurfaceId) != PRO_TK_NO_ERROR) currentSurfaceId = 0;
-  if (ProSurfaceTypeGet(surface, &currentSurfaceType) != PRO_TK_NO_ERROR) currentSurfaceType = -3;
+  // A surface that can't be told apart, or whose contours can't be counted,
+  // can't become its face.
+  if (!Got(ProSurfaceIdGet(surface, &currentSurfaceId))) currentSurfaceId = 0;
+  if (!Got(ProSurfaceTypeGet(surface, &currentSurfaceType))) currentSurfaceType = -3;
   contourCount = 0;
-  ProSurfaceContourVisit(surface, ExternalContourCountVisitAction, nullptr, this);
+  Visited(ProSurfaceContourVisit(surface, ExternalContourCountVisitAction, nullptr, this));
+  if (FAILED(lostEntity)) return VisitResult();
 
   int count = 0;
   if (splitDisjoint && contourCount > 1) {
@@ -30,7 +33,7 @@ ProError PartDataCollector::OnSolidSurface(ProSurface surface, ProError) {
       if (CheckFaceTessellation() == E_FAIL) {
         TransferFaceFallback(count, surface, faceEntity);
       } else {
-        CollectFaceContours(surface);
+        Visited(CollectFaceContours(surface));
         std::vector<std::int32_t> hostIds;
         std::int32_t first = 0;
         TransferFaceByContours(surface, faceEntity, hasSelections, hostIds, count, first);
@@ -51,5 +54,5 @@ ProError PartDataCollector::OnSolidSurface(ProSurface surface, ProError) {
       plugIn->ReportProgress(static_cast<unsigned int>(phase));
     }
   }
-  return abortFlag ? PRO_TK_USER_ABORT : PRO_TK_NO_ERROR;
+  return VisitResult();
 }

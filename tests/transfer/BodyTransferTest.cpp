@@ -253,24 +253,30 @@ TEST_F(BrepTest, DataTheSessionCannotGive) {
   CreoFaults().FailOnce("ProSolidSurfaceVisit", PRO_TK_GENERAL_ERROR, 2);
   EXPECT_EQ(Transfer(), E_FAIL);
 
-  // Faces whose surface data can't be read are left out; the body is sent.
+  // A face whose surface data can't be read would be missing from its
+  // solid: the walk ends there and the part fails.
   TearDown();
   SetUp();
   Use(sim::BuildBlockPart(u"B"));
   CreoFaults().FailFrom("ProSurfaceDataGet", PRO_TK_GENERAL_ERROR);
-  EXPECT_EQ(Transfer(), S_OK);
-  ASSERT_EQ(Bodies().size(), 1u);
-  EXPECT_TRUE(Topology(Bodies()[0]).faces.empty());
+  EXPECT_EQ(Transfer(), E_FAIL);
   EXPECT_EQ(Made(2048), 0) << "no loop of an unmade face sends its edges";
+  EXPECT_EQ(host.Faults().Calls("HostGeometryBuilder::Complete"), 0);
+  EXPECT_EQ(Events().back(), "progress 100");
 }
 
-TEST_F(BrepTest, AQuiltStepThatFailsLeavesTheSolidSent) {
-  Use(sim::BuildBracket());
-  // The first quilt visit counts; the second sends.
-  CreoFaults().FailOnce("ProSolidQuiltVisit", PRO_TK_BAD_INPUTS, 2);
-  EXPECT_EQ(Transfer(12, 5), S_OK);
-  EXPECT_EQ(KindsOf(*this, Bodies()), std::vector<int>{8});
-  EXPECT_EQ(host.Data().builders.back().completes, std::vector<int>{3});
+TEST_F(BrepTest, AQuiltStepThatFailsFailsThePart) {
+  // The first quilt visit counts; the second sends: a sheet body would be
+  // missing, and the part fails rather than pass without it.
+  for (const ProError status : {PRO_TK_BAD_INPUTS, PRO_TK_GENERAL_ERROR}) {
+    TearDown();
+    SetUp();
+    Use(sim::BuildBracket());
+    CreoFaults().FailOnce("ProSolidQuiltVisit", status, 2);
+    EXPECT_EQ(Transfer(12, 5), status == PRO_TK_BAD_INPUTS ? E_UNEXPECTED : E_FAIL);
+    EXPECT_TRUE(host.Data().builders.back().completes.empty());
+    EXPECT_EQ(Events().back(), "progress 100");
+  }
 }
 
 TEST_F(BrepTest, ASelectionPassNumbersFacesAndEdgesAndMakesNone) {

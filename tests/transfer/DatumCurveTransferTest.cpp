@@ -133,9 +133,9 @@ TEST_F(DatumCurveTest, InTheTwoDimensionalTransferOnlyCurvesInThePlaneCount) {
   EXPECT_EQ(BodyName(CurveBodies()[0]), "FLAT");
 }
 
-// A curve the builder refuses leaves its body empty, but ended: the next
-// body's content must not go into it.
-TEST_F(DatumCurveTest, ACurveBodyIsEndedAlsoWhenItsCurveFails) {
+// A curve the builder refuses fails the part (its body would stay empty),
+// and the body is ended: nothing else may go into it.
+TEST_F(DatumCurveTest, ACurveTheBuilderRefusesFailsThePartAndItsBodyIsEnded) {
   Use(ModelBuilder::Part(u"CURVES")
           .Feature(u"A", sim::kFeatureDatumCurve, sim::StepDatumLine({0, 0, 0}, {10, 0, 0}))
           .Feature(u"B", sim::kFeatureDatumCurve, sim::StepDatumLine({0, 5, 0}, {10, 5, 0}))
@@ -143,13 +143,12 @@ TEST_F(DatumCurveTest, ACurveBodyIsEndedAlsoWhenItsCurveFails) {
   // The line record and the NURBS record after it.
   host.Faults().FailOnce("HostGeometryBuilder::CreateEntity", 2);
   host.Faults().FailOnce("HostGeometryBuilder::CreateEntity", 3);
-  ASSERT_EQ(Transfer(kLineBodies), S_OK);
+  ASSERT_EQ(Transfer(kLineBodies), E_FAIL);
   const std::vector<int> bodies = CurveBodies();
-  ASSERT_EQ(bodies.size(), 2u);
+  ASSERT_EQ(bodies.size(), 1u) << "the walk ends with the curve that failed";
   EXPECT_TRUE(Topology(bodies[0]).edges.empty());
-  EXPECT_EQ(BodyName(bodies[0]), "") << "only a body with its curve is named";
-  EXPECT_EQ(CurveKinds(bodies[1]), std::vector<int>{2048});
-  EXPECT_EQ(host.Data().builders.back().bodyEnds.size(), 2u);
+  EXPECT_EQ(host.Data().builders.back().bodyEnds.size(), 1u);
+  EXPECT_TRUE(host.Data().builders.back().completes.empty());
 }
 
 TEST_F(DatumCurveTest, ACancelEndsTheCurves) {

@@ -152,7 +152,7 @@ TEST_F(FacetedTransferTest, APartWithoutFacetsSendsNoValidBody) {
   }
 }
 
-TEST_F(FacetedTransferTest, FacetsTheToolkitRefusesLeaveTheBodyEmptyAndEnded) {
+TEST_F(FacetedTransferTest, FacetsTheToolkitRefusesFailThePart) {
   for (const int mode : {1, 2}) {
     SCOPED_TRACE(mode);
     TearDown();
@@ -160,7 +160,7 @@ TEST_F(FacetedTransferTest, FacetsTheToolkitRefusesLeaveTheBodyEmptyAndEnded) {
     UseFacets(sim::BuildBlockPart(u"B"), mode);
     collector->noBody = 0;  // as a part before may have left it
     CreoFaults().FailOnce("ProPartTessellate", PRO_TK_BAD_INPUTS);
-    ASSERT_EQ(TransferFacets(mode), S_OK);
+    ASSERT_EQ(TransferFacets(mode), E_FAIL);
     EXPECT_TRUE(FacetedFaces().empty());
     EXPECT_EQ(collector->GetResultFlag(), 1) << "a failed part never passes as valid";
     EXPECT_EQ(host.Data().builders.back().bodyEnds.size(), 1u);
