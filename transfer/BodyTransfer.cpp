@@ -112,6 +112,7 @@ HRESULT PartDataCollector::TransferPartBodies(HostGeometryBuilder* target, int b
       return FailVisit(status);
     }
   }
+  if (FAILED(lostEntity)) return FailLost();
   bool hasCurves = curveCount > 0;
   if (surfaceCount == 0 && curveCount == 0) {
     noBody = 1;

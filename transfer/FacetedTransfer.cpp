@@ -43,11 +43,11 @@ class PartFacets {
   PartFacets(const PartFacets&) = delete;
   PartFacets& operator=(const PartFacets&) = delete;
 
-  // True when the facets can be read: the TOOLKIT's general error also
-  // comes with usable facets.
+  // True when the facets can be read: the TOOLKIT's general error may also
+  // come with usable facets.
   bool Tessellate(ProMdl model, double chordHeight, double angleControl) {
     const ProError status = ProPartTessellate(model, chordHeight, angleControl, true, &records_);
-    return status == PRO_TK_NO_ERROR || status == PRO_TK_GENERAL_ERROR;
+    return status == PRO_TK_NO_ERROR || (status == PRO_TK_GENERAL_ERROR && records_);
   }
   int Count() const {
     int count = 0;

@@ -28,7 +28,8 @@ ProError PartDataCollector::QuiltHasSurfaces(ProQuilt quilt, ProError) {
 
 ProError PartDataCollector::FilterQuilt(ProQuilt quilt) {
   int id = 0;
-  if (ProQuiltIdGet(quilt, &id) != PRO_TK_NO_ERROR) return PRO_TK_CONTINUE;
+  // A quilt that can't be told apart would be left out: noted as lost.
+  if (!Got(ProQuiltIdGet(quilt, &id))) return PRO_TK_CONTINUE;
   if (excludedIds.count(id) != 0) return PRO_TK_CONTINUE;
   return FilterInactive(id, PRO_ITEM_QUILT);
 }
@@ -36,9 +37,7 @@ ProError PartDataCollector::FilterQuilt(ProQuilt quilt) {
 ProError PartDataCollector::FilterCurveItem(ProGeomitem* item) {
   ProCurve curve = nullptr;
   int id = 0;
-  if (ProGeomitemToCurve(item, &curve) != PRO_TK_NO_ERROR || ProCurveIdGet(curve, &id) != PRO_TK_NO_ERROR) {
-    return PRO_TK_CONTINUE;
-  }
+  if (!Got(ProGeomitemToCurve(item, &curve)) || !Got(ProCurveIdGet(curve, &id))) return PRO_TK_CONTINUE;
   if (excludedIds.count(id) != 0) return PRO_TK_CONTINUE;
   return FilterInactive(id, PRO_ITEM_CURVE);
 }

@@ -36,4 +36,13 @@ int CallCounts::Calls(std::string_view operation) const {
   return slot < counts_.size() ? counts_[slot] : 0;
 }
 
+std::map<std::string, int> CallCounts::All() const {
+  std::map<std::string, int> all;
+  for (const auto& [operation, slot] : Slots()) {
+    const auto index = static_cast<std::size_t>(slot);
+    if (index < counts_.size() && counts_[index] > 0) all.emplace(operation, counts_[index]);
+  }
+  return all;
+}
+
 }  // namespace simcommon

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +28,8 @@ class CallCounts {
   int CountLiteral(const char* operation) { return ++At(SlotOfLiteral(operation)); }
   // How often the operation was counted.
   int Calls(std::string_view operation) const;
+  // Every operation counted so far, with its count.
+  std::map<std::string, int> All() const;
   void Clear() { counts_.clear(); }
 
  private:

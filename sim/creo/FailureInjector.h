@@ -32,6 +32,8 @@ class FailureInjector {
   }
   // Calls of the function since the session was reset.
   int CallCount(std::string_view function) const;
+  // Every function called since then, with its count.
+  std::map<std::string, int> CallCounts() const { return calls_.All(); }
 
  private:
   ProError Armed(const char* function, int call);

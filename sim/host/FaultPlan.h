@@ -40,6 +40,8 @@ class FaultPlan {
   static constexpr HRESULT kSucceedEmpty = 0x00040F01;
   // How often op was called so far (also the failed calls).
   int Calls(std::string_view op) const;
+  // Every operation called so far, with its count.
+  std::map<std::string, int> AllCalls() const { return calls_.All(); }
 
  private:
   HRESULT Apply(std::string_view op, int call);

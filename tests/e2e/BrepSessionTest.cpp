@@ -41,6 +41,7 @@
 #include "sim/host/Recorder.h"
 #include "tools/session/SessionModel.h"
 #include "tools/session/SessionRun.h"
+#include "tests/common/UniqueTempFolder.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ json TransferActiveModel(const simhost::SettingsValues& settings, HRESULT& resul
                                             connection.PutVoid()),
             S_OK);
   plugIn->SetHostConnection(connection);
-  const std::filesystem::path output = std::filesystem::temp_directory_path() / "qx-e2e-brep.json";
+  const std::filesystem::path folder = MakeUniqueTempFolder("qx-e2e-brep-");
+  const std::filesystem::path output = folder / "brep.json";
   simhost::Initialize2 stream;
   stream.outputFile = platform::ToWindowsPath(output.string());
   stream.settings = settings;
@@ -94,7 +96,7 @@ json TransferActiveModel(const simhost::SettingsValues& settings, HRESULT& resul
   plugIn->ActiveDocument(document.Put());
   result = plugIn->GetAssembly(document, nullptr);
   plugIn->Terminate();
-  std::filesystem::remove(output);
+  std::filesystem::remove_all(folder);
   if (host.Data().saves.empty()) return json();
   const json saved = json::parse(host.Data().saves.back().json);
   return saved["parts"].at(0)["children"].at(0);
@@ -247,10 +249,11 @@ TEST(BrepSession, BodiesFacesEdgesAndVerticesAsOpenCascadeCountsThem) {
 
 TEST(BrepSession, TheToolsOwnRunSendsTheSamplesSolid) {
   session::SessionOptions options;
-  options.output = (std::filesystem::temp_directory_path() / "qx-e2e-brep-tool.json").string();
+  const std::filesystem::path folder = MakeUniqueTempFolder("qx-e2e-brep-tool-");
+  options.output = (folder / "session.json").string();
   QuietObserver quiet;
   const session::SessionResult result = session::RunSession(options, quiet);
-  std::filesystem::remove(options.output);
+  std::filesystem::remove_all(folder);
   ASSERT_TRUE(result.error.empty()) << result.error;
   EXPECT_EQ(result.hr, S_OK);
   ASSERT_TRUE(result.summary);

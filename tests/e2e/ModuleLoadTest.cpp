@@ -31,15 +31,14 @@
 #include "sim/host/HostStorage.h"
 #include "sim/host/HostStreams.h"
 #include "sim/host/Recorder.h"
+#include "tests/common/UniqueTempFolder.h"
 
 namespace {
 
 class ModuleLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("qx-module-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root_);
+    root_ = MakeUniqueTempFolder("qx-module-");
     platform::SetDriveRoot(root_.string());
     // The platform's install: its libraries as stand-in files.
     const std::filesystem::path bin = root_ / "C" / "Orvex" / "v182" / "zunit" / "Bin" / "winx64";

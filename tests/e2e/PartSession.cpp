@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "tools/session/SessionRun.h"
+#include "tests/common/UniqueTempFolder.h"
 
 nlohmann::json RunPartSession(const std::string& model, const simhost::SettingsValues& settings, bool probe,
                               HRESULT& result) {
@@ -13,11 +13,11 @@ nlohmann::json RunPartSession(const std::string& model, const simhost::SettingsV
   options.model = model;
   options.settings = settings;
   options.probeEvaluators = probe;
-  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  options.output = (std::filesystem::temp_directory_path() / ("qx-e2e-" + test + "-" + std::to_string(::getpid()) + ".json")).string();
+  const std::filesystem::path folder = MakeUniqueTempFolder("qx-e2e-part-");
+  options.output = (folder / "session.json").string();
   QuietObserver quiet;
   const session::SessionResult run = session::RunSession(options, quiet);
-  std::filesystem::remove(options.output);
+  std::filesystem::remove_all(folder);
   EXPECT_EQ(run.error, "");
   result = run.hr;
   if (run.json.empty()) return nlohmann::json();

@@ -11,6 +11,7 @@
 #include "platform/TextConversion.h"
 #include "sim/host/MessageTexts.h"
 #include "tools/session/SessionRun.h"
+#include "tests/common/UniqueTempFolder.h"
 
 namespace {
 
@@ -27,10 +28,7 @@ class Quiet : public session::SessionObserver {
 class SessionToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("qx-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = MakeUniqueTempFolder("qx-e2e-tool-");
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 

@@ -12,6 +12,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/ComPtr.h"
 #include "platform/PathMapping.h"
+#include "tests/common/UniqueTempFolder.h"
 
 namespace hosttest {
 
@@ -27,8 +28,7 @@ ComPtr<T> Create(REFCLSID clsid) {
 class DriveFolder {
  public:
   DriveFolder() {
-    std::random_device random;
-    root_ = std::filesystem::temp_directory_path() / ("qx-host-" + std::to_string(random()));
+    root_ = MakeUniqueTempFolder("qx-host-");
     std::filesystem::create_directories(root_ / "C");
     platform::SetDriveRoot(root_.string());
   }

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "platform/PathMapping.h"
+#include "tests/common/UniqueTempFolder.h"
 
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qxplatformXXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    path_ = MakeUniqueTempFolder("qxplatform");
     platform::SetDriveRoot(path_.string());
   }
   ~TempFolder() {

@@ -13,6 +13,7 @@
 #include "platform/PathMapping.h"
 #include "platform/Process.h"
 #include "platform/TextConversion.h"
+#include "tests/common/UniqueTempFolder.h"
 
 namespace {
 
@@ -32,11 +33,7 @@ std::string FileText(const fs::path& path) {
 class DebugLoggerTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("qx_debuglog_" + std::to_string(::getpid()) + "_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    folder_ = MakeUniqueTempFolder("qx_debuglog_");
     platform::OverrideLocalTime(kJuly3rd2017);
   }
   void TearDown() override {

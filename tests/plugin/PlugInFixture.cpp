@@ -1,7 +1,6 @@
 #include "PlugInFixture.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "host/ClassIds.h"
 #include "model/ComponentQueue.h"
@@ -11,6 +10,7 @@
 #include "sim/creo/StepSolid.h"
 #include "sim/host/HostStorage.h"
 #include "sim/host/MessageTexts.h"
+#include "tests/common/UniqueTempFolder.h"
 
 std::u16string Text(std::u16string_view key) {
   const auto text = simhost::MessageText(key);
@@ -52,10 +52,7 @@ simhost::SettingsValues NoGeometry() {
 void PlugInTest::SetUp() {
   sim::Session::Reset();
   ClearNameQueues();
-  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  driveRoot_ = (std::filesystem::temp_directory_path() / ("qx-plugin-" + name + "-" + std::to_string(::getpid()))).string();
-  std::filesystem::remove_all(driveRoot_);
-  std::filesystem::create_directories(driveRoot_);
+  driveRoot_ = MakeUniqueTempFolder("qx-plugin-").string();
   platform::SetDriveRoot(driveRoot_);
   outputFile_ = u"C:\\out.json";
   std::filesystem::create_directories(driveRoot_ + "/C");

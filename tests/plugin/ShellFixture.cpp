@@ -1,7 +1,6 @@
 #include "ShellFixture.h"
 
 #include <fstream>
-#include <unistd.h>
 
 #include "model/CPENSHelper2.h"
 #include "platform/ClassRegistry.h"
@@ -16,6 +15,7 @@
 #include "platform/TextConversion.h"
 #include "plugin/CreoShellState.h"
 #include "sim/creo/Session.h"
+#include "tests/common/UniqueTempFolder.h"
 
 EnvironmentScope::EnvironmentScope(std::initializer_list<std::u16string_view> unset) {
   for (std::u16string_view name : unset) Set(name, std::nullopt);
@@ -34,10 +34,7 @@ EnvironmentScope CleanPlatformEnvironment() {
 }
 
 void ShellTest::SetUp() {
-  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  driveRoot_ = std::filesystem::temp_directory_path() / ("qx-shell-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(driveRoot_);
-  std::filesystem::create_directories(driveRoot_);
+  driveRoot_ = MakeUniqueTempFolder("qx-shell-");
   platform::SetDriveRoot(driveRoot_.string());
   environment = std::make_unique<EnvironmentScope>(CleanPlatformEnvironment());
   environment->Set(u"PATH", u"/usr/bin:/bin");

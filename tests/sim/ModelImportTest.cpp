@@ -9,6 +9,7 @@
 #include "SessionFixture.h"
 #include "platform/PathMapping.h"
 #include "platform/TextConversion.h"
+#include "tests/common/UniqueTempFolder.h"
 
 namespace {
 
@@ -110,11 +111,13 @@ TEST_F(SessionTest, AProductWithoutANameIsNamedAfterItsFile) {
   const std::string named = "PRODUCT('TWOBODY','TWOBODY'";
   ASSERT_NE(step.find(named), std::string::npos);
   step.replace(step.find(named), named.size(), "PRODUCT('',''");
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "qx unnamed part.step";
+  const std::filesystem::path folder = MakeUniqueTempFolder("qx-import-");
+  const std::filesystem::path file = folder / "qx unnamed part.step";
   std::ofstream(file) << step;
   ProMdl mdl = nullptr;
-  ASSERT_EQ(ProMdlLoad(platform::ToWindowsPath(file.string()).c_str(), PRO_MDL_ANY, false, &mdl), PRO_TK_NO_ERROR);
-  std::filesystem::remove(file);
+  const ProError loaded = ProMdlLoad(platform::ToWindowsPath(file.string()).c_str(), PRO_MDL_ANY, false, &mdl);
+  std::filesystem::remove_all(folder);
+  ASSERT_EQ(loaded, PRO_TK_NO_ERROR);
   EXPECT_EQ(sim::ModelOf(mdl)->Name(), u"qx_unnamed_part");
 }
 
