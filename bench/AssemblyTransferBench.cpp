@@ -8,67 +8,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
 
+#include "bench/support/AssemblyHost.h"
 #include "bench/support/GeneratedAssembly.h"
-#include "platform/PathMapping.h"
 #include "sim/creo/Session.h"
-#include "sim/host/HostStorage.h"
-#include "sim/host/HostStreams.h"
-#include "sim/host/Recorder.h"
 
 namespace {
-
-// The plug-in object initialised for the geometry mode, with the host's
-// output under a drive root of the benchmark's own.
-struct AssemblyHost {
-  explicit AssemblyHost(int geometryMode) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "qx-bench-assembly";
-    std::filesystem::create_directories(root / "C");
-    platform::SetDriveRoot(root.string());
-    CQXPlugInObject::Create(&plugIn);
-    simhost::Initialize2 stream;
-    stream.outputFile = u"C:\\assembly.json";
-    stream.settings.geometryMode = geometryMode;
-    plugIn->Initialize(nullptr, simhost::MakeHostStorage({{u"Initialize2", simhost::WriteInitialize2(
-                                                                              stream, simhost::ByteOrder::Little)}})
-                                    .Get());
-  }
-
-  // What the previous transfer left in the recording host: the next one
-  // starts from empty tables, so that its output holds only its own parts.
-  void ForgetEarlierTransfers() {
-    simhost::Recording& data = host.Data();
-    data.parts.clear();
-    data.entities.clear();
-    data.builders.clear();
-    data.items.clear();
-    data.parameters.clear();
-    data.properties.clear();
-    data.events.clear();
-    data.saves.clear();
-    data.messageKeys.clear();
-  }
-
-  // The parts the last saved output holds that carry a component's
-  // geometry (read or shared).
-  int SavedComponentParts() const {
-    const simhost::Recording& data = host.Data();
-    if (data.saves.empty()) return 0;
-    using Made = simhost::PartRecord::Made;
-    int count = 0;
-    for (const simhost::PartRecord& part : data.parts)
-      count += part.model == data.saves.back().model &&
-               (part.made == Made::AttachGeometry || part.made == Made::AttachSharedGeometry);
-    return count;
-  }
-
-  simhost::Recorder host;
-  ComPtr<CQXPlugInObject> plugIn;
-};
 
 // One session per case, kept for the benchmark's repetitions.
 struct Case {
@@ -76,7 +24,7 @@ struct Case {
     sim::Session::Reset();
     assembly = bench::GenerateAssembly(n, shape);
     sim::Session::Get().Show(*assembly.root);
-    host = std::make_unique<AssemblyHost>(geometryMode);
+    host = std::make_unique<bench::AssemblyHost>(geometryMode);
   }
   bool Transfer() {
     host->ForgetEarlierTransfers();
@@ -84,7 +32,7 @@ struct Case {
   }
 
   bench::GeneratedAssembly assembly;
-  std::unique_ptr<AssemblyHost> host;
+  std::unique_ptr<bench::AssemblyHost> host;
 };
 
 Case& CaseFor(int n, bench::AssemblyShape shape, int mode) {

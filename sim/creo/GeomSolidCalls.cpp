@@ -59,6 +59,23 @@ std::vector<Placed> PlacedGeometry(const Model& model) {
   return placed;
 }
 
+// What a model's solid geometry is made of, as text: its own version stamp,
+// then each placed model's stamp and placement.
+std::string GeometryVersion(const Model& model, const std::vector<Placed>& placed) {
+  std::string version = model.Verstamp();
+  for (const Placed& p : placed) {
+    version += '|';
+    version += p.model->Verstamp();
+    for (int r = 1; r <= 3; ++r) {
+      for (int c = 1; c <= 4; ++c) {
+        const double value = p.placement.Value(r, c);
+        version.append(reinterpret_cast<const char*>(&value), sizeof value);
+      }
+    }
+  }
+  return version;
+}
+
 // The outline of the placed geometry, moved by the frame; datum points only
 // when asked.
 Bnd_Box OutlineOf(const std::vector<Placed>& placed, const gp_Trsf& frame, bool withPoints) {
@@ -212,8 +229,18 @@ ProError ProSolidMassPropertyGet(ProSolid solid, const char16_t* csysName, ProMa
   if (ProError status = Injected(__func__)) return status;
   ScopeTime computing(Session::Get().Times().massProperties);
   return Guarded([&] {
-    const Model* model = ModelOf(solid);
+    Model* model = ModelOf(solid);
     if (!model || !properties) return PRO_TK_BAD_INPUTS;
+    // Computed once for each version of the geometry: the stamps of the
+    // models that make it and where they are placed.
+    const std::vector<Placed> placed = PlacedGeometry(*model);
+    const std::string geometry = GeometryVersion(*model, placed);
+    const std::u16string csys = csysName ? std::u16string(csysName) : std::u16string();
+    auto& cached = model->MassProperties();
+    if (cached && cached->geometry == geometry && cached->csys == csys && cached->density == model->Density()) {
+      *properties = cached->value;
+      return PRO_TK_NO_ERROR;
+    }
     gp_Ax3 frame;
     if (csysName) {
       const ProCsysObject* named = nullptr;
@@ -223,7 +250,7 @@ ProError ProSolidMassPropertyGet(ProSolid solid, const char16_t* csysName, ProMa
       frame = gp_Ax3(named->frame);
     }
     std::vector<GeomMassBody> bodies;
-    for (const Placed& p : PlacedGeometry(*model))
+    for (const Placed& p : placed)
       if (!p.geometry->solid.IsNull())
         bodies.push_back({p.geometry->solid.Moved(TopLoc_Location(p.placement)), p.model->Density()});
     if (bodies.empty()) bodies.push_back({TopoDS_Shape(), model->Density()});
@@ -244,6 +271,7 @@ ProError ProSolidMassPropertyGet(ProSolid solid, const char16_t* csysName, ProMa
         out.principalAxes[i][j] = computed.principalAxes[i][j];
       }
     }
+    cached = Model::MassPropertyCache{geometry, csys, model->Density(), out};
     return PRO_TK_NO_ERROR;
   });
 }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "creo/Geometry.h"
 #include "creo/Models.h"
 #include "sim/creo/Dimension.h"
 #include "sim/creo/Feature.h"
@@ -100,6 +101,18 @@ class Model : public ProMdlObject {
   // The current material's mass density; 0 when there is none.
   double Density() const;
 
+  // The mass properties last computed for the model, with what they were
+  // computed for (the version stamps and placements of the geometry, the
+  // coordinate system's name, the density): computing them is the costliest
+  // query of the session, and the CAD program keeps them with the model too.
+  struct MassPropertyCache {
+    std::string geometry;
+    std::u16string csys;
+    double density = 0;
+    ProMassProperty value{};
+  };
+  std::optional<MassPropertyCache>& MassProperties() { return massProperties_; }
+
   // The principal unit system; none when the model has no readable one.
   std::optional<UnitSystem>& Units() { return units_; }
   const std::optional<UnitSystem>& Units() const { return units_; }
@@ -164,6 +177,7 @@ class Model : public ProMdlObject {
   std::deque<Material> materials_;
   std::optional<std::u16string> currentMaterial_;
   std::optional<UnitSystem> units_;
+  std::optional<MassPropertyCache> massProperties_;
   std::vector<std::pair<int, std::u16string>> itemNames_;
   std::set<std::pair<int, int>> hidden_;
   std::set<int> inactive_;
