@@ -45,9 +45,7 @@ int Run(const std::vector<std::string>& arguments) {
   const session::ParsedOptions parsed = session::ParseArguments(arguments);
   if (parsed.help) {
     std::fputs(session::Usage().c_str(), stdout);
-    std::printf("settings (--set NAME=VALUE):");
-    for (const std::string& name : session::SettingNames()) std::printf(" %s", name.c_str());
-    std::printf("\n");
+    std::fputs(session::SettingsHelp().c_str(), stdout);
     return 0;
   }
   if (!parsed.options) return UsageError(parsed.error);
@@ -55,7 +53,11 @@ int Run(const std::vector<std::string>& arguments) {
   ProgressView view(stdout, ::isatty(STDOUT_FILENO) != 0);
   const session::SessionResult result = session::RunSession(*parsed.options, view);
   view.Finish();
-  if (!result.error.empty()) return UsageError(result.error);
+  // A model or output that can't be used is no mistake of the command line.
+  if (!result.error.empty()) {
+    std::fprintf(stderr, "qxpe-session: %s\n", result.error.c_str());
+    return kTransferFailed;
+  }
   if (!result.refreshError.empty()) {
     std::fprintf(stderr, "qxpe-session: %s\n", result.refreshError.c_str());
     return kBadUsage;
@@ -71,11 +73,6 @@ int Run(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "host error: %s\n", platform::ToUtf8(text).c_str());
   }
   if (parsed.options->timings) PrintTimings(result.timings);
-  const int mode = parsed.options->settings.geometryMode;
-  if (mode >= 0 && mode <= 2) {
-    std::fprintf(stderr,
-                 "note: this build transfers no geometry yet (GeometryMode %d); use --set GeometryMode=3\n", mode);
-  }
   return kTransferFailed;
 }
 

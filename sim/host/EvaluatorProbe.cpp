@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/host/FacetReader.h"
+
 namespace simhost {
 namespace {
 
@@ -54,6 +56,10 @@ ProbeRecord ProbeEdge(IABrEvaluator& evaluator) {
 void ProbeEvaluators(Recording& recording) {
   for (EntityRecord& entity : recording.entities) {
     if (entity.role != EntityRecord::Role::Entity || !entity.evaluator) continue;
+    // A faceted face's record carries a unit parameter box, not its
+    // surface's range: a point asked there means nothing, so only its
+    // facets are read (FacetReader).
+    if (entity.kind == kFacetedFaceKind) continue;
     if (IsFaceKind(entity.kind)) {
       entity.probe = ProbeFace(*entity.evaluator, entity.reals);
     } else if (IsEdgeKind(entity.kind)) {

@@ -1,7 +1,6 @@
 #include "sim/host/RecordingModel.h"
 
 #include <chrono>
-#include <fstream>
 
 #include "host/HostAssemblyPart.h"
 #include "host/HostGeometryBuilder.h"
@@ -9,6 +8,7 @@
 #include "platform/PathMapping.h"
 #include "sim/host/EvaluatorProbe.h"
 #include "sim/host/FacetReader.h"
+#include "sim/host/FileReplacement.h"
 #include "sim/host/HostModelJson.h"
 #include "sim/host/HostValues.h"
 #include "sim/host/MessageTexts.h"
@@ -32,8 +32,7 @@ HRESULT RecordingModel::SaveToFile(BSTR path, LONG option1, LONG option2) {
     if (Rec().probeOnSave) ProbeEvaluators(Rec());
     ReadFacetedFaces(Rec());
     SaveRecord save{Rec().model, file, option1, option2, HostModelJson(Rec(), Rec().model)};
-    std::ofstream out(platform::ToPosixPath(file), std::ios::binary | std::ios::trunc);
-    if (!out || !(out << save.json) || !out.flush()) return STG_E_CANTSAVE;
+    if (!ReplaceFile(platform::ToPosixPath(file), save.json)) return STG_E_CANTSAVE;
     save.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Rec().saves.push_back(std::move(save));
     return S_OK;

@@ -11,6 +11,7 @@
 #include "platform/TextConversion.h"
 #include "sim/host/MessageTexts.h"
 #include "tools/session/SessionRun.h"
+#include "tools/session/SettingRules.h"
 #include "tests/common/UniqueTempFolder.h"
 
 namespace {
@@ -145,8 +146,13 @@ TEST(SessionArguments, EverySettingCanBeGivenAndEveryMistakeIsNamed) {
   const Case cases[] = {
       {{"--set", "GeometryMode=3", "--set", "ParameterKeys=d;-x", "--set", "ReservedFlagC=-2"}, ""},
       {{"--set", "Geometrymode=3"}, "unknown setting \"Geometrymode\""},
-      {{"--set", "GeometryMode=three"}, "setting GeometryMode takes an integer, not \"three\""},
-      {{"--set", "GeometryMode=3x"}, "setting GeometryMode takes an integer, not \"3x\""},
+      {{"--set", "GeometryMode=three"}, "setting GeometryMode takes 0, 1, 2 or 3, not \"three\""},
+      {{"--set", "GeometryMode=3x"}, "setting GeometryMode takes 0, 1, 2 or 3, not \"3x\""},
+      {{"--set", "GeometryMode=4"}, "setting GeometryMode takes 0, 1, 2 or 3, not \"4\""},
+      {{"--set", "SplineFaceKind=2147483647"}, "setting SplineFaceKind takes 0, 1 or 2, not \"2147483647\""},
+      {{"--set", "MixedBodyChoice=16"}, "setting MixedBodyChoice takes 0 to 15, not \"16\""},
+      {{"--set", "TransferSolidBodies=-1"}, "setting TransferSolidBodies takes 0 or 1, not \"-1\""},
+      {{"--set", "ReservedFlagA=2147483647"}, ""},
       {{"--set", "GeometryMode"}, "--set takes NAME=VALUE, not \"GeometryMode\""},
       {{"--set"}, "--set needs a value"},
       {{"--model"}, "--model needs a value"},
@@ -166,21 +172,39 @@ TEST(SessionArguments, EverySettingCanBeGivenAndEveryMistakeIsNamed) {
   EXPECT_FALSE(parsed.options->probeEvaluators);
   EXPECT_TRUE(session::ParseArguments({"--probe-evaluators"}).options->probeEvaluators);
 
-  // Every setting name reaches its own value.
-  simhost::SettingsValues settings;
-  int value = 100;
-  for (const std::string& name : session::SettingNames()) {
-    EXPECT_EQ(session::ApplySetting(settings, name, std::to_string(value++)), "") << name;
+  // Every setting name reaches its own value and no other: each is set to
+  // the largest value it takes (a text for a text) on its own.
+  const auto values = [](const simhost::SettingsValues& settings) {
+    std::vector<std::string> all;
+    simhost::SettingsValues::ForEach(settings, [&](const auto& field) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::u16string>) {
+        all.push_back(platform::ToUtf8(field));
+      } else {
+        all.push_back(std::to_string(field));
+      }
+    });
+    return all;
+  };
+  const std::vector<std::string> defaults = values(simhost::SettingsValues{});
+  const std::vector<std::string>& names = session::SettingNames();
+  ASSERT_EQ(names.size(), defaults.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const session::SettingRule* rule = session::FindSettingRule(names[i]);
+    ASSERT_TRUE(rule) << names[i];
+    const std::string value = rule->text ? "a;b" : std::to_string(rule->high);
+    simhost::SettingsValues settings;
+    EXPECT_EQ(session::ApplySetting(settings, names[i], value), "") << names[i];
+    std::vector<std::string> expected = defaults;
+    expected[i] = value;
+    EXPECT_EQ(values(settings), expected) << names[i];
   }
-  std::vector<std::string> values;
-  simhost::SettingsValues::ForEach(settings, [&](const auto& field) {
-    if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::u16string>) {
-      values.push_back(platform::ToUtf8(field));
-    } else {
-      values.push_back(std::to_string(field));
-    }
-  });
-  for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(values[i], std::to_string(100 + i)) << i;
+
+  // The help names every setting with its default.
+  const std::string help = session::SettingsHelp();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string shown = names[i] + "=" + (defaults[i].empty() || names[i].ends_with("Keys") ? "\"" + defaults[i] + "\"" : defaults[i]);
+    EXPECT_NE(help.find("  " + shown + " "), std::string::npos) << shown;
+  }
 }
 
 }  // namespace

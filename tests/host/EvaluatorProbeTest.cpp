@@ -117,10 +117,10 @@ TEST_F(EvaluatorProbeTest, TheSaveWritesEachEvaluatorsAnswers) {
   EXPECT_EQ(body["faces"][0]["probe"], nlohmann::json::parse(R"({
       "parameter": [2.0, 4.0], "point": [2.0, 4.0, 6.0], "normal": [0.0, 0.0, 1.0],
       "projection": {"parameter": [2.0, 4.0], "point": [2.0, 4.0, 6.0]}})"));
-  EXPECT_EQ(body["faces"][1]["probe"], nlohmann::json::parse(R"({
-      "parameter": [0.5, 0.5], "point": [0.5, 0.5, 1.0],
-      "projection": {"parameter": [0.5, 0.5], "point": [0.5, 0.5, 1.0]},
-      "failures": {"EvaluateNormal": "0x80004001"}})"));
+  // A faceted face's record carries the unit box, not its surface's range:
+  // it is asked only for its facets.
+  EXPECT_FALSE(body["faces"][1].contains("probe")) << body["faces"][1].dump();
+  EXPECT_TRUE(body["faces"][1].contains("facets")) << body["faces"][1].dump();
   ASSERT_EQ(body["edges"].size(), 2u);
   EXPECT_EQ(body["edges"][0]["probe"],
             nlohmann::json::parse(R"({"parameter": [0.5], "point": [0.5, 1.0, 1.5], "length": 7.0})"));

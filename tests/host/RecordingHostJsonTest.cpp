@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -56,7 +60,7 @@ LONG IdOf(HostEntity* entity) {
 // body name, a coordinate system item and the events of its transfer.
 class HostJsonTest : public ::testing::Test {
  protected:
-  void Build() {
+  void Build(bool save = true) {
     auto model = Create<HostModel>(CLSID_HostModel);
     ComPtr<HostAssemblyPart> root;
     ASSERT_EQ(model->CreatePart(root.Put()), S_OK);
@@ -131,7 +135,7 @@ class HostJsonTest : public ::testing::Test {
     ASSERT_EQ(connection->OnError(BstrHolder(u"no data")), S_OK);
     ASSERT_EQ(connection->OnTransferEnd(7), S_OK);
 
-    ASSERT_EQ(model->SaveToFile(BstrHolder(u"C:\\host.json"), 0, 1), S_OK);
+    if (save) ASSERT_EQ(model->SaveToFile(BstrHolder(u"C:\\host.json"), 0, 1), S_OK);
   }
 
   hosttest::DriveFolder drive_;
@@ -202,6 +206,34 @@ TEST_F(HostJsonTest, ResetStartsAnEmptyModelAndKeepsTheRecord) {
   EXPECT_TRUE(json["parts"].empty());
   EXPECT_EQ(json["events"].size(), 5u);
   EXPECT_NE(host_.FindPart(u"BLOCK"), nullptr);
+}
+
+// A save that can't write the whole file (here a file size limit, as a full
+// disk would) leaves the file that was there untouched and nothing beside it.
+TEST_F(HostJsonTest, ASaveCutShortLeavesTheOldFileWhole) {
+  const std::filesystem::path target = drive_.OnDriveC("host.json");
+  std::ofstream(target) << "{\"earlier\": true}";
+  ASSERT_NO_FATAL_FAILURE(Build(false));
+  auto model = Create<HostModel>(CLSID_HostModel);
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = before;
+  limited.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  // The whole model is far longer than the limit.
+  const HRESULT saved = model->SaveToFile(BstrHolder(u"C:\\host.json"), 0, 1);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(saved, STG_E_CANTSAVE);
+  std::ifstream file(target);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str(), "{\"earlier\": true}");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"host.json"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/ClassIds.h"
 #include "platform/ClassRegistry.h"
@@ -32,9 +33,20 @@ std::filesystem::path MakeInstall() {
   return root;
 }
 
+// Every file and folder of the install, each folder after what it holds.
+std::vector<std::filesystem::path> InstallPaths(const std::filesystem::path& root) {
+  const std::filesystem::path runtime = root / "zunit" / "Bin" / "winx64";
+  std::vector<std::filesystem::path> paths;
+  for (const char* library : kRuntimeLibraries) paths.push_back(runtime / library);
+  for (const std::filesystem::path& folder : {runtime, root / "zunit" / "Bin", root / "zunit", root / "commonfiles", root})
+    paths.push_back(folder);
+  return paths;
+}
+
 }  // namespace
 
-ModuleStart::ModuleStart(SessionObserver& observer) : install_(MakeInstall()) {
+ModuleStart::ModuleStart(SessionObserver& observer)
+    : install_(MakeInstall()), cleanup_(std::make_unique<InstallCleanup>(InstallPaths(install_))) {
   root_ = std::make_unique<platform::ScopedEnv>(u"TLX_ROOT182", platform::ToWindowsPath(install_.string()));
   // The connection the module makes is the recording host's, observed.
   platform::ClassRegistry::GetFactory(CLSID_HostConnection, recordingConnections_.Put());
@@ -60,6 +72,7 @@ ModuleStart::~ModuleStart() {
   root_.reset();
   std::error_code error;
   std::filesystem::remove_all(install_, error);
+  cleanup_.reset();
 }
 
 }  // namespace session

@@ -10,6 +10,7 @@
 #include "platform/ClassFactory.h"
 #include "platform/ComPtr.h"
 #include "platform/Environment.h"
+#include "tools/session/InstallCleanup.h"
 #include "tools/session/SessionObserver.h"
 
 namespace session {
@@ -27,6 +28,7 @@ class ModuleStart {
 
  private:
   std::filesystem::path install_;
+  std::unique_ptr<InstallCleanup> cleanup_;
   std::unique_ptr<platform::ScopedEnv> root_;
   ComPtr<IClassFactory> recordingConnections_;
   bool started_ = false;

@@ -1,23 +1,15 @@
 #include "tools/session/SessionOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <type_traits>
 
 #include "platform/TextConversion.h"
+#include "tools/session/SettingRules.h"
 
 namespace session {
 namespace {
 
-// In the order of SettingsValues::ForEach.
-const std::vector<std::string> kSettingNames = {
-    "TransferSolidBodies",  "TransferSurfaceBodies", "TransferLineBodies",          "ReservedFlagA",
-    "ParameterLevel",       "ParameterKeys",         "ItemNameSelections",          "ItemNameKeys",
-    "LayerSelections",      "LayerKeys",             "SplineFaceKind",              "TransferMaterials",
-    "SmartUpdate",          "TransferParameters",    "Analysis2D",                  "MixedBodyChoice",
-    "TransferCoordinateSystems", "TransferWorkPoints", "ReservedFlagB",             "ShareInstanceGeometry",
-    "ReservedFlagC",        "SplitDisjointBodies",   "GeometryMode",                "EvaluatorTessellation",
-    "CoordinateSystemKeys",
-};
 
 std::optional<std::int32_t> ParseInteger(const std::string& text) {
   std::int32_t value = 0;
@@ -47,24 +39,51 @@ std::string ParseEdit(const std::string& assignment, std::vector<ValueEdit>& edi
 
 }  // namespace
 
-const std::vector<std::string>& SettingNames() { return kSettingNames; }
+const std::vector<std::string>& SettingNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const SettingRule& rule : SettingRules()) all.push_back(rule.name);
+    return all;
+  }();
+  return names;
+}
 
 std::string ApplySetting(simhost::SettingsValues& settings, const std::string& name, const std::string& value) {
+  const SettingRule* rule = FindSettingRule(name);
+  if (!rule) return "unknown setting \"" + name + "\"";
   std::size_t index = 0;
-  std::string error = "unknown setting \"" + name + "\"";
+  std::string error;
   simhost::SettingsValues::ForEach(settings, [&](auto& field) {
-    if (kSettingNames[index++] != name) return;
+    if (SettingNames()[index++] != name) return;
     if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::u16string>) {
       field = platform::ToUtf16(value);
-      error.clear();
-    } else if (const auto number = ParseInteger(value)) {
+    } else if (const auto number = ParseInteger(value); number && *number >= rule->low && *number <= rule->high) {
       field = *number;
-      error.clear();
     } else {
-      error = "setting " + name + " takes an integer, not \"" + value + "\"";
+      error = "setting " + name + " takes " + AllowedValues(*rule) + ", not \"" + value + "\"";
     }
   });
   return error;
+}
+
+std::string SettingsHelp() {
+  std::vector<std::string> defaults;
+  const simhost::SettingsValues initial;
+  simhost::SettingsValues::ForEach(initial, [&](const auto& field) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::u16string>) {
+      defaults.push_back("\"" + platform::ToUtf8(field) + "\"");
+    } else {
+      defaults.push_back(std::to_string(field));
+    }
+  });
+  std::string help = "settings (--set NAME=VALUE), with their defaults:\n";
+  for (std::size_t i = 0; i < SettingRules().size(); ++i) {
+    const SettingRule& rule = SettingRules()[i];
+    std::string line = "  " + rule.name + "=" + defaults[i];
+    line.resize(std::max<std::size_t>(line.size() + 1, 32), ' ');
+    help += line + rule.meaning + " (" + AllowedValues(rule) + ")\n";
+  }
+  return help;
 }
 
 std::string Usage() {

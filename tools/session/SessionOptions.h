@@ -56,11 +56,15 @@ ParsedOptions ParseArguments(const std::vector<std::string>& arguments);
 std::string Usage();
 
 // Sets one setting by the name of its getter without "Get" (GeometryMode,
-// ParameterKeys, ...); a one-line error for an unknown name or a value of the
-// wrong type, else empty.
+// ParameterKeys, ...); a one-line error, naming the values it takes, for an
+// unknown name or a value the module gives no meaning to, else empty.
 std::string ApplySetting(simhost::SettingsValues& settings, const std::string& name, const std::string& value);
 
 // Every setting name, in the order the module reads them.
 const std::vector<std::string>& SettingNames();
+
+// One line per setting: its name, default, what it does and the values it
+// takes.
+std::string SettingsHelp();
 
 }  // namespace session

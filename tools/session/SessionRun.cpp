@@ -14,6 +14,7 @@
 #include "sim/host/HostStreams.h"
 #include "sim/host/Recorder.h"
 #include "tools/session/ModuleStart.h"
+#include "tools/session/SessionFiles.h"
 #include "tools/session/SessionModel.h"
 
 namespace session {
@@ -22,14 +23,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-std::string OutputFolderError(const std::filesystem::path& output) {
-  std::error_code error;
-  if (std::filesystem::is_directory(output, error)) return "the output is a folder: " + output.string();
-  const std::filesystem::path folder = output.parent_path();
-  if (!std::filesystem::is_directory(folder, error)) return "output folder not found: " + folder.string();
-  return {};
-}
 
 ComPtr<IStorage> InitStorage(const SessionOptions& options, const std::u16string& outputFile) {
   simhost::Initialize2 stream;
@@ -98,6 +91,10 @@ void Transfer(const SessionOptions& options, SessionObserver& observer, SessionR
 
 SessionResult RunSession(const SessionOptions& options, SessionObserver& observer) {
   SessionResult result;
+  for (const std::string* name : {&options.output, &options.model}) {
+    result.error = FileNameProblem(*name);
+    if (!result.error.empty()) return result;
+  }
   std::error_code error;
   const std::filesystem::path output = std::filesystem::absolute(options.output, error);
   if (error) {
@@ -105,7 +102,7 @@ SessionResult RunSession(const SessionOptions& options, SessionObserver& observe
     return result;
   }
   result.outputPath = output.lexically_normal().string();
-  result.error = OutputFolderError(result.outputPath);
+  result.error = OutputProblem(result.outputPath);
   if (result.error.empty()) {
     const Clock::time_point start = Clock::now();
     result.error = OpenSessionModel(options.model);
