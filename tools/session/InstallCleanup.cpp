@@ -52,4 +52,14 @@ InstallCleanup::~InstallCleanup() {
   pathCount = 0;
 }
 
+HeldStopSignals::HeldStopSignals() {
+  sigset_t stops;
+  ::sigemptyset(&stops);
+  ::sigaddset(&stops, SIGINT);
+  ::sigaddset(&stops, SIGTERM);
+  ::pthread_sigmask(SIG_BLOCK, &stops, &previous_);
+}
+
+HeldStopSignals::~HeldStopSignals() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
 }  // namespace session

@@ -4,6 +4,8 @@
 // ends the process by the same signal.
 #pragma once
 
+#include <signal.h>
+
 #include <filesystem>
 #include <vector>
 
@@ -17,6 +19,19 @@ class InstallCleanup {
   ~InstallCleanup();
   InstallCleanup(const InstallCleanup&) = delete;
   InstallCleanup& operator=(const InstallCleanup&) = delete;
+};
+
+// Holds SIGINT and SIGTERM back while it lives (a stop then arrives when it
+// ends): the install is made and its cleanup set up in between.
+class HeldStopSignals {
+ public:
+  HeldStopSignals();
+  ~HeldStopSignals();
+  HeldStopSignals(const HeldStopSignals&) = delete;
+  HeldStopSignals& operator=(const HeldStopSignals&) = delete;
+
+ private:
+  sigset_t previous_{};
 };
 
 }  // namespace session

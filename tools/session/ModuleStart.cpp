@@ -45,8 +45,14 @@ std::vector<std::filesystem::path> InstallPaths(const std::filesystem::path& roo
 
 }  // namespace
 
-ModuleStart::ModuleStart(SessionObserver& observer)
-    : install_(MakeInstall()), cleanup_(std::make_unique<InstallCleanup>(InstallPaths(install_))) {
+ModuleStart::ModuleStart(SessionObserver& observer) {
+  {
+    // A stop that comes while the install is made waits until it can be
+    // removed.
+    HeldStopSignals held;
+    install_ = MakeInstall();
+    cleanup_ = std::make_unique<InstallCleanup>(InstallPaths(install_));
+  }
   root_ = std::make_unique<platform::ScopedEnv>(u"TLX_ROOT182", platform::ToWindowsPath(install_.string()));
   // The connection the module makes is the recording host's, observed.
   platform::ClassRegistry::GetFactory(CLSID_HostConnection, recordingConnections_.Put());
