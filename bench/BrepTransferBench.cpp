@@ -23,7 +23,7 @@ void BM_BrepTransferOfAPlate(benchmark::State& state) {
   std::int64_t faces = 4 * state.range(0) + 6;
   for (auto _ : state) {
     state.PauseTiming();
-    plate.host->host.Data().entities.clear();
+    plate.host->EndTransfer();
     auto run = std::make_unique<bench::PartTransfer>(*plate.host, *plate.model, mode);
     state.ResumeTiming();
     if (!run->Transfer()) state.SkipWithError("the transfer failed");

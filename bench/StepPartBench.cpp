@@ -108,7 +108,7 @@ void BM_Transfer(benchmark::State& state) {
     if (!run->Transfer()) state.SkipWithError("the transfer failed");
     state.PauseTiming();
     run.reset();
-    part.host->host.Data().entities.clear();
+    part.host->EndTransfer();
     state.ResumeTiming();
   }
   PerFace(state, part.Faces());

@@ -29,6 +29,10 @@ struct PartHost {
                                     .Get());
   }
 
+  // What the plug-in does after each transfer: the host model is reset, and
+  // the host releases what the transfer before made when the next begins.
+  void EndTransfer() { plugIn->GetHostModel()->Reset(); }
+
   simhost::Recorder host;
   ComPtr<CQXPlugInObject> plugIn;
 };

@@ -26,7 +26,7 @@ class FirstSeen {
 BuilderIndex::BuilderIndex(const Recording& recording, int builder) : recording_(recording) {
   if (builder < 1 || builder > static_cast<int>(recording.builders.size())) return;
   for (int id : recording.builders[builder - 1].entities) {
-    const EntityRecord& record = recording.entities[id - 1];
+    const EntityRecord& record = recording.Entity(id);
     if (record.role == Role::Link) links_[record.parent].push_back(&record);
     if (record.role == Role::Child) children_[record.parent].push_back(&record);
   }
@@ -65,7 +65,7 @@ FaceTopology BuilderIndex::FaceOf(int face) const {
 BodyTopology BuilderIndex::Topology(int body) const {
   BodyTopology topology;
   topology.id = body;
-  const EntityRecord& record = recording_.entities.at(body - 1);
+  const EntityRecord& record = recording_.Entity(body);
   FirstSeen edges(topology.edges);
   for (const EntityRecord* link : LinksOf(body)) {
     if (record.kind == 17) {
@@ -80,14 +80,14 @@ BodyTopology BuilderIndex::Topology(int body) const {
   FirstSeen vertices(topology.vertices);
   for (int edge : topology.edges)
     for (const EntityRecord* link : LinksOf(edge))
-      if (recording_.entities[link->child - 1].kind == 1) vertices.Add(link->child);
+      if (recording_.Entity(link->child).kind == 1) vertices.Add(link->child);
   return topology;
 }
 
 std::vector<int> BuilderIndex::VerticesOf(int edge) const {
   std::vector<int> vertices;
   for (const EntityRecord* link : LinksOf(edge))
-    if (recording_.entities[link->child - 1].kind == 1) vertices.push_back(link->child);
+    if (recording_.Entity(link->child).kind == 1) vertices.push_back(link->child);
   return vertices;
 }
 
@@ -95,7 +95,7 @@ std::vector<int> BodiesOf(const Recording& recording, int builder) {
   std::vector<int> bodies;
   if (builder < 1 || builder > static_cast<int>(recording.builders.size())) return bodies;
   for (int id : recording.builders[builder - 1].entities) {
-    const EntityRecord& record = recording.entities[id - 1];
+    const EntityRecord& record = recording.Entity(id);
     if (record.role == Role::Entity && IsBodyKind(record.kind)) bodies.push_back(id);
   }
   return bodies;
@@ -113,11 +113,11 @@ int GeometryBuilderOf(const Recording& recording, int part) {
 }
 
 BodyTopology TopologyOf(const Recording& recording, int body) {
-  return BuilderIndex(recording, recording.entities.at(body - 1).builder).Topology(body);
+  return BuilderIndex(recording, recording.Entity(body).builder).Topology(body);
 }
 
 std::vector<int> VerticesOf(const Recording& recording, int edge) {
-  return BuilderIndex(recording, recording.entities.at(edge - 1).builder).VerticesOf(edge);
+  return BuilderIndex(recording, recording.Entity(edge).builder).VerticesOf(edge);
 }
 
 }  // namespace simhost

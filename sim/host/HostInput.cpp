@@ -50,7 +50,7 @@ std::vector<ReferenceEntry> ReferencesOf(const Recording& recording, const PartR
   const int builder = GeometryBuilderOf(recording, part.id);
   if (!builder) return references;
   for (int id : recording.builders[builder - 1].entities) {
-    const EntityRecord& entity = recording.entities[id - 1];
+    const EntityRecord& entity = recording.Entity(id);
     if (entity.reference) references.push_back({id, 0, StoredKey(ReferenceText(*entity.reference), held)});
   }
   return references;

@@ -139,7 +139,7 @@ class Writer {
 
   // Id, kind, key and data of an entity.
   Json Entity(int id) const {
-    const EntityRecord& e = r_.entities[id - 1];
+    const EntityRecord& e = r_.Entity(id);
     Json j;
     j["id"] = id;
     j["kind"] = e.kind;
@@ -192,9 +192,9 @@ class Writer {
     const BodyTopology topology = index.Topology(id);
     Json j;
     j["id"] = id;
-    j["kind"] = r_.entities[id - 1].kind;
+    j["kind"] = r_.Entity(id).kind;
     if (auto name = BodyName(part, id)) j["name"] = *name;
-    if (const auto& reference = r_.entities[id - 1].reference) j["key"] = ReferenceText(*reference);
+    if (const auto& reference = r_.Entity(id).reference) j["key"] = ReferenceText(*reference);
     Json faces = Json::array();
     for (const FaceTopology& face : topology.faces) {
       Json f = Entity(face.id);
@@ -214,7 +214,7 @@ class Writer {
       return e;
     });
     j["vertices"] = Each(topology.vertices, [&](int vertex) {
-      const EntityRecord& v = r_.entities[vertex - 1];
+      const EntityRecord& v = r_.Entity(vertex);
       Json p;
       p["id"] = vertex;
       if (v.reals.size() >= 3) p["point"] = {v.reals[0], v.reals[1], v.reals[2]};

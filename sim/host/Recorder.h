@@ -53,7 +53,7 @@ class Recorder {
   // (empty when it has none).
   std::vector<int> Bodies(const PartRecord& part) const;
   BodyTopology Topology(int body) const;
-  const EntityRecord& Entity(int id) const { return recording_->entities.at(id - 1); }
+  const EntityRecord& Entity(int id) const { return recording_->Entity(id); }
   std::string Key(int entity) const;
 
   // Events in order, and the texts of the events of one type.

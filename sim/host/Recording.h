@@ -3,6 +3,8 @@
 // tables indexed by id - 1; a record refers to another by its id.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,8 @@ class RecordingSelectionManager;
 
 class Recording {
  public:
-  // Tables (index = id - 1).
+  // Tables (index = id - 1), except entities: they are released with their
+  // transfer (see AddBuilder), so the table holds ids from FirstEntity() on.
   std::vector<PartRecord> parts;
   std::vector<EntityRecord> entities;
   std::vector<BuilderRecord> builders;
@@ -54,7 +57,13 @@ class Recording {
   std::vector<RecordingSelectionManager*> managers;
 
   PartRecord& Part(int id) { return parts.at(id - 1); }
-  EntityRecord& Entity(int id) { return entities.at(id - 1); }
+  // An entity of the table, or a released one whose reference the host
+  // still holds; throws std::out_of_range for any other.
+  EntityRecord& Entity(int id);
+  const EntityRecord& Entity(int id) const;
+  // An entity of the table: one a builder may still link.
+  bool HasEntity(int id) const { return id >= FirstEntity() && EntityIndex(id) < entities.size(); }
+  int FirstEntity() const { return releasedEntities_ + 1; }
   BuilderRecord& Builder(int id) { return builders.at(id - 1); }
   ItemRecord& Item(int id) { return items.at(id - 1); }
   ParameterRecord& Parameter(int id) { return parameters.at(id - 1); }
@@ -63,10 +72,33 @@ class Recording {
   // New records; each returns the new id.
   int AddPart(PartRecord::Made made, int parent);
   int AddEntity(EntityRecord record);
+  // The first builder of a new host model starts a transfer: what the
+  // transfer before the last one made (its entities with their evaluators,
+  // its builders' entity lists, the text of its saves) is released, so that
+  // repeated transfers cost the same and memory returns to its level, while
+  // the last transfer stays whole for comparison with the next. Of what is
+  // released the host keeps the references of the geometry it still holds:
+  // the latest saved geometry of each part name (a part passed later as
+  // unchanged hands it on).
   int AddBuilder();
   int AddItem(ItemRecord record);
   int AddParameter();
   int AddProperty(PropertyRecord record);
+
+ private:
+  // Where a transfer began: its host model, its first entity and builder.
+  struct TransferStart {
+    int model = 0;
+    int entity = 1;
+    int builder = 1;
+  };
+  std::size_t EntityIndex(int id) const { return static_cast<std::size_t>(id - FirstEntity()); }
+  void ReleaseBefore(const TransferStart& start);
+  std::set<int> HeldBuilders() const;
+
+  int releasedEntities_ = 0;  // entities with ids up to this were released
+  TransferStart current_;
+  std::map<int, EntityRecord> held_;  // released entities kept for their references, by id
 };
 
 }  // namespace simhost

@@ -9,7 +9,7 @@ namespace simhost {
 
 int RecordingBuilder::EntityId(HostEntity* entity) {
   const int id = RecordIdOf(entity);
-  return id > 0 && id <= static_cast<int>(Rec().entities.size()) ? id : 0;
+  return Rec().HasEntity(id) ? id : 0;
 }
 
 HRESULT RecordingBuilder::CreateEntity(LONG kind, LONG intCount, const LONG* ints, LONG realCount,
