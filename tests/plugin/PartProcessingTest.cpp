@@ -126,12 +126,16 @@ TEST_F(PartProcessingTest, TheParameterLevelDecidesWhichVisitsRun) {
 }
 
 TEST_F(PartProcessingTest, WorkPointsAreVisitedOnlyWhenAsked) {
-  simhost::SettingsValues settings = NoGeometry();
-  settings.transferWorkPoints = 1;
-  ASSERT_EQ(Initialize(settings), S_OK);
-  const int features = creoFaults().CallCount("ProSolidFeatVisit");
-  ASSERT_EQ(TransferCurrent(), S_OK);
-  EXPECT_EQ(creoFaults().CallCount("ProSolidFeatVisit") - features, 1);
+  // Asked: one feature visit finds the datum points; not asked: none.
+  for (const int asked : {1, 0}) {
+    SCOPED_TRACE(asked);
+    simhost::SettingsValues settings = NoGeometry();
+    settings.transferWorkPoints = asked;
+    ASSERT_EQ(Initialize(settings), S_OK);
+    const int features = creoFaults().CallCount("ProSolidFeatVisit");
+    ASSERT_EQ(TransferCurrent(), S_OK);
+    EXPECT_EQ(creoFaults().CallCount("ProSolidFeatVisit") - features, asked);
+  }
 }
 
 TEST_F(PartProcessingTest, APartWithoutGeometryGetsNoMassProperties) {

@@ -54,6 +54,8 @@ TEST_F(SessionFlowTest, APartWithoutGeometryIsTransferredAndSaved) {
   EXPECT_EQ(root["made"], "CreatePart");
   ASSERT_EQ(root["children"].size(), 1u);
   EXPECT_EQ(root["children"][0]["name"], "bracket");
+  // The document name built for the active model: its name and type.
+  EXPECT_EQ(root["name"], "bracket.prt");
   EXPECT_EQ(root["children"][0]["documentName"], root["name"]);
   EXPECT_TRUE(root["children"][0]["bodies"].empty());
   EXPECT_TRUE(host.TopParts().empty()) << "the host model is reset after saving";
@@ -337,6 +339,13 @@ TEST_F(SessionFlowTest, ACancelLastsForItsTransferOnly) {
   hostFaults().OnCall("HostModel::CreatePart", 2, note);
   EXPECT_EQ(TransferCurrent(), E_ABORT);
   EXPECT_EQ(abortedAtPartCreation, (std::vector<bool>{false, true}));
+
+  // The next transfer runs whole and is saved.
+  const std::size_t saves = host.Data().saves.size();
+  hostFaults().OnCall("HostModel::CreatePart", 3, note);
+  EXPECT_EQ(TransferCurrent(), S_OK);
+  EXPECT_EQ(abortedAtPartCreation, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(host.Data().saves.size(), saves + 1);
 }
 
 // Wherever the host cancels a B-rep transfer before its output is saved (in

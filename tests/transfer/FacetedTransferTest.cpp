@@ -2,6 +2,7 @@
 // the surface's contours as its loops, or one faceted face for the whole
 // part (mode 2); the faces' evaluators answer their facets from their own
 // copy, also after the transfer context is gone.
+#include <cmath>
 #include <numeric>
 #include <set>
 
@@ -126,12 +127,20 @@ TEST_F(FacetedTransferTest, AFacetedSurfaceFaceEvaluatesItsSurfaceAndAlwaysGives
   ASSERT_EQ(collector->evaluatorTessellation, 0);
   ASSERT_EQ(TransferFacets(1), S_OK);
   collector.reset();
+  // Two half cylinders and two caps, each one faceted face.
+  ASSERT_EQ(FacetedFaces().size(), 4u);
   for (int id : FacetedFaces()) {
     IABrEvaluator& evaluator = *Entity(id).evaluator;
-    EXPECT_EQ(simhost::ReadFacets(evaluator).result, S_OK);
+    const simhost::FacetsRecord facets = simhost::ReadFacets(evaluator);
+    EXPECT_EQ(facets.result, S_OK);
+    EXPECT_FALSE(facets.triangles.empty());
+    // Its surface answers, on the cylinder of radius 5 and height 20.
     const double uv[2] = {0, 0};
-    double point[3];
+    double point[3] = {99, 99, 99};
     EXPECT_EQ(evaluator.Evaluate(uv, point), S_OK);
+    EXPECT_LE(std::hypot(point[0], point[1]), 5 + 1e-9);
+    EXPECT_GE(point[2], -1e-9);
+    EXPECT_LE(point[2], 20 + 1e-9);
   }
 }
 
