@@ -2,6 +2,7 @@
 // requested kinds and the host's choice for mixed parts, one body or one per
 // shell, sheet bodies, and how a refused body, a cancel and unreadable data
 // end a transfer.
+#include <algorithm>
 #include <set>
 
 #include "BrepFixture.h"
@@ -287,6 +288,48 @@ TEST_F(BrepTest, ASelectionPassNumbersFacesAndEdgesAndMakesNone) {
   EXPECT_EQ(host.Data().entities.size(), 2u) << "the body and its context object only";
   EXPECT_EQ(collector->faceCounter, 7) << "one synthetic id per face";
   EXPECT_EQ(collector->edgeCounter, 13) << "one synthetic id per edge, however many loops hold it";
+}
+
+}  // namespace
+
+namespace {
+
+// A solid or a surface that can't be split as asked is sent whole, and the
+// host and the CAD program's message area are told so.
+TEST_F(BrepTest, WhatCannotBeSplitIsSentWholeWithAWarning) {
+  struct Case {
+    const char* name;
+    std::function<sim::Model&()> build;
+    const char* failing;  // the session call that fails once
+    std::size_t bodies;
+    std::size_t faces;    // of the first body
+  };
+  const Case cases[] = {
+      // The shells can't be found: the two lumps are one body.
+      {"two lumps", [] () -> sim::Model& { return sim::BuildTwoLumps(u"P"); }, "ProSldsurfaceShellsAndVoidsFind", 1,
+       0},
+      // The grooved top's facets can't be read: it stays one face.
+      {"grooved top", [] () -> sim::Model& { return brep_parts::GroovedBlock(u"P"); }, "ProTessellationFacetsGet", 1,
+       9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    SplitBodies();
+    Use(c.build(), u"P");
+    const std::size_t shown = sim::Session::Get().Messages().size();
+    CreoFaults().FailOnce(c.failing, PRO_TK_GENERAL_ERROR);
+    ASSERT_EQ(Transfer(), S_OK);
+    ASSERT_EQ(Bodies().size(), c.bodies);
+    if (c.faces) EXPECT_EQ(Topology(Bodies()[0]).faces.size(), c.faces);
+    EXPECT_EQ(collector->decomposeFailed, 1);
+    const std::vector<std::string> events = Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "warning P: " + HostText(u"PE_DECOMPOSE_FAIL")), 1);
+    ASSERT_EQ(sim::Session::Get().Messages().size(), shown + 1);
+    EXPECT_EQ(sim::Session::Get().Messages().back().key, "KVVER18_2 Decompose_Disjoint_Fail part %0w");
+    EXPECT_EQ(platform::ToUtf8(sim::Session::Get().Messages().back().argument), "P");
+  }
 }
 
 }  // namespace
