@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Bstr.h"
+#include "platform/BstrHolder.h"
 #include "plugin/CQXPlugInObject.h"
 #include "plugin/QXIStream.h"
 #include "plugin/ReadBstrFromStream.h"
@@ -24,7 +26,15 @@ HRESULT PartDataCollector::ReadPartRecord(IStream* stream, BSTR* fingerprint, do
 
   std::int32_t hasFingerprint = 0;
   reader.ReadInt32Array(&hasFingerprint, 1);
-  if (hasFingerprint > 0 && !reader.Failed()) ReadBstrFromStream(reader, fingerprint);
+  if (hasFingerprint > 0 && !reader.Failed()) {
+    // A fingerprint the stream holds only in part is no fingerprint.
+    BstrHolder stored;
+    ReadBstrFromStream(reader, stored.Put());
+    if (!reader.Failed()) {
+      SysFreeString(*fingerprint);
+      *fingerprint = stored.Detach();
+    }
+  }
 
   std::int32_t blockSize = 0;
   reader.ReadInt32Array(&blockSize, 1);

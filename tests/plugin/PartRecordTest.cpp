@@ -147,6 +147,7 @@ TEST_F(PartRecordTest, ATruncatedRecordGivesOnlyWhatItHoldsWhole) {
       EXPECT_EQ(record.hr, size < 6 ? E_FAIL : S_OK);
       EXPECT_NE(record.transform, Moved());
       EXPECT_LE(record.references.size(), 2u);
+      EXPECT_TRUE(record.fingerprint == u"before" || record.fingerprint == u"BRACKET:1250.5") << "never a part: " << platform::ToUtf8(record.fingerprint);
     }
   }
 }
