@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -96,6 +98,13 @@ TEST_F(SessionRefreshTest, AnEditedDimensionIsWrittenBackAndFacesKeepTheirKeys) 
   EXPECT_EQ(refreshed.refresh->readAgain, std::vector<std::string>{"bracket"});
   EXPECT_TRUE(refreshed.refresh->reused.empty());
   EXPECT_EQ(session::FormatRefreshSummary(*refreshed.refresh), "read again: bracket; reused: none");
+
+  // The output is the refreshed host model, and nothing else is left beside it.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"session.json"});
+  std::ifstream file(folder_.Path() / "session.json");
+  EXPECT_EQ(Bracket(json::parse(file)).at("volume"), Bracket(after).at("volume"));
 }
 
 TEST_F(SessionRefreshTest, ARefreshWithoutEditsChangesNothingAndASelectedPartIsReadAgain) {
@@ -118,8 +127,10 @@ TEST_F(SessionRefreshTest, AnEditOfAValueTheHostDoesNotHoldIsAOneLineError) {
   EXPECT_EQ(result.refreshError, "--edit: the host holds no value named \"D0\"");
   EXPECT_EQ(result.refreshError.find('\n'), std::string::npos);
   EXPECT_FALSE(result.refresh);
-  // Only the first transfer ran.
+  // Only the first transfer ran, and the output, which holds only a
+  // refreshed host model, was not written.
   EXPECT_EQ(Begins(json::parse(result.json)), 1);
+  EXPECT_TRUE(std::filesystem::is_empty(folder_.Path()));
 }
 
 TEST(SessionRefreshArguments, EditsAndSelectedPartsBelongToARefresh) {

@@ -31,14 +31,25 @@ ComPtr<IStorage> InitStorage(const SessionOptions& options, const std::u16string
   return simhost::MakeHostStorage({{u"Initialize2", simhost::WriteInitialize2(stream, simhost::ByteOrder::Little)}});
 }
 
+// Where the first transfer of a refresh session saves: beside the output, so
+// that the output only ever holds the host model after the refresh.
+std::string FirstTransferOutput(const std::string& output) {
+  const std::filesystem::path path(output);
+  return (path.parent_path() / ("." + path.filename().string() + ".first")).string();
+}
+
 // The refresh after a first transfer: the host's stored streams, edited as
-// asked, handed back to the module.
+// asked, handed back to the module, which the host initialises again with
+// the session's output.
 void Refresh(const SessionOptions& options, IPmPlugIn& plugIn, BSTR document, const simhost::Recording& recording,
              SessionResult& result) {
   simhost::HostInput input;
   result.refreshError = RefreshInput(recording, options.edits, input);
+  std::error_code ignored;
+  std::filesystem::remove(FirstTransferOutput(result.outputPath), ignored);
   if (!result.refreshError.empty()) return;
-  result.hr = RunRefresh(plugIn, document, input, options.selectedParts);
+  result.hr = plugIn.Initialize(nullptr, InitStorage(options, platform::ToWindowsPath(result.outputPath)).Get());
+  if (SUCCEEDED(result.hr)) result.hr = RunRefresh(plugIn, document, input, options.selectedParts);
 }
 
 // The transfer as the host runs it, with the recording host in place: the
@@ -56,7 +67,8 @@ void Transfer(const SessionOptions& options, SessionObserver& observer, SessionR
     return;
   }
 
-  const std::u16string outputFile = platform::ToWindowsPath(result.outputPath);
+  const std::u16string outputFile =
+      platform::ToWindowsPath(options.refresh ? FirstTransferOutput(result.outputPath) : result.outputPath);
   result.hr = plugIn->Initialize(nullptr, InitStorage(options, outputFile).Get());
   if (SUCCEEDED(result.hr)) {
     BstrHolder document;
