@@ -191,3 +191,29 @@ TEST_F(AssemblyRefreshTest, AFingerprintThatIsMissingOrPartialMeansChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// The passes reach as deep as a path can: a part at the deepest level is
+// written back, compared where it stands and passed as unchanged; one level
+// deeper the refresh is refused with nothing saved.
+TEST_F(AssemblyRefreshTest, TheDeepestPartIsPassedAsUnchangedAndOneDeeperIsRefused) {
+  sim::Model& deepest = Chain(25);
+  ASSERT_EQ(Transfer(deepest, Smart()), S_OK);
+  ASSERT_EQ(Refresh(StoredInput().Get()), S_OK);
+  EXPECT_TRUE(ReadParts().empty());
+  ASSERT_EQ(ReusedParts().size(), 1u);
+  EXPECT_NE(ReusedParts()[0].find(u"leaf["), std::u16string::npos);
+
+  ComPtr<IStorage> input = StoredInput();
+  sim::Session::Reset();
+  sim::Model& tooDeep = Chain(26);
+  session().Show(tooDeep);
+  const std::size_t saves = host.Data().saves.size();
+  EXPECT_EQ(Refresh(input.Get()), E_FAIL);
+  EXPECT_EQ(host.Data().saves.size(), saves);
+  EXPECT_TRUE(ComponentQueue().IsEmpty());
+  EXPECT_TRUE(UpdateQueue().IsEmpty());
+}
+
+}  // namespace
