@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "creo/Toolkit.h"
@@ -127,6 +128,8 @@ class CQXPlugInObject
   // Storage access.
   HRESULT AttachStorage(IUnknown* storage);
   HRESULT ReadStreamNames();
+  // Empties the "StreamNames" map.
+  void ClearStreamNames();
   HRESULT LookUpPartStream(std::u16string_view name, BSTR* streamName, int flag);
 
   // The CAD program's options that a transfer touches.
@@ -255,6 +258,8 @@ class CQXPlugInObject
   friend struct PlugInRecordAccess;
 
   static BSTR CopyBstr(const BstrHolder& text);
+  // Rebuilds m_streamPaths from m_streamNames.
+  void IndexStreamPaths();
   // Reads the settings object's getters into the record and builds the filters.
   void ReadSettings();
   // Steps 1 to 8 of a transfer body: the model, the storage, the transfer
@@ -322,6 +327,11 @@ class CQXPlugInObject
   int m_selectiveUpdate = 0;
   ComPtr<IUnknown> m_spSelectivePartName;
   BstrMap m_streamNames;
+  // The keys of m_streamNames by the component path they hold (from the "["
+  // after their first unit to the "]" that closes it), the first key in the
+  // map's order for each path: a component's stream under another model
+  // name is found without a walk over every key.
+  std::unordered_map<std::u16string, BstrMap::const_iterator> m_streamPaths;
   BstrHolder m_bsOutputFile;
   int m_transferFlag = 0;
   // Set by a cancel until the next transfer starts: the transfer context may

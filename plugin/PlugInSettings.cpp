@@ -134,7 +134,7 @@ HRESULT CQXPlugInObject::Terminate() {
     m_selectiveUpdate = 0;
     m_spSelectivePartName.Reset();
     if (m_killProcessAtEnd == 1) TkApplicationEnd();
-    m_streamNames.clear();
+    ClearStreamNames();
     return S_OK;
   });
 }

@@ -132,7 +132,7 @@ HRESULT CQXPlugInObject::ProcessModel() {
   SetVisitModel(m_currentModel);
   // Stream names mean something only inside the storage they came from: an
   // earlier transfer's would find streams this storage does not hold.
-  m_streamNames.clear();
+  ClearStreamNames();
   if (m_spStorage) ReadStreamNames();
 
   if (status == PRO_TK_NO_ERROR && type == PRO_MDL_PART) {

@@ -14,6 +14,20 @@ namespace {
 // The fewest bytes one "StreamNames" pair can take: two lengths.
 constexpr ULONGLONG kSmallestPairBytes = 8;
 
+// Where the component path of a "StreamNames" key starts: its first "["
+// after the first unit (a key that starts with "[" is a path alone).
+std::size_t KeyPathStart(std::u16string_view key) { return key.find(u'[', 1); }
+
+// The component path of a key, up to and including the "]" that closes it;
+// empty when the key holds none.
+std::u16string_view KeyPath(std::u16string_view key) {
+  const std::size_t open = KeyPathStart(key);
+  if (open == std::u16string_view::npos) return {};
+  const std::size_t close = key.find(u']', open);
+  if (close == std::u16string_view::npos) return {};
+  return key.substr(open, close - open + 1);
+}
+
 }  // namespace
 
 HRESULT CQXPlugInObject::AttachStorage(IUnknown* storage) {
@@ -64,7 +78,21 @@ HRESULT CQXPlugInObject::ReadStreamNames() {
     // The first stream named for a key stays.
     m_streamNames.emplace(key.ToU16String(), name.ToU16String());
   }
+  IndexStreamPaths();
   return S_OK;
+}
+
+void CQXPlugInObject::ClearStreamNames() {
+  m_streamPaths.clear();
+  m_streamNames.clear();
+}
+
+void CQXPlugInObject::IndexStreamPaths() {
+  m_streamPaths.clear();
+  for (auto key = m_streamNames.cbegin(); key != m_streamNames.cend(); ++key) {
+    const std::u16string_view path = KeyPath(key->first);
+    if (!path.empty()) m_streamPaths.emplace(std::u16string(path), key);
+  }
 }
 
 HRESULT CQXPlugInObject::LookUpPartStream(std::u16string_view name, BSTR* streamName, int flag) {
@@ -84,12 +112,21 @@ HRESULT CQXPlugInObject::LookUpPartStream(std::u16string_view name, BSTR* stream
   // closing bracket included, must agree, so that [3] never finds [31] or
   // [3,5]; a name without a path names no component.
   if (path.empty()) return E_INVALIDARG;
+  const auto foundUnder = [&](const std::u16string& key, const std::u16string& stream) {
+    m_bsStoredPartName = BstrHolder(std::u16string_view(key).substr(0, KeyPathStart(key)));
+    return BstrHolder(stream).CopyTo(streamName);
+  };
+  // A path closed by its only "]" is one the index holds; any other is
+  // compared with the start of every key's path.
+  if (path.find(u']') == path.size() - 1) {
+    const auto indexed = m_streamPaths.find(std::u16string(path));
+    return indexed == m_streamPaths.end() ? E_INVALIDARG : foundUnder(indexed->second->first, indexed->second->second);
+  }
   for (const auto& [key, stream] : m_streamNames) {
-    const std::size_t keyOpen = key.find(u'[', 1);
+    const std::size_t keyOpen = KeyPathStart(key);
     if (keyOpen == std::u16string::npos) continue;
     if (std::u16string_view(key).substr(keyOpen).substr(0, path.size()) != path) continue;
-    m_bsStoredPartName = BstrHolder(std::u16string_view(key).substr(0, keyOpen));
-    return BstrHolder(stream).CopyTo(streamName);
+    return foundUnder(key, stream);
   }
   return E_INVALIDARG;
 }

@@ -90,6 +90,20 @@ TEST_F(StreamLookUpTest, AStreamNamesCountBeyondItsBytesStopsAtTheEnd) {
   EXPECT_EQ(LookUp(u"bolt", 1).first, u"S1");
 }
 
+// A path under several other names finds the first of them in the map's
+// order, also as the map grows and after it was emptied; a path that its
+// "]" does not close is compared with the start of every key's path.
+TEST_F(StreamLookUpTest, APathUnderSeveralNamesFindsTheFirstInTheMapsOrder) {
+  Read({{u"b[3]", u"SB"}, {u"[5]@#$%=c[5]", u"SC"}});
+  EXPECT_EQ(LookUp(u"other[3]", 0), std::make_pair(std::u16string(u"SB"), std::u16string(u"b")));
+  Read({{u"a[3]", u"SA"}});
+  EXPECT_EQ(LookUp(u"other[3]", 0), std::make_pair(std::u16string(u"SA"), std::u16string(u"a")));
+  EXPECT_EQ(LookUp(u"p[5]", 0), std::make_pair(std::u16string(u"SC"), std::u16string(u"[5]@#$%=c")));
+  EXPECT_EQ(LookUp(u"other[3", 0).first, u"SA") << "an unclosed path starts the key's path";
+  plugIn->Terminate();
+  EXPECT_EQ(LookUp(u"other[3]", 0).first, u"-");
+}
+
 TEST_F(StreamLookUpTest, StreamCopiesAndStorages) {
   ComPtr<IStorage> storage = simhost::MakeHostStorage({{u"Part1", {1, 2, 3}}});
   ComPtr<IStream> copy;
