@@ -50,6 +50,27 @@ TEST_F(BrepTest, RequestedKindsAndTheMixedChoiceDecideTheBodies) {
     EXPECT_EQ(KindsOf(*this, Bodies()), c.bodies);
     EXPECT_EQ(collector->GetResultFlag(), c.noBody);
   }
+  // A solid and datum curves asked for, under every choice: the kinds the
+  // choice keeps of the two; none kept, the part is skipped.
+  const int keptKinds[17] = {0, 8, 4, 2, 1, 12, 10, 9, 6, 5, 3, 7, 11, 13, 14, 15, 0};
+  std::size_t curves = 0;
+  for (int choice = 1; choice <= 16; ++choice) {
+    SCOPED_TRACE(choice);
+    TearDown();
+    SetUp();
+    Use(sim::BuildBracket());
+    EXPECT_EQ(Transfer(8 + 2, choice), S_OK);
+    const std::vector<int> kinds = KindsOf(*this, Bodies());
+    const bool solid = (keptKinds[choice] & 8) != 0;
+    const bool lines = (keptKinds[choice] & 2) != 0;
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 8), solid ? 1 : 0);
+    const auto curveBodies = static_cast<std::size_t>(std::count(kinds.begin(), kinds.end(), 17));
+    if (lines && curves == 0) curves = curveBodies;
+    EXPECT_EQ(curveBodies, lines ? curves : 0u);
+    EXPECT_EQ(kinds.size(), (solid ? 1u : 0u) + curveBodies) << "no sheet body";
+    EXPECT_EQ(collector->GetResultFlag(), solid || lines ? 0 : 1);
+  }
+  EXPECT_GE(curves, 2u) << "the bracket's datum curves";
 }
 
 TEST_F(BrepTest, AMixedPartWhoseKindsTheHostDropsIsSkippedWithAWarning) {
