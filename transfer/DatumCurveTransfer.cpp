@@ -48,7 +48,8 @@ ProError PartDataCollector::OnCurveFeature(ProFeature* feature, ProError) {
   ProName name{};
   curveFeatureName = BstrHolder(ProModelitemNameGet(feature, name) == PRO_TK_NO_ERROR ? std::u16string_view(name)
                                                                                       : std::u16string_view());
-  Visited(ProFeatureGeomitemVisit(feature, PRO_ITEM_CURVE, CurveGeomItemVisitAction, nullptr, this));
+  // The filter of the count: an inactive curve is neither counted nor sent.
+  Visited(ProFeatureGeomitemVisit(feature, PRO_ITEM_CURVE, CurveGeomItemVisitAction, CurveItemTransferVisitFilter, this));
   return VisitResult();
 }
 

@@ -7,6 +7,7 @@
 
 #include "BrepFixture.h"
 #include "platform/TextConversion.h"
+#include "sim/creo/GeomModel.h"
 #include "sim/creo/SampleBracket.h"
 #include "sim/creo/SampleParts.h"
 #include "sim/creo/Session.h"
@@ -350,6 +351,46 @@ TEST_F(BrepTest, WhatCannotBeSplitIsSentWholeWithAWarning) {
     ASSERT_EQ(sim::Session::Get().Messages().size(), shown + 1);
     EXPECT_EQ(sim::Session::Get().Messages().back().key, "KVVER18_2 Decompose_Disjoint_Fail part %0w");
     EXPECT_EQ(platform::ToUtf8(sim::Session::Get().Messages().back().argument), "P");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The bracket's skin quilt and its trace curve kept out, as inactive items
+// or as excluded ids: their bodies are not sent, the others are.
+TEST_F(BrepTest, InactiveAndExcludedQuiltsAndCurvesAreNotSent) {
+  std::size_t sheets = 0, curves = 0;
+  for (const char* how : {"none", "inactive", "excluded"}) {
+    SCOPED_TRACE(how);
+    TearDown();
+    SetUp();
+    sim::Model& bracket = sim::BuildBracket();
+    Use(bracket);
+    const auto items = [&](std::u16string_view feature, int type) {
+      return bracket.Geometry().ItemsOfFeature(bracket.FindFeature(feature)->id, type);
+    };
+    std::vector<int> out = items(u"SKIN", PRO_ITEM_QUILT);
+    const std::vector<int> trace = items(u"EDGE_TRACE", PRO_ITEM_CURVE);
+    out.insert(out.end(), trace.begin(), trace.end());
+    ASSERT_EQ(out.size(), 2u) << "the skin quilt and the trace curve";
+    for (const int id : out) {
+      if (std::string(how) == "inactive") bracket.SetInactive(id, true);
+      if (std::string(how) == "excluded") collector->excludedIds.insert(id);
+    }
+    ASSERT_EQ(Transfer(4 + 2, 8), S_OK);
+    const std::vector<int> kinds = KindsOf(*this, Bodies());
+    const auto count = [&](int kind) { return static_cast<std::size_t>(std::count(kinds.begin(), kinds.end(), kind)); };
+    if (std::string(how) == "none") {
+      sheets = count(16);
+      curves = count(17);
+      EXPECT_GE(sheets, 1u);
+      EXPECT_GE(curves, 2u);
+    } else {
+      EXPECT_EQ(count(16), sheets - 1);
+      EXPECT_EQ(count(17), curves - 1);
+    }
   }
 }
 
