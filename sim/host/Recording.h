@@ -22,6 +22,10 @@ class Recording {
  public:
   // Tables (index = id - 1), except entities: they are released with their
   // transfer (see AddBuilder), so the table holds ids from FirstEntity() on.
+  // A refresh's input (HostInput.h) reads the parts, their parameters and
+  // builders of every saved generation and the reference bytes of the
+  // geometry the host still holds: what it holds for a part passed as
+  // unchanged comes from the transfer that read it.
   std::vector<PartRecord> parts;
   std::vector<EntityRecord> entities;
   std::vector<BuilderRecord> builders;
