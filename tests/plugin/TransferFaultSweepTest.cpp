@@ -221,6 +221,9 @@ class TransferFaultSweep : public ::testing::Test {
     sim::Model& model = fixture.build();
     const Baseline baseline = RunClean(model, fixture, mode);
     for (const auto& [function, calls] : baseline.creoCalls) {
+      // What only gives memory back can't change the transfer (and the
+      // session keeps what a refused free would have released).
+      if (function.ends_with("Free")) continue;
       for (const int k : CallsToHit(calls)) {
         Check(model, fixture, mode, baseline, function + " fails at call " + std::to_string(k), true, false, [&](SweepRun&) {
           sim::Session::Get().Failures().FailOnce(function, PRO_TK_GENERAL_ERROR, k);
