@@ -1,17 +1,24 @@
 // The transfer of plates with n square through holes (four faces per hole,
 // the top and bottom faces with n inner loops each), for about 100, 1,000
 // and 10,000 faces, in each geometry mode (0 B-rep, 1 facets per surface, 2
-// facets of the whole part): the time per face must not grow with n.
+// facets of the whole part): the time per face must not grow with n. Beside
+// them, OpenCASCADE meshing each plate alone at the facet modes' chord height
+// and angle control, the floor of modes 1 and 2 at each size.
 // First: their Handle() members are also the name of an OpenCASCADE macro.
 #include "sim/creo/Model.h"
 #include "bench/support/PartTransfer.h"
 
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
 
 #include "bench/support/HolePlate.h"
+#include "sim/creo/GeomMesh.h"
+#include "sim/creo/GeomModel.h"
+#include "sim/creo/GeomModelState.h"
 
 namespace {
 
@@ -42,6 +49,27 @@ void BM_BrepTransferOfAPlate(benchmark::State& state) {
 BENCHMARK(BM_BrepTransferOfAPlate)
     ->ArgNames({"holes", "mode"})
     ->ArgsProduct({{24, 249, 2499}, {0, 1, 2}})
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PlateMeshingAlone(benchmark::State& state) {
+  const sim::GeomModelState& geometry = bench::HolePlateWith(static_cast<int>(state.range(0))).model->Geometry().State();
+  const sim::GeomMeshQuality quality = state.range(1) == 1 ? sim::GeomMeshQuality{5.0, 0.65} : sim::GeomMeshQuality{2.0, 0.55};
+  for (auto _ : state) {
+    BRepMesh_IncrementalMesh mesh(geometry.solid, quality.chordHeight, false, sim::AngularDeflection(quality.angleControl),
+                                  false);
+    benchmark::DoNotOptimize(mesh.IsDone());
+    BRepTools::Clean(geometry.solid);
+  }
+  const std::int64_t faces = 4 * state.range(0) + 6;
+  state.counters["faces"] = static_cast<double>(faces);
+  state.counters["time per face"] =
+      benchmark::Counter(static_cast<double>(faces * state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_PlateMeshingAlone)
+    ->ArgNames({"holes", "mode"})
+    ->ArgsProduct({{24, 249, 2499}, {1, 2}})
     ->MinTime(2)
     ->Unit(benchmark::kMillisecond);
 
