@@ -2,6 +2,8 @@
 #include "sim/creo/Model.h"
 #include "sim/creo/GeomHandles.h"
 
+#include <array>
+#include <cstdint>
 #include <unordered_set>
 
 #include "sim/creo/GeomModel.h"
@@ -15,11 +17,39 @@ std::unordered_set<const void*>& Registry() {
   return objects;
 }
 
+// The objects found registered most recently, one slot per pointer hash: a
+// walk asks about the same few handles call after call. An object leaves
+// its slot when it is unregistered, so a slot only ever holds a live one.
+using RecentObjects = std::array<const void*, 64>;
+
+RecentObjects& Recent() {
+  static RecentObjects recent{};
+  return recent;
+}
+
+const void*& SlotOf(const void* object) {
+  const auto bits = reinterpret_cast<std::uintptr_t>(object);
+  return Recent()[(bits >> 4 ^ bits >> 10) % Recent().size()];
+}
+
 }  // namespace
 
 void RegisterGeomObject(const void* object) { Registry().insert(object); }
-void UnregisterGeomObject(const void* object) { Registry().erase(object); }
-bool IsGeomObject(const void* object) { return Registry().count(object) != 0; }
+
+void UnregisterGeomObject(const void* object) {
+  const void*& slot = SlotOf(object);
+  if (slot == object) slot = nullptr;
+  Registry().erase(object);
+}
+
+bool IsGeomObject(const void* object) {
+  if (!object) return false;
+  const void*& slot = SlotOf(object);
+  if (slot == object) return true;
+  if (Registry().count(object) == 0) return false;
+  slot = object;
+  return true;
+}
 
 ProContourObject* Live(ProContourObject* contour) {
   if (!contour || !IsGeomObject(contour) || !Live(contour->surface)) return nullptr;
