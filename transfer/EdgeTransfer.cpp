@@ -96,7 +96,7 @@ bool PartDataCollector::SendEdgeEnd(ProEdge edge, int edgeId, int code, bool mar
     ComPtr<HostEntity> made;
     if (Sent(CreateVertexRecord(keyEdge, builder, placement.position, keyFlag, 0, made.Put())) && made) {
       vertexEntity = made;
-      for (std::u16string& key : pendingVertexKeys) vertexMap.try_emplace(std::move(key), made);
+      for (const EdgeEnd key : pendingVertexKeys) vertexMap.try_emplace(key, made);
     }
     pendingVertexKeys.clear();
   }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -24,12 +25,12 @@
 #include "platform/ComPtr.h"
 #include "transfer/Point3.h"
 #include "transfer/TessMesh.h"
+#include "transfer/VertexEnds.h"
 
 class CQXPlugInObject;
 class KeyFilter;
 class QXStream;
 struct HostAssemblyPart;
-struct VertexEnds;
 struct IStream;
 
 class PartDataCollector {
@@ -357,9 +358,9 @@ class PartDataCollector {
   double curveCount = 0;
   CQXPlugInObject* plugIn = nullptr;
   std::int32_t vertexKeyBase = kVertexKeyBase;
-  std::map<std::u16string, ComPtr<HostEntity>> vertexMap;
+  std::unordered_map<EdgeEnd, ComPtr<HostEntity>> vertexMap;
   std::map<Point3, ComPtr<HostEntity>> curveVertexMap;
-  std::vector<std::u16string> pendingVertexKeys;
+  std::vector<EdgeEnd> pendingVertexKeys;
   std::uint32_t stampDate = kCurrentStampDate;
   std::uint32_t stampVersion = kInitialStampVersion;
   std::uint8_t loopMode = 0;

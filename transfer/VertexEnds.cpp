@@ -1,7 +1,5 @@
 #include "transfer/VertexEnds.h"
 
-#include "transfer/IdStrings.h"
-
 VertexEnds ReadVertexEnds(ProEdge edge, int end) {
   VertexEnds listed;
   ProEdge* edges = nullptr;
@@ -24,4 +22,6 @@ VertexEnds ReadVertexEnds(ProEdge edge, int end) {
   return listed;
 }
 
-std::u16string EdgeEndKey(int edgeId, int code) { return IdToString(edgeId) + (code == kEdgeStart ? u"-0" : u"-1"); }
+EdgeEnd EdgeEndKey(int edgeId, int code) {
+  return static_cast<EdgeEnd>(static_cast<std::uint32_t>(edgeId)) << 1 | (code == kEdgeStart ? 0u : 1u);
+}

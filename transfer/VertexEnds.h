@@ -2,6 +2,7 @@
 // lists them (the given end included, the first listed first).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "creo/Toolkit.h"
@@ -23,6 +24,7 @@ struct VertexEnds {
 
 VertexEnds ReadVertexEnds(ProEdge edge, int end);
 
-// The edge-end key of a vertex map: the edge id with "-0" for the start, "-1"
-// for the end.
-std::u16string EdgeEndKey(int edgeId, int code);
+// The edge-end key of a vertex map: the edge id and whether the end is the
+// start or the end.
+using EdgeEnd = std::uint64_t;
+EdgeEnd EdgeEndKey(int edgeId, int code);

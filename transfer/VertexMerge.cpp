@@ -1,9 +1,6 @@
 // Vertices shared between edges: a host vertex is made at the first edge end
 // that reaches it and found again through the key of every edge end the
 // TOOLKIT lists at the same vertex.
-#include <set>
-#include <utility>
-
 #include "transfer/PartDataCollector.h"
 #include "transfer/VertexEnds.h"
 
@@ -16,10 +13,8 @@ ComPtr<HostEntity> PartDataCollector::CollectEdgeVertices(const VertexEnds& list
   if (ComPtr<HostEntity> known = KnownVertex(edgeId, code)) return known;
   pendingVertexKeys.clear();
   if (!listed.read) return nullptr;
-  // Every distinct edge end listed there, by ascending edge id: a closed
-  // edge meets itself and is found again through either of its ends.
-  std::set<std::pair<int, int>> distinct;
-  for (const VertexEnds::End& at : listed.ends) distinct.emplace(at.id, at.code);
-  for (const auto& [id, endCode] : distinct) pendingVertexKeys.push_back(EdgeEndKey(id, endCode));
+  // Every edge end listed there: a closed edge meets itself and is found
+  // again through either of its ends.
+  for (const VertexEnds::End& at : listed.ends) pendingVertexKeys.push_back(EdgeEndKey(at.id, at.code));
   return nullptr;
 }
