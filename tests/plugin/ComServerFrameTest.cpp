@@ -11,6 +11,7 @@
 #include "platform/Process.h"
 #include "platform/Storage.h"
 #include "platform/TaskMemory.h"
+#include "platform/TypeTable.h"
 #include "platform/VariantHolder.h"
 #include "plugin/ComModule.h"
 #include "plugin/ModuleExports.h"
@@ -134,6 +135,43 @@ TEST_F(ComServerFrameTest, NamesResolveByTheCacheThenByTheTypeInformation) {
             TYPE_E_ELEMENTNOTFOUND);
   // The v-table is unaffected.
   EXPECT_EQ(controller->CADControllerNoOp(), S_OK);
+
+  // A library whose names differ only in case, and one name twice, tells the
+  // cache's answer (exact, last entry) from the type information's (first
+  // entry, any case).
+  ComModule::Instance().TypeLibraryFile();  // the module's own library stays under the module's name
+  const std::u16string file = u"C:\\cases\\m.dll";
+  platform::OverrideModuleFileName(file);
+  const IID iid{0x5ca1e, 1, 2, {3}};
+  const GUID libid{0x5ca1e, 4, 5, {6}};
+  platform::RegisterTypeLibrary(file, {libid, u"CasesLib", u"", 1, 0,
+                                       {{iid,
+                                         u"ICases",
+                                         {{u"Size", 1, INVOKE_FUNC, {}, VT_EMPTY, nullptr},
+                                          {u"SIZE", 2, INVOKE_FUNC, {}, VT_EMPTY, nullptr},
+                                          {u"Size", 3, INVOKE_FUNC, {}, VT_EMPTY, nullptr}}}}});
+  OrvComTypeInfoHolder holder(iid, libid);
+  const struct {
+    std::vector<std::u16string> names;
+    HRESULT result;
+    DISPID first;
+  } cases[] = {
+      {{u"SIZE"}, S_OK, 2},
+      {{u"Size"}, S_OK, 3},
+      {{u"size"}, S_OK, 1},
+      {{u"SIZE", u"value"}, DISP_E_UNKNOWNNAME, 1},  // more than one name: the type information only
+  };
+  for (const auto& c : cases) {
+    std::vector<std::u16string> names = c.names;
+    std::vector<LPOLESTR> pointers;
+    for (std::u16string& name : names) pointers.push_back(name.data());
+    std::vector<DISPID> found(names.size(), 0);
+    EXPECT_EQ(holder.GetIDsOfNames(pointers.data(), static_cast<UINT>(names.size()), 0, found.data()), c.result)
+        << c.names.size() << " names from " << std::string(names[0].begin(), names[0].end());
+    EXPECT_EQ(found[0], c.first) << std::string(names[0].begin(), names[0].end());
+  }
+  holder.Cleanup();
+  platform::UnregisterTypeLibrary(file);
 }
 
 TEST_F(ComServerFrameTest, LateBoundCallsReachTheObject) {
