@@ -4,17 +4,19 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_set>
 
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
+#include "sim/creo/PointerSet.h"
 
 namespace sim {
 namespace {
 
-std::unordered_set<const void*>& Registry() {
-  static std::unordered_set<const void*> objects;
-  return objects;
+// Never destroyed: objects of other static lifetimes unregister themselves
+// when the process exits, after this function's own statics are gone.
+PointerSet& Registry() {
+  static PointerSet* const objects = new PointerSet;
+  return *objects;
 }
 
 // The objects found registered most recently, one slot per pointer hash: a
@@ -34,19 +36,19 @@ const void*& SlotOf(const void* object) {
 
 }  // namespace
 
-void RegisterGeomObject(const void* object) { Registry().insert(object); }
+void RegisterGeomObject(const void* object) { Registry().Insert(object); }
 
 void UnregisterGeomObject(const void* object) {
   const void*& slot = SlotOf(object);
   if (slot == object) slot = nullptr;
-  Registry().erase(object);
+  Registry().Erase(object);
 }
 
 bool IsGeomObject(const void* object) {
   if (!object) return false;
   const void*& slot = SlotOf(object);
   if (slot == object) return true;
-  if (Registry().count(object) == 0) return false;
+  if (!Registry().Contains(object)) return false;
   slot = object;
   return true;
 }
