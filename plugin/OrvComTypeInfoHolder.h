@@ -44,7 +44,7 @@ class OrvComTypeInfoHolder {
   HRESULT LoadNameCache();
 
   const IID iid_;
-  const GUID libid_;
+  [[maybe_unused]] const GUID libid_;  // the library is always the module's own resource
   ComPtr<ITypeInfo> info_;  // the extended form when offered
   std::vector<NameEntry> cache_;
   bool cacheBuilt_ = false;

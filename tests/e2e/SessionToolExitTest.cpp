@@ -128,8 +128,9 @@ TEST_F(SessionToolExitTest, TheExitStatusTellsSuccessFailureAndMisuse) {
     EXPECT_EQ(outcome.err.find("--help") != std::string::npos, c.hint) << outcome.err;
     EXPECT_EQ(outcome.err.find("note:"), std::string::npos) << outcome.err;
     // Refused before the transfer: nothing of it was shown.
-    if (c.status != 0 && c.says.find("valid body") == std::string::npos)
+    if (c.status != 0 && c.says.find("valid body") == std::string::npos) {
       EXPECT_EQ(outcome.out.find("progress"), std::string::npos) << outcome.out;
+    }
   }
   // Only the outputs asked for were written, each whole and under its own
   // name; no temporary file is left beside them, nor a file under another

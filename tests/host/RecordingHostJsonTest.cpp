@@ -135,7 +135,9 @@ class HostJsonTest : public ::testing::Test {
     ASSERT_EQ(connection->OnError(BstrHolder(u"no data")), S_OK);
     ASSERT_EQ(connection->OnTransferEnd(7), S_OK);
 
-    if (save) ASSERT_EQ(model->SaveToFile(BstrHolder(u"C:\\host.json"), 0, 1), S_OK);
+    if (save) {
+      ASSERT_EQ(model->SaveToFile(BstrHolder(u"C:\\host.json"), 0, 1), S_OK);
+    }
   }
 
   hosttest::DriveFolder drive_;

@@ -87,13 +87,6 @@ Shape ShapeOf(const simhost::Recording& recording, int mode) {
   return shape;
 }
 
-std::vector<std::u16string> TextsOf(const simhost::Recording& recording, EventRecord::Type type) {
-  std::vector<std::u16string> texts;
-  for (const EventRecord& event : recording.events)
-    if (event.type == type) texts.push_back(event.text);
-  return texts;
-}
-
 // One transfer of a model built once for the sweep: no failure armed, the
 // model shown, a fresh host and a plug-in object initialised with the
 // fixture's settings; the call counts of the session and the host are taken
@@ -213,7 +206,9 @@ class TransferFaultSweep : public ::testing::Test {
     EXPECT_GT(data.resets, run.resetsBefore) << "the host model is reset";
     // A failure of the session is told to the host; one of the host's own
     // operations the host answered itself.
-    if (result != E_ABORT && toolkit) EXPECT_FALSE(run.NewTexts(EventRecord::Type::Error).empty()) << "the host is told";
+    if (result != E_ABORT && toolkit) {
+      EXPECT_FALSE(run.NewTexts(EventRecord::Type::Error).empty()) << "the host is told";
+    }
   }
 
   void Sweep(const Fixture& fixture, int mode) {

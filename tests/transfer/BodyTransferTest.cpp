@@ -344,7 +344,9 @@ TEST_F(BrepTest, WhatCannotBeSplitIsSentWholeWithAWarning) {
     CreoFaults().FailOnce(c.failing, PRO_TK_GENERAL_ERROR);
     ASSERT_EQ(Transfer(), S_OK);
     ASSERT_EQ(Bodies().size(), c.bodies);
-    if (c.faces) EXPECT_EQ(Topology(Bodies()[0]).faces.size(), c.faces);
+    if (c.faces) {
+      EXPECT_EQ(Topology(Bodies()[0]).faces.size(), c.faces);
+    }
     EXPECT_EQ(collector->decomposeFailed, 1);
     const std::vector<std::string> events = Events();
     EXPECT_EQ(std::count(events.begin(), events.end(), "warning P: " + HostText(u"PE_DECOMPOSE_FAIL")), 1);
