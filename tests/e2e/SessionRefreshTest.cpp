@@ -147,7 +147,7 @@ TEST(SessionRefreshArguments, EditsAndSelectedPartsBelongToARefresh) {
       {{"--refresh", "--edit", "d0=12mm"}, "--edit d0 takes a number, not \"12mm\""},
       {{"--refresh", "--edit", "d0="}, "--edit d0 takes a number, not \"\""},
       {{"--refresh", "--edit"}, "--edit needs a value"},
-      {{"--refresh", "--selective", ""}, "--selective needs a part name"},
+      {{"--refresh", "--selective", ""}, "--selective needs a component path"},
   };
   for (const Case& c : cases) {
     const session::ParsedOptions parsed = session::ParseArguments(c.arguments);

@@ -89,7 +89,9 @@ std::string SettingsHelp() {
 std::string Usage() {
   return "usage: qxpe-session [--model sample:bracket|sample:assembly|FILE.step] [--set NAME=VALUE]...\n"
          "                    [--output FILE.json] [--doc NAME|--active] [--probe-evaluators] [--timings]\n"
-         "                    [--refresh [--edit NAME=VALUE]... [--selective PART]...]\n";
+         "                    [--refresh [--edit NAME=VALUE]... [--selective PATH]...]\n"
+         "  --selective PATH    a component read again in a selective update, by the path\n"
+         "                      its host part's name begins with ([6,2] for [6,2]@#$%=pin[6,2])\n";
 }
 
 ParsedOptions ParseArguments(const std::vector<std::string>& arguments) {
@@ -143,7 +145,7 @@ ParsedOptions ParseArguments(const std::vector<std::string>& arguments) {
       std::string part;
       if (!value(&part)) return parsed;
       if (part.empty()) {
-        parsed.error = "--selective needs a part name";
+        parsed.error = "--selective needs a component path";
         return parsed;
       }
       options.selectedParts.push_back(part);
