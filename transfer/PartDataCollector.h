@@ -330,8 +330,8 @@ class PartDataCollector {
   ComPtr<HostEntity> loopItem;
   ComPtr<HostEntity> edgeEntity;
   ComPtr<HostEntity> vertexEntity;
-  std::map<std::int32_t, ComPtr<HostEntity>> hostFaces;
-  std::map<std::int32_t, ComPtr<HostEntity>> hostEdges;
+  std::unordered_map<std::int32_t, ComPtr<HostEntity>> hostFaces;
+  std::unordered_map<std::int32_t, ComPtr<HostEntity>> hostEdges;
   // Pending named selections of the part by host entity id, ascending as
   // unsigned numbers; the names of one id in the order they came.
   std::multimap<std::uint32_t, BstrHolder> namedSelections;
@@ -394,7 +394,7 @@ class PartDataCollector {
                      std::string_view fallback, HostEntity** body);
   // Faces, edges and curves: the maps and named selections of a new entity.
   void EnterEntity(HostEntity* entity, std::int32_t itemId, std::int32_t itemType, EntityKey key,
-                   std::map<std::int32_t, ComPtr<HostEntity>>& byItem);
+                   std::unordered_map<std::int32_t, ComPtr<HostEntity>>& byItem);
 
   // Steps of the body walk.
   void Report(unsigned int phase) const;
