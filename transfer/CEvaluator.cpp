@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "creo/Toolkit.h"
-#include "platform/FreeThreadedMarshaler.h"
 #include "plugin/InterfaceGuard.h"
 #include "transfer/AnalyticSurface.h"
 #include "transfer/CurveItemCalls.h"

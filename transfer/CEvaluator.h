@@ -6,7 +6,6 @@
 // free-threaded marshaler, so in-process callers on any thread reach it.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
