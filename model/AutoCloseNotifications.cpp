@@ -3,6 +3,7 @@
 // closes the manager with a message. They reach the one link of the session;
 // one that arrives when the link is gone does nothing.
 #include "model/CPENSHelper2.h"
+#include "model/GuardedCallback.h"
 #include "plugin/CreoMessage.h"
 #include "plugin/MessageKeys.h"
 
@@ -30,14 +31,15 @@ const Registration kRegistrations[] = {
     {kWindowChangeOther, OnNotifyAutoClose26},
 };
 
+// The CAD program is answered "no error" whatever the link made of it.
 ProError Forward(int notification, int modelType, const char16_t* modelName) noexcept {
-  try {
+  GuardCallback([&] {
     if (CPENSHelper2* found = NamedSelectionLink()) {
       const ComPtr<CPENSHelper2> link(found);
       link->AutoClose(notification, modelType, modelName);
     }
-  } catch (...) {
-  }
+    return PRO_TK_NO_ERROR;
+  });
   return PRO_TK_NO_ERROR;
 }
 
