@@ -51,7 +51,10 @@ HRESULT RunRefresh(IPmPlugIn& plugIn, BSTR document, const simhost::HostInput& i
   ComPtr<IOrvBSTRColl> names;
   const HRESULT made = OrvAtlCoCreateInstance(CLSID_OrvBSTRColl, nullptr, CLSCTX_INPROC_SERVER, names);
   if (FAILED(made) || !names) return FAILED(made) ? made : E_FAIL;
-  for (const std::string& part : selectedParts) names->Add(BstrHolder(platform::ToUtf16(part)));
+  for (const std::string& part : selectedParts) {
+    const HRESULT added = names->Add(BstrHolder(platform::ToUtf16(part)));
+    if (FAILED(added)) return added;
+  }
   return plugIn.SelectiveUpdate(document, names.Get(), storage.Get());
 }
 
