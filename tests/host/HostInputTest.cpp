@@ -85,7 +85,7 @@ TEST(HostInput, KeepsWhatEachNamedPartReceived) {
   auto matrix = Create<HostMatrix4>(CLSID_HostMatrix4);
   ASSERT_EQ(matrix->SetElement(0, 3, 10), S_OK);
   ASSERT_EQ(part->SetTransform(matrix.Get()), S_OK);
-  ASSERT_EQ(model->SaveToFile(BstrHolder(u"C:\\a.json"), 0, 1), S_OK);
+  Save(model.Get());
   ASSERT_EQ(model->Reset(), S_OK);
 
   const simhost::HostInput input = simhost::InputFrom(host.Data(), host.Data().saves.at(0).model);
