@@ -19,6 +19,7 @@ void FailureInjector::Disarm(std::string_view function) {
 
 void FailureInjector::Clear() {
   calls_.Clear();
+  injected_ = 0;
   failures_.clear();
 }
 
@@ -29,6 +30,7 @@ ProError FailureInjector::Armed(const char* function, int call) {
     if (failure.once ? call == failure.firstCall : call >= failure.firstCall) {
       ProError status = failure.status;
       if (failure.once) failures_.erase(it);
+      ++injected_;
       return status;
     }
   }

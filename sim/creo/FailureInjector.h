@@ -34,6 +34,8 @@ class FailureInjector {
   int CallCount(std::string_view function) const;
   // Every function called since then, with its count.
   std::map<std::string, int> CallCounts() const { return calls_.All(); }
+  // How many calls since then were answered with an armed failure.
+  int Injected() const { return injected_; }
 
  private:
   ProError Armed(const char* function, int call);
@@ -45,6 +47,7 @@ class FailureInjector {
   };
   simcommon::CallCounts calls_;
   std::multimap<std::string, Failure, std::less<>> failures_;
+  int injected_ = 0;
 };
 
 // The session's injector: counts the call and answers its armed failure.

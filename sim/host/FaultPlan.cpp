@@ -44,6 +44,7 @@ HRESULT FaultPlan::Apply(std::string_view op, int call) {
     if (rule.action) rule.action();
     if (rule.hr != S_OK && SUCCEEDED(result)) result = rule.hr;
   }
+  if (FAILED(result)) ++injected_;
   return result;
 }
 

@@ -42,6 +42,8 @@ class FaultPlan {
   int Calls(std::string_view op) const;
   // Every operation called so far, with its count.
   std::map<std::string, int> AllCalls() const { return calls_.All(); }
+  // How many calls so far were answered with an injected failure.
+  int Injected() const { return injected_; }
 
  private:
   HRESULT Apply(std::string_view op, int call);
@@ -54,6 +56,7 @@ class FaultPlan {
   };
   std::map<std::string, std::vector<Rule>, std::less<>> rules_;
   simcommon::CallCounts calls_;
+  int injected_ = 0;
 };
 
 }  // namespace simhost

@@ -173,14 +173,24 @@ class TransferFaultSweep : public ::testing::Test {
     return baseline;
   }
 
+  // Failures the session and the host have answered so far.
+  static int Injected(SweepRun& run) {
+    return sim::Session::Get().Failures().Injected() + run.host.Faults().Injected();
+  }
+
   // Runs the transfer with the fault armed by arm and checks how it ended.
   void Check(sim::Model& model, const Fixture& fixture, int mode, const Baseline& baseline, const std::string& fault, bool toolkit, bool cancels,
              const std::function<void(SweepRun&)>& arm) {
     SCOPED_TRACE(std::string(fixture.name) + " mode " + std::to_string(mode) + ": " + fault);
     SweepRun run(model, fixture, mode, folder_.Path());
+    const int injectedBefore = Injected(run);
     arm(run);
     const HRESULT result = run.Transfer();
     const simhost::Recording& data = run.host.Data();
+    // The run repeats the clean one up to the armed call, so the fault is met.
+    if (!cancels) {
+      EXPECT_GT(Injected(run), injectedBefore) << "the armed failure was never answered";
+    }
     if (cancels && !run.cancelledWhileSaving) {
       EXPECT_EQ(result, E_ABORT);
     } else if (cancels) {
