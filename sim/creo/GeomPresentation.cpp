@@ -22,12 +22,14 @@
 #include <TopoDS_Solid.hxx>
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <map>
 #include <tuple>
 
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
+#include "sim/creo/ParallelFor.h"
 
 namespace sim {
 namespace {
@@ -221,6 +223,21 @@ class Presenter {
   }
 
   void AddSurfaces(const TopoDS_Shape& original, const SplitResult& split, int quilt, const OriginOfFace& originOf) {
+    std::vector<GeomStagedSurface> staged;
+    // A failure here comes after those of the surfaces staged before it, as
+    // it would in a loop that presented each surface in turn.
+    std::exception_ptr failure;
+    try {
+      StageSurfaces(original, split, quilt, originOf, staged);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    AddSurfaces(std::move(staged));
+    if (failure) std::rethrow_exception(failure);
+  }
+
+  void StageSurfaces(const TopoDS_Shape& original, const SplitResult& split, int quilt, const OriginOfFace& originOf,
+                     std::vector<GeomStagedSurface>& staged) {
     TopTools_IndexedMapOfShape splitFaces;
     TopExp::MapShapes(split.shape, TopAbs_FACE, splitFaces);
     std::vector<GeomFaceOrigin> origins;
@@ -253,21 +270,26 @@ class Presenter {
       // halves are told apart by their place on it.
       std::string key = "S|" + std::to_string(origins[g].feature) + "|" + origins[g].label;
       if (const int repeat = surfaceKeys_[key]++) key += "#" + std::to_string(repeat);
-      for (size_t k = 0; k < surfaces.size(); ++k)
-        AddSurface(std::move(surfaces[k]), origins[g].feature, quilt, key + "|" + std::to_string(k));
+      for (size_t k = 0; k < surfaces.size(); ++k) {
+        GeomStagedSurface surface;
+        surface.key = key + "|" + std::to_string(k);
+        surface.feature = origins[g].feature;
+        surface.quilt = quilt;
+        surface.faces = std::move(surfaces[k]);
+        staged.push_back(std::move(surface));
+      }
     }
   }
 
-  void AddSurface(std::vector<TopoDS_Face> faces, int feature, int quilt, std::string key) {
-    GeomStagedSurface surface;
-    surface.key = std::move(key);
-    surface.feature = feature;
-    surface.quilt = quilt;
-    surface.form = GeomSurfaceForm::Of(faces);
-    surface.faces = std::move(faces);
-    const int index = static_cast<int>(out_.surfaces.size());
-    for (const TopoDS_Face& face : surface.faces) surfaceOfFace_.Bind(face, index);
-    out_.surfaces.push_back(std::move(surface));
+  // The forms are the costly part of a build (each face's optimal box): made
+  // side by side, then the surfaces are added in order.
+  void AddSurfaces(std::vector<GeomStagedSurface> staged) {
+    ParallelFor(staged.size(), [&](size_t i) { staged[i].form = GeomSurfaceForm::Of(staged[i].faces); });
+    for (GeomStagedSurface& surface : staged) {
+      const int index = static_cast<int>(out_.surfaces.size());
+      for (const TopoDS_Face& face : surface.faces) surfaceOfFace_.Bind(face, index);
+      out_.surfaces.push_back(std::move(surface));
+    }
   }
 
   // Edges of the shape's surfaces from `firstSurface` on, keyed by the
