@@ -1,11 +1,12 @@
 #include "sim/creo/GeomMassProperties.h"
 
-#include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gp_Mat.hxx>
 #include <gp_Trsf.hxx>
+
+#include "sim/creo/GeomIntegrals.h"
 
 namespace sim {
 
@@ -13,28 +14,30 @@ GeomMassProperties ComputeMassProperties(const std::vector<GeomMassBody>& bodies
   GeomMassProperties out;
   gp_Trsf toFrame;
   toFrame.SetTransformation(frame);
-  GProp_GProps weighted(gp::Origin());
-  double mass = 0;
-  bool any = false;
+  std::vector<const GeomMassBody*> solids;
+  std::vector<TopoDS_Shape> locals;
   for (const GeomMassBody& body : bodies) {
     if (body.solid.IsNull() || !TopExp_Explorer(body.solid, TopAbs_SOLID).More()) continue;
-    const TopoDS_Shape local = body.solid.Moved(TopLoc_Location(toFrame));
-    GProp_GProps volume;
-    BRepGProp::VolumeProperties(local, volume, 1e-9, true);
-    GProp_GProps surface;
-    BRepGProp::SurfaceProperties(local, surface, 1e-9, true);
+    solids.push_back(&body);
+    locals.push_back(body.solid.Moved(TopLoc_Location(toFrame)));
+  }
+  const std::vector<GeomIntegrals> integrals = IntegrateShapes(locals, 1e-9);
+  GProp_GProps weighted(gp::Origin());
+  double mass = 0;
+  for (size_t k = 0; k < solids.size(); ++k) {
+    const GProp_GProps& volume = integrals[k].volume;
+    const double density = solids[k]->density;
     out.volume += volume.Mass();
-    out.surfaceArea += surface.Mass();
-    mass += volume.Mass() * body.density;
-    weighted.Add(volume, body.density != 0 ? body.density : 1.0);
-    any = true;
+    out.surfaceArea += integrals[k].surface.Mass();
+    mass += volume.Mass() * density;
+    weighted.Add(volume, density != 0 ? density : 1.0);
   }
   out.mass = mass;
   if (bodies.size() == 1)
     out.density = bodies.front().density;
   else if (out.volume > 0)
     out.density = mass / out.volume;
-  if (!any) return out;
+  if (solids.empty()) return out;
 
   const double weight = weighted.Mass();
   const gp_Pnt g = weighted.CentreOfMass();
