@@ -3,7 +3,8 @@
 // and 10,000 faces, in each geometry mode (0 B-rep, 1 facets per surface, 2
 // facets of the whole part): the time per face must not grow with n. Beside
 // them, OpenCASCADE meshing each plate alone at the facet modes' chord height
-// and angle control, the floor of modes 1 and 2 at each size.
+// and angle control, the floor of modes 1 and 2 at each size, and a bare
+// walk of each plate's faces and edges, the floor of mode 0.
 // First: their Handle() members are also the name of an OpenCASCADE macro.
 #include "sim/creo/Model.h"
 #include "bench/support/PartTransfer.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "bench/support/BareWalk.h"
 #include "bench/support/HolePlate.h"
 #include "sim/creo/GeomMesh.h"
 #include "sim/creo/GeomModel.h"
@@ -72,5 +74,16 @@ BENCHMARK(BM_PlateMeshingAlone)
     ->ArgsProduct({{24, 249, 2499}, {1, 2}})
     ->MinTime(2)
     ->Unit(benchmark::kMillisecond);
+
+void BM_PlateBareWalk(benchmark::State& state) {
+  const sim::GeomModelState& geometry = bench::HolePlateWith(static_cast<int>(state.range(0))).model->Geometry().State();
+  for (auto _ : state) benchmark::DoNotOptimize(bench::WalkOnce(geometry));
+  const std::int64_t faces = 4 * state.range(0) + 6;
+  state.counters["faces"] = static_cast<double>(faces);
+  state.counters["time per face"] =
+      benchmark::Counter(static_cast<double>(faces * state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_PlateBareWalk)->ArgName("holes")->Arg(24)->Arg(249)->Arg(2499)->MinTime(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,8 +11,6 @@
 #include "sim/creo/Model.h"
 #include "bench/support/PartTransfer.h"
 
-#include <BRepAdaptor_Curve.hxx>
-#include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <benchmark/benchmark.h>
@@ -21,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BareWalk.h"
 #include "bench/support/BossPlate.h"
 #include "creo/Models.h"
 #include "platform/PathMapping.h"
@@ -75,26 +74,7 @@ void PerFace(benchmark::State& state, int faces) {
 
 void BM_BareWalk(benchmark::State& state) {
   const sim::GeomModelState& geometry = Part().Geometry();
-  double sum = 0;
-  for (auto _ : state) {
-    for (const ProSurfaceObject* surface : geometry.solidSurfaces)
-      for (const TopoDS_Face& face : surface->faces) {
-        const BRepAdaptor_Surface adaptor(face);
-        gp_Pnt point;
-        gp_Vec du, dv;
-        adaptor.D1((adaptor.FirstUParameter() + adaptor.LastUParameter()) / 2,
-                   (adaptor.FirstVParameter() + adaptor.LastVParameter()) / 2, point, du, dv);
-        sum += point.X() + du.X() + dv.Y();
-      }
-    for (const ProEdgeObject* edge : geometry.edges) {
-      const BRepAdaptor_Curve adaptor(edge->edge);
-      gp_Pnt point;
-      gp_Vec tangent;
-      adaptor.D1((adaptor.FirstParameter() + adaptor.LastParameter()) / 2, point, tangent);
-      sum += point.X() + tangent.X();
-    }
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(bench::WalkOnce(geometry));
   PerFace(state, Part().Faces());
 }
 
