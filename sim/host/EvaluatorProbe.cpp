@@ -61,9 +61,9 @@ void ProbeEvaluators(Recording& recording) {
     // facets are read (FacetReader).
     if (entity.kind == kFacetedFaceKind) continue;
     if (IsFaceKind(entity.kind)) {
-      entity.probe = ProbeFace(*entity.evaluator, entity.reals);
+      entity.probe = std::make_shared<const ProbeRecord>(ProbeFace(*entity.evaluator, entity.reals));
     } else if (IsEdgeKind(entity.kind)) {
-      entity.probe = ProbeEdge(*entity.evaluator);
+      entity.probe = std::make_shared<const ProbeRecord>(ProbeEdge(*entity.evaluator));
     }
   }
 }

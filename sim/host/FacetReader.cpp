@@ -28,7 +28,7 @@ void ReadFacetedFaces(Recording& recording) {
   for (EntityRecord& entity : recording.entities) {
     if (entity.role != EntityRecord::Role::Entity || !entity.evaluator) continue;
     if (entity.kind == kFacetedFaceKind || (recording.probeOnSave && IsFaceKind(entity.kind)))
-      entity.facets = ReadFacets(*entity.evaluator);
+      entity.facets = std::make_shared<const FacetsRecord>(ReadFacets(*entity.evaluator));
   }
 }
 

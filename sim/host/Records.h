@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -112,8 +113,10 @@ struct EntityRecord {
   std::vector<double> reals;
   ComPtr<IABrEvaluator> evaluator;  // kept as the host keeps it
   std::optional<std::vector<std::uint8_t>> reference;  // bytes of SetReference
-  std::optional<ProbeRecord> probe;                     // the evaluator's answers, once probed
-  std::optional<FacetsRecord> facets;  // a faceted face's geometry, read on save
+  // Read on save only, and for few entities: held apart so that every
+  // record of a large part stays small.
+  std::shared_ptr<const ProbeRecord> probe;    // the evaluator's answers, once probed
+  std::shared_ptr<const FacetsRecord> facets;  // a faceted face's geometry, read on save
   // Child (AddChild) and Link (FinishEntity)
   int parent = 0;
   int code = 0;     // AddChild's code
