@@ -309,9 +309,12 @@ class PartDataCollector {
   // The upper-cased name of the entry being applied (narrow text).
   std::string updateName;
   double updateValue = 0;
-  std::map<std::int32_t, std::int32_t> referenceNumbers;
+  // Host id -> item id of every entity sent; looked up, never walked.
+  std::unordered_map<std::int32_t, std::int32_t> referenceNumbers;
   std::map<std::int32_t, std::int32_t> curveNumbers;
   std::map<std::u16string, std::int32_t> referenceMap;
+  // The bytes of the reference being sent, kept for the next one's room.
+  std::vector<BYTE> referenceBytes;
   std::map<std::int32_t, std::int32_t> selectionPassEdges;
   std::int32_t curveCounters[4]{};
   std::int32_t faceCounter = 0;

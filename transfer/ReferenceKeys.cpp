@@ -12,11 +12,9 @@ namespace {
 
 constexpr std::u16string_view kStoredReferencePrefix = u"Ref:";
 
-// The key's text in the ANSI code page with its terminating zero. Keys are
+// The key's text in the ANSI code page with its terminating zero, in bytes. Keys are
 // mostly ASCII, whose units are their own bytes in that code page.
-std::vector<BYTE> KeyBytes(std::u16string_view key) {
-  std::vector<BYTE> bytes;
-  bytes.reserve(key.size() + 1);
+void KeyBytes(std::u16string_view key, std::vector<BYTE>& bytes) {
   if (std::all_of(key.begin(), key.end(), [](char16_t unit) { return unit < 0x80; })) {
     bytes.assign(key.begin(), key.end());
   } else {
@@ -24,7 +22,6 @@ std::vector<BYTE> KeyBytes(std::u16string_view key) {
     bytes.assign(narrow.begin(), narrow.end());
   }
   bytes.push_back(0);
-  return bytes;
 }
 
 // "Ref:" and the stored number, without a terminator.
@@ -61,7 +58,7 @@ HRESULT PartDataCollector::MakeReferenceBlob(std::u16string_view key, std::vecto
       return S_OK;
     }
   }
-  bytes = KeyBytes(key);
+  KeyBytes(key, bytes);
   return S_OK;
 }
 
@@ -80,12 +77,13 @@ HRESULT PartDataCollector::MakeReferenceBlobJoined(std::u16string& prefix, std::
     referenceMap.emplace(std::u16string(key), number);
     referenceMap.erase(prefix);
   }
-  bytes = KeyBytes(key);
+  KeyBytes(key, bytes);
   return S_OK;
 }
 
 HRESULT PartDataCollector::SendReference(HostEntity* entity, std::int32_t hostId, EntityKey key) {
-  std::vector<BYTE> bytes;
+  std::vector<BYTE>& bytes = referenceBytes;
+  bytes.clear();
   const HRESULT hr = OldScheme() ? MakeReferenceBlobJoined(key.prefix, key.key, bytes) : MakeReferenceBlob(key.key, bytes);
   // A key the host refuses would be lost for the next transfer.
   if (hr == S_OK && !bytes.empty()) Sent(entity->SetReference(static_cast<LONG>(bytes.size()), bytes.data()));
