@@ -6,7 +6,8 @@
 // - the transfer in modes 1 and 2 against OpenCASCADE meshing the same shape
 //   at the same deflection;
 // - a whole session of the session tool (read, model build, transfer, mass
-//   properties, output) against OpenCASCADE's XDE reader reading the file.
+//   properties, output) against OpenCASCADE's XDE reader reading the file;
+//   their CPU time is the process's, all threads together.
 // First: their Handle() members are also the name of an OpenCASCADE macro.
 #include "sim/creo/Model.h"
 #include "bench/support/PartTransfer.h"
@@ -138,7 +139,7 @@ BENCHMARK(BM_BareWalk)->MinTime(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Transfer)->ArgName("mode")->Arg(0)->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeshingAlone)->ArgName("mode")->Arg(1)->Arg(2)->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Transfer)->ArgName("mode")->Arg(1)->Arg(2)->MinTime(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadWithOpenCascade)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeSession)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWithOpenCascade)->Iterations(3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeSession)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
