@@ -73,7 +73,8 @@ std::vector<GeomMesh> MeshSurfaces(const std::vector<std::vector<TopoDS_Face>>& 
   for (const auto& faces : surfaces)
     for (const auto& face : faces) builder.Add(all, face);
   BRepBuilderAPI_Copy copy(all, true, false);
-  BRepMesh_IncrementalMesh mesher(copy.Shape(), quality.chordHeight, false, AngularDeflection(quality.angleControl), false);
+  // The mesher meshes the faces side by side.
+  BRepMesh_IncrementalMesh mesher(copy.Shape(), quality.chordHeight, false, AngularDeflection(quality.angleControl), true);
   std::vector<GeomMesh> meshes(surfaces.size());
   for (size_t s = 0; s < surfaces.size(); ++s)
     for (const auto& face : surfaces[s]) {

@@ -6,13 +6,24 @@
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Builder.hxx>
 #include <GeomLProp_SLProps.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+
+#include <cstring>
 
 #include <cmath>
 #include <numeric>
 
 #include "sim/creo/Array.h"
 #include "sim/creo/GeomItems.h"
+#include "sim/creo/GeomMesh.h"
+#include "sim/creo/GeomModel.h"
+#include "sim/creo/GeomModelState.h"
 #include "sim/creo/SampleBracket.h"
 #include "sim/creo/SampleParts.h"
 
@@ -132,6 +143,55 @@ TEST_F(GeomTest, ASurfaceTessellatesTheSameEveryTimeInOneGroupPerOuterContour) {
       ProArrayFree(&again);
     }
   EXPECT_EQ(ProSurfacetessellationinputFree(input), PRO_TK_NO_ERROR);
+}
+
+// The mesher works on the faces side by side; its facets are those it makes
+// face after face, to the last bit.
+TEST_F(GeomTest, SurfacesMeshedSideBySideGetTheFacetsOfAMeshingFaceAfterFace) {
+  for (Model* model : {&BuildBracket(), &BuildPlateWithHoles(u"plate", 6)}) {
+    std::vector<std::vector<TopoDS_Face>> surfaces;
+    TopoDS_Compound all;
+    BRep_Builder builder;
+    builder.MakeCompound(all);
+    for (const ProSurfaceObject* surface : model->Geometry().State().solidSurfaces) {
+      surfaces.push_back(surface->faces);
+      for (const TopoDS_Face& face : surface->faces) builder.Add(all, face);
+    }
+    const GeomMeshQuality quality{0.05, 0.5};
+    const std::vector<GeomMesh> meshes = MeshSurfaces(surfaces, quality);
+    BRepBuilderAPI_Copy copy(all, true, false);
+    BRepMesh_IncrementalMesh serial(copy.Shape(), quality.chordHeight, false, AngularDeflection(quality.angleControl),
+                                    false);
+    ASSERT_EQ(meshes.size(), surfaces.size());
+    size_t facets = 0;
+    for (size_t s = 0; s < surfaces.size(); ++s) {
+      size_t vertex = 0, facet = 0;
+      for (const TopoDS_Face& face : surfaces[s]) {
+        TopLoc_Location location;
+        const Handle(Poly_Triangulation) mesh =
+            BRep_Tool::Triangulation(TopoDS::Face(copy.ModifiedShape(face)), location);
+        ASSERT_FALSE(mesh.IsNull());
+        const bool reversed = face.Orientation() == TopAbs_REVERSED;
+        const int offset = static_cast<int>(vertex);
+        for (int i = 1; i <= mesh->NbNodes(); ++i, ++vertex) {
+          ASSERT_LT(vertex, meshes[s].vertices.size());
+          const gp_Pnt expected = mesh->Node(i).Transformed(location.Transformation());
+          ASSERT_EQ(std::memcmp(&meshes[s].vertices[vertex], &expected, sizeof expected), 0) << "surface " << s;
+        }
+        for (int i = 1; i <= mesh->NbTriangles(); ++i, ++facet) {
+          int a, b, c;
+          mesh->Triangle(i).Get(a, b, c);
+          if (reversed) std::swap(b, c);
+          ASSERT_LT(facet, meshes[s].triangles.size());
+          EXPECT_EQ(meshes[s].triangles[facet], (std::array<int, 3>{offset + a - 1, offset + b - 1, offset + c - 1}));
+        }
+      }
+      EXPECT_EQ(vertex, meshes[s].vertices.size());
+      EXPECT_EQ(facet, meshes[s].triangles.size());
+      facets += facet;
+    }
+    EXPECT_GT(facets, 100u);
+  }
 }
 
 TEST_F(GeomTest, AnEdgeTessellatesFromItsStartToItsEnd) {
