@@ -96,14 +96,15 @@ void BM_Transfer(benchmark::State& state) {
 }
 
 // OpenCASCADE's mesher on the part's shape at the chord height and angle
-// control of the transfer's mode (1: per surface, 2: the whole part).
+// control of the transfer's mode (1: per surface, 2: the whole part), faces
+// side by side as the session meshes them.
 void BM_MeshingAlone(benchmark::State& state) {
   const sim::GeomModelState& geometry = Part().Geometry();
   const bool perSurface = state.range(0) == 1;
   const sim::GeomMeshQuality quality = perSurface ? sim::GeomMeshQuality{5.0, 0.65} : sim::GeomMeshQuality{2.0, 0.55};
   for (auto _ : state) {
     BRepMesh_IncrementalMesh mesh(geometry.solid, quality.chordHeight, false, sim::AngularDeflection(quality.angleControl),
-                                  false);
+                                  true);
     benchmark::DoNotOptimize(mesh.IsDone());
     BRepTools::Clean(geometry.solid);
   }
