@@ -3,7 +3,6 @@
 // answers for the parts its active components place.
 #include "sim/creo/Model.h"  // first: its Handle() is also an OpenCASCADE macro
 
-#include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -21,6 +20,7 @@
 #include "sim/creo/GeomMassProperties.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
+#include "sim/creo/GeomOptimalBoxes.h"
 #include "sim/creo/GeomRecords.h"
 #include "sim/creo/Session.h"
 #include "sim/creo/Visit.h"
@@ -79,16 +79,26 @@ std::string GeometryVersion(const Model& model, const std::vector<Placed>& place
 // The outline of the placed geometry, moved by the frame; datum points only
 // when asked.
 Bnd_Box OutlineOf(const std::vector<Placed>& placed, const gp_Trsf& frame, bool withPoints) {
-  Bnd_Box box;
+  // The shapes' boxes are the costly part: their faces are bounded side by
+  // side first, then the box widens in order.
+  std::vector<TopoDS_Shape> shapes;
+  std::vector<size_t> ends;  // per placed geometry, one past its last shape
   for (const Placed& p : placed) {
-    const gp_Trsf move = frame.Multiplied(p.placement);
-    const TopLoc_Location location(move);
+    const TopLoc_Location location(frame.Multiplied(p.placement));
     const GeomModelState& g = *p.geometry;
-    if (!g.solid.IsNull()) BRepBndLib::AddOptimal(g.solid.Moved(location), box, false, false);
-    for (const TopoDS_Shape& quilt : g.quiltShapes) BRepBndLib::AddOptimal(quilt.Moved(location), box, false, false);
-    for (const ProCurveObject* curve : g.curves) BRepBndLib::AddOptimal(curve->edge.Moved(location), box, false, false);
-    if (withPoints)
-      for (const ProPointObject* point : g.points) box.Add(point->point.Transformed(move));
+    if (!g.solid.IsNull()) shapes.push_back(g.solid.Moved(location));
+    for (const TopoDS_Shape& quilt : g.quiltShapes) shapes.push_back(quilt.Moved(location));
+    for (const ProCurveObject* curve : g.curves) shapes.push_back(curve->edge.Moved(location));
+    ends.push_back(shapes.size());
+  }
+  const GeomOptimalBoxes boxes(shapes);
+  Bnd_Box box;
+  size_t k = 0;
+  for (size_t i = 0; i < placed.size(); ++i) {
+    for (; k < ends[i]; ++k) boxes.AddTo(k, box);
+    if (!withPoints) continue;
+    const gp_Trsf move = frame.Multiplied(placed[i].placement);
+    for (const ProPointObject* point : placed[i].geometry->points) box.Add(point->point.Transformed(move));
   }
   return box;
 }
