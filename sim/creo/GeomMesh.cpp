@@ -72,7 +72,9 @@ std::vector<GeomMesh> MeshSurfaces(const std::vector<std::vector<TopoDS_Face>>& 
   builder.MakeCompound(all);
   for (const auto& faces : surfaces)
     for (const auto& face : faces) builder.Add(all, face);
-  BRepBuilderAPI_Copy copy(all, true, false);
+  // The faces' topology is copied, so that the model's own shapes never hold
+  // facets; their surfaces and curves are shared, not copied.
+  BRepBuilderAPI_Copy copy(all, false, false);
   // The mesher meshes the faces side by side.
   BRepMesh_IncrementalMesh mesher(copy.Shape(), quality.chordHeight, false, AngularDeflection(quality.angleControl), true);
   std::vector<GeomMesh> meshes(surfaces.size());
