@@ -3,8 +3,10 @@
 // and 10,000 faces, in each geometry mode (0 B-rep, 1 facets per surface, 2
 // facets of the whole part): the time per face must not grow with n. Beside
 // them, OpenCASCADE meshing each plate alone at the facet modes' chord height
-// and angle control, the floor of modes 1 and 2 at each size, and a bare
-// walk of each plate's faces and edges, the floor of mode 0.
+// and angle control, faces side by side as the session does, the floor of
+// modes 1 and 2 at each size, and a bare walk of each plate's faces and
+// edges, the floor of mode 0. Times are wall times: the meshing runs on
+// several threads.
 // First: their Handle() members are also the name of an OpenCASCADE macro.
 #include "sim/creo/Model.h"
 #include "bench/support/PartTransfer.h"
@@ -52,6 +54,7 @@ BENCHMARK(BM_BrepTransferOfAPlate)
     ->ArgNames({"holes", "mode"})
     ->ArgsProduct({{24, 249, 2499}, {0, 1, 2}})
     ->MinTime(2)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_PlateMeshingAlone(benchmark::State& state) {
@@ -59,7 +62,7 @@ void BM_PlateMeshingAlone(benchmark::State& state) {
   const sim::GeomMeshQuality quality = state.range(1) == 1 ? sim::GeomMeshQuality{5.0, 0.65} : sim::GeomMeshQuality{2.0, 0.55};
   for (auto _ : state) {
     BRepMesh_IncrementalMesh mesh(geometry.solid, quality.chordHeight, false, sim::AngularDeflection(quality.angleControl),
-                                  false);
+                                  true);
     benchmark::DoNotOptimize(mesh.IsDone());
     BRepTools::Clean(geometry.solid);
   }
@@ -73,6 +76,7 @@ BENCHMARK(BM_PlateMeshingAlone)
     ->ArgNames({"holes", "mode"})
     ->ArgsProduct({{24, 249, 2499}, {1, 2}})
     ->MinTime(2)
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_PlateBareWalk(benchmark::State& state) {
