@@ -118,6 +118,7 @@ TEST_F(SessionRefreshTest, ARefreshWithoutEditsChangesNothingAndASelectedPartIsR
     const json after = json::parse(refreshed.json);
     EXPECT_EQ(Bracket(after).at("volume"), Bracket(json::parse(first.json)).at("volume"));
     EXPECT_EQ(FacesByKey(Bracket(after)).size(), FacesByKey(Bracket(json::parse(first.json))).size());
+    ASSERT_TRUE(refreshed.refresh);
     EXPECT_EQ(refreshed.refresh->readAgain, std::vector<std::string>{"bracket"});
   }
 }
