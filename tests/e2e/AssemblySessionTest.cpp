@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "../platform/TempFolder.h"
+#include "PartSession.h"
 #include "model/ComponentQueue.h"
 #include "platform/TextConversion.h"
 #include "sim/creo/Session.h"
@@ -36,8 +37,6 @@
 namespace {
 
 using nlohmann::json;
-
-std::string DataFile(const char* name) { return std::string(std::getenv("QX_TEST_DATA")) + "/" + name; }
 
 class Quiet : public session::SessionObserver {
  public:

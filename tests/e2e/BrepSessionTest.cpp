@@ -47,8 +47,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string DataFile(const char* name) { return std::string(std::getenv("QX_TEST_DATA")) + "/" + name; }
-
 // A STEP file's part in the session, shown as the active model.
 sim::Model& OpenStepPart(const std::string& path) {
   sim::Session::Reset();

@@ -32,8 +32,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string DataFile(const char* name) { return std::string(std::getenv("QX_TEST_DATA")) + "/" + name; }
-
 // In the geometry mode, with the datum curves.
 json RunFacetSession(const std::string& model, int mode, HRESULT& result) {
   simhost::SettingsValues settings;

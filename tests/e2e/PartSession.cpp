@@ -2,10 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "tools/session/SessionRun.h"
 #include "tests/common/UniqueTempFolder.h"
+
+std::string DataFile(const char* name) {
+  const char* folder = std::getenv("QX_TEST_DATA");
+  if (folder == nullptr) {
+    ADD_FAILURE() << "QX_TEST_DATA names the test data folder";
+    return name;
+  }
+  return std::string(folder) + "/" + name;
+}
 
 nlohmann::json RunPartSession(const std::string& model, const simhost::SettingsValues& settings, bool probe,
                               HRESULT& result) {

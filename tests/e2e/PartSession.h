@@ -10,6 +10,9 @@
 #include "sim/host/SettingsValues.h"
 #include "tools/session/SessionObserver.h"
 
+// The path of a file in the test data folder.
+std::string DataFile(const char* name);
+
 // Shows nothing of the session.
 class QuietObserver : public session::SessionObserver {
  public:

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "PartSession.h"
 #include "tests/common/UniqueTempFolder.h"
 
 extern char** environ;
@@ -94,7 +95,7 @@ class SessionToolExitTest : public ::testing::Test {
 
 TEST_F(SessionToolExitTest, TheExitStatusTellsSuccessFailureAndMisuse) {
   std::ofstream(folder_ / "text.step") << "not a model\n";
-  const std::string step = std::string(std::getenv("QX_TEST_DATA")) + "/brep-hollow.step";
+  const std::string step = DataFile("brep-hollow.step");
   std::string whole = FileText(step);
   std::ofstream(folder_ / "cut.step") << whole.substr(0, whole.size() / 2);
   std::filesystem::create_directories(folder_ / "out");
@@ -153,14 +154,25 @@ TEST_F(SessionToolExitTest, TheExitStatusTellsSuccessFailureAndMisuse) {
 TEST_F(SessionToolExitTest, AStoppedRunRemovesItsInstallFolder) {
   for (const int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
-    const pid_t pid = Start({"--output", "stopped.json", "--probe-evaluators"});
-    // Stopped as soon as its install folder is there.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Names(folder_ / "tmp").empty() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    ASSERT_FALSE(Names(folder_ / "tmp").empty()) << "the run made no install folder";
-    ::kill(pid, signal);
-    const Outcome outcome = Wait(pid);
+    // A run that ends by itself before the signal lands exits with 0; it is
+    // started again, a few times at most. A tool that ignores the signal
+    // exits with 0 every time and fails below.
+    Outcome outcome;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      const pid_t pid = Start({"--output", "stopped.json", "--probe-evaluators"});
+      // Stopped as soon as its install folder is there.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (Names(folder_ / "tmp").empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      ASSERT_FALSE(Names(folder_ / "tmp").empty()) << "the run made no install folder";
+      ::kill(pid, signal);
+      outcome = Wait(pid);
+      if (outcome.status != 0) break;
+      // Finished before the signal: its install folder is gone, its output whole.
+      EXPECT_TRUE(Names(folder_ / "tmp").empty()) << Names(folder_ / "tmp").front();
+      EXPECT_TRUE(std::filesystem::exists(folder_ / "stopped.json"));
+      std::filesystem::remove(folder_ / "stopped.json");
+    }
     EXPECT_EQ(outcome.status, -signal) << "stopped while it ran";
     EXPECT_TRUE(Names(folder_ / "tmp").empty()) << Names(folder_ / "tmp").front();
     EXPECT_FALSE(std::filesystem::exists(folder_ / "stopped.json"));

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "PartSession.h"
 #include "platform/TextConversion.h"
 #include "sim/host/MessageTexts.h"
 #include "tools/session/SessionRun.h"
@@ -109,7 +110,7 @@ TEST_F(SessionToolTest, TheFacetModesWriteEachMeshWithItsVerticesAndTriangles) {
 // file's read is part of opening it, the mass properties of mode 0 and the
 // save are apart from the transfer.
 TEST_F(SessionToolTest, EachPhaseOfTheSessionIsTimed) {
-  const std::string step = std::string(std::getenv("QX_TEST_DATA")) + "/brep-plate-sheet.step";
+  const std::string step = DataFile("brep-plate-sheet.step");
   session::SessionResult result = session::RunSession(Options({"--model", step, "--timings"}), view);
   ASSERT_EQ(result.hr, S_OK);
   const session::SessionTimings& t = result.timings;
