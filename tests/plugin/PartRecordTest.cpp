@@ -141,6 +141,14 @@ TEST_F(PartRecordTest, ATruncatedRecordGivesOnlyWhatItHoldsWhole) {
   SmartUpdate(1);
   for (ByteOrder order : kOrders) {
     const Bytes whole = simhost::WritePartStream(Stored(), order);
+    // mark 2, version 4, part id 4, then the values: count 4 and entries of
+    // 4 + 10 + 8 and 4 + 12 + 8 bytes; the fingerprint: flag 4, length 4 and
+    // 14 units and a 0 of 2 bytes each.
+    const std::size_t fingerprintEnd = 14 + 22 + 24 + 4 + 4 + 30;
+    // The block: size 4 and 5 bytes; the references: count 4 and two of
+    // 4 + 4 + 4 + 9 bytes; then the transform of 16 doubles.
+    const std::size_t blockEnd = fingerprintEnd + 4 + 5, referencesEnd = blockEnd + 4 + 2 * 21;
+    ASSERT_EQ(whole.size(), referencesEnd + 16 * 8);
     for (std::size_t size = 0; size < whole.size(); ++size) {
       SCOPED_TRACE(std::string(OrderName(order)) + ", " + std::to_string(size) + " bytes");
       const Record record = Read(Bytes(whole.begin(), whole.begin() + size));
@@ -148,6 +156,9 @@ TEST_F(PartRecordTest, ATruncatedRecordGivesOnlyWhatItHoldsWhole) {
       EXPECT_NE(record.transform, Moved());
       EXPECT_LE(record.references.size(), 2u);
       EXPECT_TRUE(record.fingerprint == u"before" || record.fingerprint == u"BRACKET:1250.5") << "never a part: " << platform::ToUtf8(record.fingerprint);
+      EXPECT_EQ(record.fingerprint, size >= fingerprintEnd ? u"BRACKET:1250.5" : u"before");
+      if (size < blockEnd) EXPECT_TRUE(record.references.empty());
+      if (size >= referencesEnd) EXPECT_EQ(record.references, kStoredReferences);
     }
   }
 }
@@ -166,10 +177,6 @@ TEST_F(PartRecordTest, AnOlderVersionIsRefused) {
     EXPECT_EQ(Events(simhost::EventRecord::Type::Error), std::vector<std::string>{"error PI_ERR_REFR_VER"});
   }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(PartRecordTest, AReferenceCountThatLooksLikeAByteOrderMarkIsACount) {
   SmartUpdate(0);
