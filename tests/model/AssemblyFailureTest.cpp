@@ -16,9 +16,6 @@ using Type = simhost::EventRecord::Type;
 
 class AssemblyFailureTest : public AssemblyTest {
  public:
-  std::u16string Key(std::u16string name, std::vector<int> ids) const {
-    return ComponentKey(MakeComponentEntry(name, ids));
-  }
   // Nothing of the walk outlives it; after a walk that ran, not even the
   // transfer context (a failure before the walk leaves it for the next
   // transfer).

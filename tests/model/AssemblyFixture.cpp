@@ -108,6 +108,10 @@ std::vector<double> AssemblyTest::ExpectedTransform(sim::Model& root, const std:
   return elements;
 }
 
+std::u16string AssemblyTest::Key(std::u16string_view model, const std::vector<int>& ids) {
+  return ComponentKey(MakeComponentEntry(model, ids));
+}
+
 std::vector<double> AssemblyTest::Elements(const simhost::PartRecord& part) {
   std::vector<double> elements(16, std::numeric_limits<double>::quiet_NaN());
   if (!part.transform) return elements;

@@ -42,6 +42,8 @@ class AssemblyTest : public PlugInTest {
   // The transform of the component of that path as the host must hold it:
   // element (first, second) at 4 * first + second.
   std::vector<double> ExpectedTransform(sim::Model& root, const std::vector<int>& ids) const;
+  // The key of the component of that model at that path of feature ids.
+  static std::u16string Key(std::u16string_view model, const std::vector<int>& ids);
   // What the host holds; NaN where never set.
   static std::vector<double> Elements(const simhost::PartRecord& part);
 };

@@ -5,12 +5,6 @@
 #include "plugin/MessageKeys.h"
 #include "sim/creo/StepSolid.h"
 
-namespace {
-
-std::u16string Key(std::u16string name, std::vector<int> ids) { return ComponentKey(MakeComponentEntry(name, ids)); }
-
-}  // namespace
-
 simhost::SettingsValues AssemblyRefreshTest::Smart(bool transferParameters) {
   simhost::SettingsValues settings = Settings(0, transferParameters);
   settings.smartUpdate = 1;

@@ -14,8 +14,6 @@ namespace {
 
 using Made = simhost::PartRecord::Made;
 
-std::u16string Key(std::u16string name, std::vector<int> ids) { return ComponentKey(MakeComponentEntry(name, ids)); }
-
 // Every component in its place: parameters not transferred give the
 // sub-assembly a container named by its entry; transferred, every part
 // lands in the assembly's host part. In every geometry mode each part's

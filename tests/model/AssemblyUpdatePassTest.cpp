@@ -14,8 +14,6 @@ namespace {
 
 using Made = simhost::PartRecord::Made;
 
-std::u16string Key(std::u16string name, std::vector<int> ids) { return ComponentKey(MakeComponentEntry(name, ids)); }
-
 double D0(std::u16string_view model) {
   return sim::Session::Get().FindModel(std::u16string(model), PRO_MDL_PART)->FindDimension(u"d0")->value;
 }

@@ -10,8 +10,6 @@ namespace {
 
 using Made = simhost::PartRecord::Made;
 
-std::u16string Key(std::u16string name, std::vector<int> ids) { return ComponentKey(MakeComponentEntry(name, ids)); }
-
 std::vector<std::u16string> Sorted(std::vector<std::u16string> names) {
   std::sort(names.begin(), names.end());
   return names;
@@ -189,10 +187,6 @@ TEST_F(AssemblyRefreshTest, AFingerprintThatIsMissingOrPartialMeansChanged) {
     EXPECT_EQ(SmartWarnings(), 0);
   }
 }
-
-}  // namespace
-
-namespace {
 
 // The passes reach as deep as a path can: a part at the deepest level is
 // written back, compared where it stands and passed as unchanged; one level
