@@ -5,11 +5,15 @@
 #include "plugin/MessageKeys.h"
 #include "sim/creo/StepSolid.h"
 
-simhost::SettingsValues AssemblyRefreshTest::Smart(bool transferParameters) {
+simhost::SettingsValues AssemblyRefreshTest::RefreshSettings(bool transferParameters, bool smart) {
   simhost::SettingsValues settings = Settings(0, transferParameters);
-  settings.smartUpdate = 1;
+  settings.smartUpdate = smart ? 1 : 0;
   if (transferParameters) settings.parameterLevel = 1;
   return settings;
+}
+
+simhost::SettingsValues AssemblyRefreshTest::Smart(bool transferParameters) {
+  return RefreshSettings(transferParameters, true);
 }
 
 ComPtr<IStorage> AssemblyRefreshTest::StoredInput(const std::function<void(simhost::HostInput&)>& edit,

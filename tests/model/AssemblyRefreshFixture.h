@@ -12,8 +12,10 @@
 
 class AssemblyRefreshTest : public AssemblyTest {
  protected:
-  // Geometry mode 0 with smart update; with parameters, at level 1 (values
-  // and dimensions reach the host).
+  // Geometry mode 0, with smart update or without; with parameters, at
+  // level 1 (values and dimensions reach the host).
+  static simhost::SettingsValues RefreshSettings(bool transferParameters, bool smart);
+  // The same with smart update.
   static simhost::SettingsValues Smart(bool transferParameters = false);
 
   // What the host kept of the model it saved last, edited, as an input

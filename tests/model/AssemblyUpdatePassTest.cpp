@@ -59,9 +59,7 @@ TEST_F(UpdatePassTest, EachComponentTakesItsOwnStoredValuesAtEveryLevel) {
                    (selective ? ", selective" : ""));
       sim::Session::Reset();
       sim::Model& top = NestedTree();
-      simhost::SettingsValues settings = Settings(0, transferParameters);
-      if (transferParameters) settings.parameterLevel = 1;
-      ASSERT_EQ(Transfer(top, settings), S_OK);
+      ASSERT_EQ(Transfer(top, RefreshSettings(transferParameters, false)), S_OK);
       const std::size_t regenerations = top.RegenerationFlags().size();
       ComPtr<IStorage> input = EditedInput(1);
       ASSERT_EQ(selective ? SelectiveRefresh(Selection({p4Path_}).Get(), input.Get()) : Refresh(input.Get()), S_OK);
@@ -150,9 +148,7 @@ TEST_F(UpdatePassTest, AnUnselectedPartTheHostDoesNotMakeKeepsThePassInStep) {
 // component's values are written.
 TEST_F(UpdatePassTest, AComponentWhoseValuesCannotBeWrittenIsReadAgain) {
   sim::Model& top = NestedTree();
-  simhost::SettingsValues settings = Settings(0);
-  settings.smartUpdate = 1;
-  ASSERT_EQ(Transfer(top, settings), S_OK);
+  ASSERT_EQ(Transfer(top, Smart()), S_OK);
   ComPtr<IStorage> input = StoredInput([&](simhost::HostInput& stored) {
     SetStoredValue(stored, KeyOf(u"p1"), u"NO_SUCH_NAME", 1);
     SetStoredValue(stored, KeyOf(u"p2"), u"d0", 25);
@@ -177,9 +173,7 @@ TEST_F(UpdatePassTest, TheAssemblysOwnValuesAndTheRegeneration) {
                         .Component(u"ghost", PRO_MDL_PART)
                         .Parameter(u"WIDTH", 3.0)
                         .Build();
-  simhost::SettingsValues settings = Settings(0, true);
-  settings.parameterLevel = 1;
-  ASSERT_EQ(Transfer(top, settings), S_OK);
+  ASSERT_EQ(Transfer(top, RefreshSettings(true, false)), S_OK);
   const std::size_t regenerations = top.RegenerationFlags().size();
   ASSERT_EQ(Refresh(StoredInput().Get()), S_OK);
   EXPECT_EQ(top.RegenerationFlags().size(), regenerations) << "nothing changed";

@@ -27,9 +27,7 @@ TEST_F(AssemblyRefreshTest, AnUnchangedAssemblySendsNoGeometryAgain) {
                      (order == simhost::ByteOrder::Big ? ", big-endian" : "") + (smart ? "" : ", smart update off"));
         sim::Session::Reset();
         sim::Model& top = StandardTree();
-        simhost::SettingsValues settings = Smart(transferParameters);
-        settings.smartUpdate = smart ? 1 : 0;
-        ASSERT_EQ(Transfer(top, settings), S_OK);
+        ASSERT_EQ(Transfer(top, RefreshSettings(transferParameters, smart)), S_OK);
         const std::vector<std::u16string> keys = {Key(u"p1", {p1_}), Key(u"p2", {sub_, p2_}), Key(u"p3", {p3_})};
         ASSERT_EQ(Sorted(ReadParts()), Sorted(keys));
 
