@@ -115,11 +115,13 @@ ProError PartDataCollector::OnDimension(ProDimension* dimension, ProError) {
   if (ComparableName(symbol) != updateName) return PRO_TK_NO_ERROR;
   updateFound = 1;
 
+  // A dimension whose drive or value can't be read is not written blind.
   bool relationDriven = false;
-  ProDimensionIsReldriven(dimension, &relationDriven);
+  if (const ProError status = ProDimensionIsReldriven(dimension, &relationDriven); status != PRO_TK_NO_ERROR)
+    return status;
   if (relationDriven) return PRO_TK_NO_ERROR;
   double current = 0;
-  ProDimensionValueGet(dimension, &current);
+  if (const ProError status = ProDimensionValueGet(dimension, &current); status != PRO_TK_NO_ERROR) return status;
   if (current == updateValue) return PRO_TK_NO_ERROR;
   // No model holds a value that is not a number.
   if (!std::isfinite(updateValue)) return PRO_TK_BAD_INPUTS;

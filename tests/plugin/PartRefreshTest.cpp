@@ -215,8 +215,9 @@ TEST_F(PartRefreshTest, RefusalsOfTheCadProgramReachTheHost) {
   };
   const Case cases[] = {
       {"ProDimensionValueSet", {{0, u"d0", 12}}, E_FAIL, {}},
-      // A driven dimension taken for a free one: the session refuses to set it.
+      // A dimension whose drive or value can't be read is not written.
       {"ProDimensionIsReldriven", {{0, u"d3", 99}}, E_FAIL, {}},
+      {"ProDimensionValueGet", {{0, u"d0", 12}}, E_FAIL, {}},
       {"ProMdlToModelitem", {{0, u"LEN", 7.5}}, E_INVALIDARG, {}},
       {"ProParameterVisit", {{0, u"LEN", 7.5}}, E_INVALIDARG, {}},
       {"ProParameterValueGet", {{0, u"LEN", 7.5}}, E_INVALIDARG, {}},
