@@ -6,6 +6,7 @@
 #include "model/ComponentFilters.h"
 #include "model/ComponentPasses.h"
 #include "model/ComponentQueue.h"
+#include "model/ComponentStream.h"
 #include "model/GuardedCallback.h"
 #include "model/StoredTransform.h"
 #include "model/VisitedComponent.h"
@@ -17,17 +18,8 @@ namespace {
 // readable record; 16 zeros otherwise.
 bool ReadStoredTransform(ProMdl model, const std::u16string& entry, ComponentWalkRecord& record,
                          double transform[16]) {
-  CQXPlugInObject& plugIn = *record.plugIn;
-  BstrHolder streamName;
   ComPtr<IStream> stream;
-  if (FAILED(plugIn.LookUpPartStream(entry, streamName.Put(), 0)) ||
-      FAILED(OpenStreamCopy(record.storage.Get(), streamName, stream.Put())) || !stream) {
-    return false;
-  }
-  stream->Seek(platform::MakeLargeInteger(0), STREAM_SEEK_SET, nullptr);
-  const BstrHolder storedName = BstrHolder::Adopt(plugIn.GetStoredPartName());
-  record.collector->SetupPart(model, 2, entry, &plugIn, record.hostModel.Get(), plugIn.GetGeometryMode(), 0,
-                              storedName.View());
+  if (FAILED(OpenComponentStream(record, model, entry, 2, stream.Put()))) return false;
   BstrHolder fingerprint;
   return SUCCEEDED(record.collector->ReadPartRecord(stream.Get(), fingerprint.Put(), transform));
 }

@@ -2,22 +2,15 @@
 // the values the host kept in the component's stream from the previous
 // transfer, edited or not.
 #include "model/ComponentPart.h"
-#include "model/ComponentQueue.h"
+#include "model/ComponentStream.h"
 #include "plugin/CQXPlugInObject.h"
 
 HRESULT UpdateComponentFromStream(ComponentWalkRecord& record, ProMdl model, std::u16string_view entry) {
-  CQXPlugInObject& plugIn = *record.plugIn;
-  BstrHolder streamName;
-  if (const HRESULT hr = plugIn.LookUpPartStream(entry, streamName.Put(), 0); FAILED(hr)) return hr;
   ComPtr<IStream> stream;
-  if (const HRESULT hr = OpenStreamCopy(record.storage.Get(), streamName, stream.Put()); FAILED(hr)) return hr;
-  if (!stream) return E_FAIL;
-  const BstrHolder storedName = BstrHolder::Adopt(plugIn.GetStoredPartName());
-  record.collector->SetupPart(model, 1, UpdateQueue().Front(), &plugIn, record.hostModel.Get(),
-                              plugIn.GetGeometryMode(), 0, storedName.View());
+  if (const HRESULT hr = OpenComponentStream(record, model, entry, 1, stream.Put()); FAILED(hr)) return hr;
   int changed = 0;
   const HRESULT hr = record.collector->ApplyParameterUpdate(BstrHolder(entry), stream.Get(), &changed);
   if (FAILED(hr)) return hr;
-  if (changed == 1) plugIn.SetRefreshFlag(1);
+  if (changed == 1) record.plugIn->SetRefreshFlag(1);
   return hr;
 }

@@ -76,16 +76,14 @@ ProError TransferComponent(ProFeature* feature, ComponentWalkRecord& record) {
   VisitedComponent component;
   if (const ProError status = ReadVisitedComponent(feature, plugIn, true, component))
     return status == PRO_TK_CONTINUE ? PRO_TK_NO_ERROR : status;
-  ProMdl model = component.model;
-  const int type = component.type;
-  const ProMdlName& name = component.name;
-  plugIn.SetVisitModel(model);
+  plugIn.SetVisitModel(component.model);
   record.componentId = feature->id;
-  if (type == PRO_MDL_PART) {
-    return ProcessComponentPart(model, record, name, PRO_MDL_PART) == PRO_TK_USER_ABORT ? PRO_TK_USER_ABORT
-                                                                                         : PRO_TK_NO_ERROR;
+  if (component.type == PRO_MDL_PART) {
+    return ProcessComponentPart(component.model, record, component.name, PRO_MDL_PART) == PRO_TK_USER_ABORT
+               ? PRO_TK_USER_ABORT
+               : PRO_TK_NO_ERROR;
   }
-  if (type == PRO_MDL_ASSEMBLY) return TransferSubassembly(model, name, record);
+  if (component.type == PRO_MDL_ASSEMBLY) return TransferSubassembly(component.model, component.name, record);
   return PRO_TK_NO_ERROR;
 }
 

@@ -14,13 +14,12 @@
 
 namespace {
 
-// Whether a selective update leaves the component out; its entry is then
-// taken. Otherwise the entry is taken here.
-bool TakeEntry(ComponentWalkRecord& record, std::u16string_view entry) {
+// Takes the component's entry: a selective update that leaves the component
+// out takes it while dealing with it; otherwise it is taken here.
+void TakeEntry(ComponentWalkRecord& record, std::u16string_view entry) {
   const bool selective = record.storage && record.plugIn->IsSelectiveUpdate() == 1;
-  if (selective && SUCCEEDED(HandleUnselectedUpdateComponent(record, entry))) return true;
+  if (selective && SUCCEEDED(HandleUnselectedUpdateComponent(record, entry))) return;
   UpdateQueue().TakeFront();
-  return false;
 }
 
 ProError UpdateSubassembly(ProMdl model, std::u16string_view entry, ComponentWalkRecord& record) {

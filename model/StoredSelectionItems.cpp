@@ -115,14 +115,14 @@ int CPENSHelper2::StoreSelectionItem(ProSelection selection, std::u16string_view
     stored.path = StoredLevels(path);
     std::int32_t counter = 0;
     for (; Exists(owner, ss::ItemParameterName(item.id, counter, name)); ++counter) {
-      const auto path = StoredPath(item.id, counter, name);
+      const auto storedPath = StoredPath(item.id, counter, name);
       // An item whose path cannot be read may be this one: nothing is stored.
-      if (counter == kMaxCounter || !path) {
+      if (counter == kMaxCounter || !storedPath) {
         m_refused = true;
         return 1;
       }
       // The same item through the same path is stored already.
-      if (*path == stored.path) return 1;
+      if (*storedPath == stored.path) return 1;
     }
     stored.value += u":" + std::u16string(ss::FixedText(componentName)) + u":" + ss::Decimal(path.tableNum) + u":" +
                     ss::Decimal(counter);

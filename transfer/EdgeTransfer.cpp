@@ -61,7 +61,7 @@ bool PartDataCollector::SendEdgeEnd(ProEdge edge, int edgeId, int code, bool mar
   // there are read only for a new vertex, or to tell whether they agree.
   vertexEntity = KnownVertex(edgeId, code);
   const VertexEnds listed = !vertexEntity || splitting ? ReadVertexEnds(edge, code) : VertexEnds{};
-  if (!vertexEntity) vertexEntity = CollectEdgeVertices(listed, edgeId, code);
+  if (!vertexEntity) CollectEdgeVertices(listed);
 
   // The position, and whether the ends there agree, are needed only for a
   // new vertex or for the mark of a face whose edge ends don't meet.

@@ -148,9 +148,9 @@ class PartDataCollector {
   ProError TransferEdge(ProEdge edge, ProError status);
   // The host vertex registered for the edge end, or null.
   ComPtr<HostEntity> KnownVertex(int edgeId, int end) const;
-  // The host vertex registered for the edge end, or null with the keys of
-  // every edge end listed there in pendingVertexKeys.
-  ComPtr<HostEntity> CollectEdgeVertices(const VertexEnds& listed, int edgeId, int end);
+  // For an edge end without a host vertex yet: the keys of every edge end
+  // listed there, in pendingVertexKeys.
+  void CollectEdgeVertices(const VertexEnds& listed);
 
   // Entities with their reference keys. Suffixes are the body's shell key or
   // the face's outer-contour key.

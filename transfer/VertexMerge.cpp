@@ -9,12 +9,10 @@ ComPtr<HostEntity> PartDataCollector::KnownVertex(int edgeId, int code) const {
   return known != vertexMap.end() ? known->second : nullptr;
 }
 
-ComPtr<HostEntity> PartDataCollector::CollectEdgeVertices(const VertexEnds& listed, int edgeId, int code) {
-  if (ComPtr<HostEntity> known = KnownVertex(edgeId, code)) return known;
+void PartDataCollector::CollectEdgeVertices(const VertexEnds& listed) {
   pendingVertexKeys.clear();
-  if (!listed.read) return nullptr;
+  if (!listed.read) return;
   // Every edge end listed there: a closed edge meets itself and is found
   // again through either of its ends.
   for (const VertexEnds::End& at : listed.ends) pendingVertexKeys.push_back(EdgeEndKey(at.id, at.code));
-  return nullptr;
 }
