@@ -6,19 +6,14 @@
 #include <limits>
 
 #include "PlugInFixture.h"
+#include "StreamBytes.h"
 #include "platform/Bstr.h"
-#include "platform/Stream.h"
 #include "transfer/PartDataCollector.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 using simhost::ByteOrder;
 using References = std::map<std::u16string, std::int32_t>;
-
-constexpr ByteOrder kOrders[] = {ByteOrder::Little, ByteOrder::Big};
-
-const char* OrderName(ByteOrder order) { return order == ByteOrder::Little ? "little-endian" : "big-endian"; }
 
 std::array<double, 16> Moved() {
   std::array<double, 16> m{};
@@ -61,8 +56,7 @@ class PartRecordTest : public PlugInTest {
   Record Read(const Bytes& bytes) {
     PartDataCollector collector;
     collector.SetupPart(part_->Handle(), PRO_MDL_PART, u"bracket", plugIn.Get(), plugIn->GetHostModel(), 3, 0, u"");
-    ComPtr<IStream> stream;
-    EXPECT_EQ(platform::CreateMemoryStream(bytes, stream.Put()), S_OK);
+    ComPtr<IStream> stream = StreamOf(bytes);
     Record record;
     // The caller's text, which only a stored fingerprint replaces.
     BSTR fingerprint = SysAllocString(u"before");
@@ -125,7 +119,7 @@ TEST_F(PartRecordTest, WhatTheStreamDoesNotHoldWholeLeavesTheCallersValues) {
       if (std::string(c.name).starts_with("a block")) {
         // The block's size field follows the values and the fingerprint.
         const std::size_t at = bytes.size() - 5 - 4 - (4 + 2 * (12 + 9)) - 16 * 8;
-        const Bytes size = order == ByteOrder::Little ? Bytes{0xFF, 0xFF, 0xFF, 0x7F} : Bytes{0x7F, 0xFF, 0xFF, 0xFF};
+        const Bytes size = Int32In(order, 0x7FFFFFFF);
         std::copy(size.begin(), size.end(), bytes.begin() + at);
       }
       const Record record = Read(bytes);
@@ -157,8 +151,12 @@ TEST_F(PartRecordTest, ATruncatedRecordGivesOnlyWhatItHoldsWhole) {
       EXPECT_LE(record.references.size(), 2u);
       EXPECT_TRUE(record.fingerprint == u"before" || record.fingerprint == u"BRACKET:1250.5") << "never a part: " << platform::ToUtf8(record.fingerprint);
       EXPECT_EQ(record.fingerprint, size >= fingerprintEnd ? u"BRACKET:1250.5" : u"before");
-      if (size < blockEnd) EXPECT_TRUE(record.references.empty());
-      if (size >= referencesEnd) EXPECT_EQ(record.references, kStoredReferences);
+      if (size < blockEnd) {
+        EXPECT_TRUE(record.references.empty());
+      }
+      if (size >= referencesEnd) {
+        EXPECT_EQ(record.references, kStoredReferences);
+      }
     }
   }
 }
@@ -187,7 +185,7 @@ TEST_F(PartRecordTest, AReferenceCountThatLooksLikeAByteOrderMarkIsACount) {
     part.transform.reset();
     Bytes bytes = simhost::WritePartStream(part, ByteOrder::Little);
     const std::size_t at = bytes.size() - 2 * (12 + 9) - 4;
-    const Bytes claimed = {static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>(count >> 8), 0, 0};
+    const Bytes claimed = Le32(count);
     std::copy(claimed.begin(), claimed.end(), bytes.begin() + at);
     // The stream holds two of the references it claims: those two are read.
     EXPECT_EQ(Read(bytes).references, kStoredReferences);

@@ -6,19 +6,14 @@
 #include <limits>
 
 #include "PlugInFixture.h"
-#include "platform/Stream.h"
+#include "StreamBytes.h"
 #include "sim/creo/StepSolid.h"
 #include "transfer/PartDataCollector.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 using simhost::ByteOrder;
 using simhost::ValueEntry;
-
-constexpr ByteOrder kOrders[] = {ByteOrder::Little, ByteOrder::Big};
-
-const char* OrderName(ByteOrder order) { return order == ByteOrder::Little ? "little-endian" : "big-endian"; }
 
 Bytes PartStreamOf(std::vector<ValueEntry> values, ByteOrder order, std::int32_t version = simhost::kStreamVersion) {
   simhost::PartStream stream;
@@ -78,8 +73,7 @@ class PartRefreshTest : public PlugInTest {
   HRESULT Apply(const Bytes& bytes, int& changed) {
     PartDataCollector collector;
     collector.SetupPart(part_->Handle(), PRO_MDL_PART, u"bracket", plugIn.Get(), plugIn->GetHostModel(), 3, 0, u"");
-    ComPtr<IStream> stream;
-    EXPECT_EQ(platform::CreateMemoryStream(bytes, stream.Put()), S_OK);
+    ComPtr<IStream> stream = StreamOf(bytes);
     return collector.ApplyParameterUpdate(BstrHolder(u"S1"), stream.Get(), &changed);
   }
 
@@ -202,10 +196,6 @@ TEST_F(PartRefreshTest, WhatTheModelCannotTakeEndsTheTransferWithEarlierEntriesK
     }
   }
 }
-}  // namespace
-
-namespace {
-
 TEST_F(PartRefreshTest, RefusalsOfTheCadProgramReachTheHost) {
   struct Case {
     const char* call;
@@ -284,7 +274,7 @@ TEST_F(PartRefreshTest, ACountThatLooksLikeAByteOrderMarkIsACount) {
     SCOPED_TRACE(count);
     Restore();
     Bytes stream = PartStreamOf({{0, u"d0", 12}, {0, u"LEN", 7.5}}, ByteOrder::Little);
-    const Bytes bytes = {static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>(count >> 8), 0, 0};
+    const Bytes bytes = Le32(count);
     std::copy(bytes.begin(), bytes.end(), stream.begin() + 10);
     // The stream holds two of the entries it claims: those two are written.
     EXPECT_EQ(Refresh(stream, ByteOrder::Little), S_OK);
@@ -330,8 +320,8 @@ TEST_F(PartRefreshTest, TheAssemblyStreamCarriesTheStamps) {
       PartDataCollector collector;
       collector.SetupPart(part_->Handle(), PRO_MDL_ASSEMBLY, u"bracket", plugIn.Get(), plugIn->GetHostModel(), 3, 1,
                           u"");
-      ComPtr<IStream> stream;
-      ASSERT_EQ(platform::CreateMemoryStream(Bytes(whole.begin(), whole.begin() + c.size), stream.Put()), S_OK);
+      ComPtr<IStream> stream = StreamOf(Bytes(whole.begin(), whole.begin() + c.size));
+      ASSERT_TRUE(stream);
       int changed = 0;
       const std::u16string phase(plugIn->GetPhaseText().View());
       EXPECT_EQ(collector.ApplyParameterUpdate(BstrHolder(u"Assembly"), stream.Get(), &changed), S_OK);
@@ -342,10 +332,6 @@ TEST_F(PartRefreshTest, TheAssemblyStreamCarriesTheStamps) {
     }
   }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(PartRefreshTest, ARecordWhoseBlockClaimsMoreThanTheStreamHoldsStillTransfersThePart) {
   for (ByteOrder order : kOrders) {
@@ -359,7 +345,7 @@ TEST_F(PartRefreshTest, ARecordWhoseBlockClaimsMoreThanTheStreamHoldsStillTransf
     Bytes stream = simhost::WritePartStream(stored, order);
     // The block's size field sits before its 3 bytes and the references.
     const std::size_t at = stream.size() - 3 - (4 + 12 + 9) - 4;
-    const Bytes claimed = order == ByteOrder::Little ? Bytes{0xFF, 0xFF, 0xFF, 0x7F} : Bytes{0x7F, 0xFF, 0xFF, 0xFF};
+    const Bytes claimed = Int32In(order, 0x7FFFFFFF);
     std::copy(claimed.begin(), claimed.end(), stream.begin() + at);
     EXPECT_EQ(Refresh(stream, order), S_OK);
     EXPECT_EQ(Held(), Values{.d0 = 12});
@@ -367,10 +353,6 @@ TEST_F(PartRefreshTest, ARecordWhoseBlockClaimsMoreThanTheStreamHoldsStillTransf
     host.Data().saves.clear();
   }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(PartRefreshTest, AChangedPartRegeneratesByTheRuleAndAFailedRegenerationEndsTheTransfer) {
   const Bytes stream = PartStreamOf({{0, u"d0", 12}}, ByteOrder::Little);

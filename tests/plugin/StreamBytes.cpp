@@ -75,6 +75,14 @@ Bytes Be32(std::uint32_t v) {
   return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
 }
 
+Bytes Int32In(simhost::ByteOrder order, std::uint32_t v) {
+  return order == simhost::ByteOrder::Little ? Le32(v) : Be32(v);
+}
+
+const char* OrderName(simhost::ByteOrder order) {
+  return order == simhost::ByteOrder::Little ? "little-endian" : "big-endian";
+}
+
 Bytes operator+(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;

@@ -6,6 +6,7 @@
 
 #include "platform/ComPtr.h"
 #include "platform/Stream.h"
+#include "sim/host/StreamWriter.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -20,6 +21,12 @@ Bytes ContentOf(IStream* stream);
 Bytes Le32(std::uint32_t v);
 Bytes Be32(std::uint32_t v);
 Bytes operator+(Bytes a, const Bytes& b);
+// A 32-bit value in the byte order's form.
+Bytes Int32In(simhost::ByteOrder order, std::uint32_t v);
+
+// Both byte orders of the host's streams, and their names.
+inline constexpr simhost::ByteOrder kOrders[] = {simhost::ByteOrder::Little, simhost::ByteOrder::Big};
+const char* OrderName(simhost::ByteOrder order);
 
 // How a scripted stream misbehaves.
 struct StreamScript {
