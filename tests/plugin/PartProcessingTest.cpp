@@ -16,11 +16,6 @@ class PartProcessingTest : public PlugInTest {
     ASSERT_EQ(Initialize(), S_OK);
     ClearEvents();
   }
-  std::vector<std::string> CreoMessages() const {
-    std::vector<std::string> keys;
-    for (const sim::MessageRecord& m : sim::Session::Get().Messages()) keys.push_back(m.key);
-    return keys;
-  }
   sim::Model* part_ = nullptr;
 };
 

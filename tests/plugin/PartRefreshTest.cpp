@@ -98,15 +98,6 @@ class PartRefreshTest : public PlugInTest {
     part_->Touch();
     ASSERT_EQ(part_->Regenerate(), PRO_TK_NO_ERROR);
   }
-  std::vector<std::string> CreoMessages() const {
-    std::vector<std::string> keys;
-    for (const sim::MessageRecord& m : sim::Session::Get().Messages()) {
-      std::string line = m.key;
-      if (m.hasArgument) line.append(" ").append(platform::ToUtf8(m.argument));
-      keys.push_back(line);
-    }
-    return keys;
-  }
 
   sim::Model* part_ = nullptr;
   std::size_t regenerations_ = 0;

@@ -115,6 +115,16 @@ std::vector<std::string> PlugInTest::Events() const {
   return lines;
 }
 
+std::vector<std::string> PlugInTest::CreoMessages() const {
+  std::vector<std::string> lines;
+  for (const sim::MessageRecord& m : sim::Session::Get().Messages()) {
+    std::string line = m.key;
+    if (m.hasArgument) line.append(" ").append(platform::ToUtf8(m.argument));
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 std::vector<std::string> PlugInTest::Events(simhost::EventRecord::Type type) const {
   std::vector<std::string> lines;
   for (const simhost::EventRecord& event : host.Events()) {

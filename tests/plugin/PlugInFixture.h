@@ -56,6 +56,9 @@ class PlugInTest : public ::testing::Test {
   // Only the events of one kind, in the same form.
   std::vector<std::string> Events(simhost::EventRecord::Type type) const;
   void ClearEvents() { host.Data().events.clear(); }
+  // The messages the session showed, each as its key and, when it has one,
+  // its argument after a space.
+  std::vector<std::string> CreoMessages() const;
 
   sim::Session& session() { return sim::Session::Get(); }
   sim::FailureInjector& creoFaults() { return sim::Session::Get().Failures(); }
