@@ -82,9 +82,7 @@ TEST(HostInput, KeepsWhatEachNamedPartReceived) {
   AddParameter(part.Get(), u"d1", VariantHolder(12.5), 2);
   AddParameter(part.Get(), u"N", VariantHolder(LONG{3}), 1);
   AddParameter(part.Get(), u"TEXT", VariantHolder(u"x"), 0);  // not a number: the host keeps no value
-  auto matrix = Create<HostMatrix4>(CLSID_HostMatrix4);
-  ASSERT_EQ(matrix->SetElement(0, 3, 10), S_OK);
-  ASSERT_EQ(part->SetTransform(matrix.Get()), S_OK);
+  ASSERT_NO_FATAL_FAILURE(SetTranslation(part.Get(), 10));
   Save(model.Get());
   ASSERT_EQ(model->Reset(), S_OK);
 
@@ -112,10 +110,6 @@ TEST(HostInput, KeepsWhatEachNamedPartReceived) {
   ASSERT_EQ(streams.size(), 3u);
   EXPECT_EQ(streams[2].second, simhost::WritePartStream(stream, simhost::ByteOrder::Big));
 }
-
-}  // namespace
-
-namespace {
 
 // The host keeps what it received for every part it holds: a part that a
 // later transfer passes as unchanged hands back the geometry's references
