@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -27,10 +26,11 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
   std::vector<std::thread> threads;
   threads.reserve(helpers);
   for (std::size_t t = 0; t < helpers; ++t) {
-    // Without a further thread the ones started (and the caller) take all items.
+    // Without a further thread (none to start, or no memory for it) the ones
+    // started and the caller take all items.
     try {
       threads.emplace_back(drain);
-    } catch (const std::system_error&) {
+    } catch (...) {
       break;
     }
   }
