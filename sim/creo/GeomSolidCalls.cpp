@@ -59,19 +59,21 @@ std::vector<Placed> PlacedGeometry(const Model& model) {
   return placed;
 }
 
-// What a model's solid geometry is made of, as text: its own version stamp,
-// then each placed model's stamp and placement.
+void AppendBytes(std::string& text, double value) {
+  text.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// What a model's solid geometry and its mass are made of, as text: its own
+// version stamp, then each placed model's stamp, density and placement (a
+// change of material leaves the stamps as they are).
 std::string GeometryVersion(const Model& model, const std::vector<Placed>& placed) {
   std::string version = model.Verstamp();
   for (const Placed& p : placed) {
     version += '|';
     version += p.model->Verstamp();
-    for (int r = 1; r <= 3; ++r) {
-      for (int c = 1; c <= 4; ++c) {
-        const double value = p.placement.Value(r, c);
-        version.append(reinterpret_cast<const char*>(&value), sizeof value);
-      }
-    }
+    AppendBytes(version, p.model->Density());
+    for (int r = 1; r <= 3; ++r)
+      for (int c = 1; c <= 4; ++c) AppendBytes(version, p.placement.Value(r, c));
   }
   return version;
 }
@@ -241,13 +243,13 @@ ProError ProSolidMassPropertyGet(ProSolid solid, const char16_t* csysName, ProMa
   return Guarded([&] {
     Model* model = ModelOf(solid);
     if (!model || !properties) return PRO_TK_BAD_INPUTS;
-    // Computed once for each version of the geometry: the stamps of the
-    // models that make it and where they are placed.
+    // Computed once for each version of the geometry: the stamps and
+    // densities of the models that make it and where they are placed.
     const std::vector<Placed> placed = PlacedGeometry(*model);
     const std::string geometry = GeometryVersion(*model, placed);
     const std::u16string csys = csysName ? std::u16string(csysName) : std::u16string();
     auto& cached = model->MassProperties();
-    if (cached && cached->geometry == geometry && cached->csys == csys && cached->density == model->Density()) {
+    if (cached && cached->geometry == geometry && cached->csys == csys) {
       *properties = cached->value;
       return PRO_TK_NO_ERROR;
     }
@@ -281,7 +283,7 @@ ProError ProSolidMassPropertyGet(ProSolid solid, const char16_t* csysName, ProMa
         out.principalAxes[i][j] = computed.principalAxes[i][j];
       }
     }
-    cached = Model::MassPropertyCache{geometry, csys, model->Density(), out};
+    cached = Model::MassPropertyCache{geometry, csys, out};
     return PRO_TK_NO_ERROR;
   });
 }

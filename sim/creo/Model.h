@@ -102,13 +102,13 @@ class Model : public ProMdlObject {
   double Density() const;
 
   // The mass properties last computed for the model, with what they were
-  // computed for (the version stamps and placements of the geometry, the
-  // coordinate system's name, the density): computing them is the costliest
-  // query of the session, and the CAD program keeps them with the model too.
+  // computed for (the version stamps, densities and placements of the models
+  // that make the geometry, the coordinate system's name): computing them is
+  // the costliest query of the session, and the CAD program keeps them with
+  // the model too.
   struct MassPropertyCache {
     std::string geometry;
     std::u16string csys;
-    double density = 0;
     ProMassProperty value{};
   };
   std::optional<MassPropertyCache>& MassProperties() { return massProperties_; }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "creo/Materials.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/SampleParts.h"
 #include "sim/creo/StepDatum.h"
@@ -92,6 +93,30 @@ TEST_F(GeomTest, AnAssemblyWeighsThePartsItsComponentsPlace) {
   ProOutline outline;
   ASSERT_EQ(ProSolidOutlineGet(MdlOf(assembly), outline), PRO_TK_NO_ERROR);
   EXPECT_NEAR(outline[1][2], 110, 1e-9);
+}
+
+TEST_F(GeomTest, AnAssemblyWeighsItsPartsWithTheMaterialTheyHaveNow) {
+  Model& block = SteelBlock();
+  Model& assembly = ModelBuilder::Assembly(u"one").Component(u"block", PRO_MDL_PART).Build();
+  ProMassProperty mass;
+  ASSERT_EQ(ProSolidMassPropertyGet(MdlOf(assembly), nullptr, &mass), PRO_TK_NO_ERROR);
+  EXPECT_NEAR(mass.mass, kVolume * kDensity, 1e-9 * kVolume * kDensity);
+
+  // The part changes material; its geometry and the assembly stay as they are.
+  Material light = Material::Steel();
+  light.id = 2;
+  light.name = u"LIGHT";
+  light.properties[PRO_MATPROP_MASS_DENSITY].value = kDensity / 4;
+  block.AddMaterial(light);
+  block.CurrentMaterial() = u"LIGHT";
+  ASSERT_EQ(ProSolidMassPropertyGet(MdlOf(assembly), nullptr, &mass), PRO_TK_NO_ERROR);
+  EXPECT_NEAR(mass.mass, kVolume * kDensity / 4, 1e-9 * kVolume * kDensity);
+
+  // Without a material the part weighs nothing.
+  block.CurrentMaterial().reset();
+  ASSERT_EQ(ProSolidMassPropertyGet(MdlOf(assembly), nullptr, &mass), PRO_TK_NO_ERROR);
+  EXPECT_EQ(mass.mass, 0);
+  EXPECT_NEAR(mass.volume, kVolume, 1e-9 * kVolume);
 }
 
 TEST_F(GeomTest, OutlinesAndAccuracyFollowTheGeometry) {
