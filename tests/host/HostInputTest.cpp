@@ -1,8 +1,6 @@
 // A refresh's input built from what an earlier transfer left in the host.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "host/ClassIds.h"
 #include "host/HostAssemblyPart.h"
 #include "host/HostEntity.h"
@@ -19,6 +17,8 @@
 namespace {
 
 using hosttest::Create;
+using hosttest::PartWithBody;
+using hosttest::PartWithoutGeometry;
 
 ComPtr<HostParameter> MakeParameter(const char16_t* name, const VariantHolder& value, LONG kind, LONG editable) {
   auto parameter = Create<HostParameter>(CLSID_HostParameter);
@@ -42,30 +42,6 @@ void SetTranslation(HostPart* part, double x) {
   auto matrix = Create<HostMatrix4>(CLSID_HostMatrix4);
   ASSERT_EQ(matrix->SetElement(0, 3, x), S_OK);
   ASSERT_EQ(part->SetTransform(matrix.Get()), S_OK);
-}
-
-// A part whose geometry the host receives, with one body keyed `key` (the
-// key's bytes with their terminating zero, as the module sends a key).
-ComPtr<HostPart> PartWithBody(HostModel* model, HostAssemblyPart* root, const char16_t* name, const char* key,
-                              ComPtr<HostEntity>* madeBody = nullptr) {
-  ComPtr<HostGeometryBuilder> builder = Create<HostGeometryBuilder>(CLSID_HostGeometryBuilder);
-  EXPECT_TRUE(builder);
-  ComPtr<HostEntity> body;
-  EXPECT_EQ(builder->CreateEntity(8, 0, nullptr, 0, nullptr, nullptr, body.Put()), S_OK);
-  EXPECT_EQ(body->SetReference(static_cast<LONG>(std::strlen(key) + 1), reinterpret_cast<const BYTE*>(key)), S_OK);
-  if (madeBody) *madeBody = body;
-  ComPtr<HostPart> part;
-  EXPECT_EQ(model->AttachGeometry(root, builder.Get(), part.Put()), S_OK);
-  EXPECT_EQ(part->SetName(BstrHolder(name)), S_OK);
-  return part;
-}
-
-// A part passed as unchanged: made without geometry.
-ComPtr<HostPart> PartWithoutGeometry(HostModel* model, HostAssemblyPart* root, const char16_t* name) {
-  ComPtr<HostPart> part;
-  EXPECT_EQ(model->AttachGeometry(root, nullptr, part.Put()), S_OK);
-  EXPECT_EQ(part->SetName(BstrHolder(name)), S_OK);
-  return part;
 }
 
 void Save(HostModel* model) { ASSERT_EQ(model->SaveToFile(BstrHolder(u"C:\\a.json"), 0, 1), S_OK); }

@@ -3,9 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+
+#include "host/ClassIds.h"
+#include "host/HostAssemblyPart.h"
+#include "host/HostEntity.h"
+#include "host/HostGeometryBuilder.h"
+#include "host/HostModel.h"
+#include "host/HostPart.h"
 
 #include "platform/BstrHolder.h"
 #include "platform/ClassFactory.h"
@@ -22,6 +30,37 @@ ComPtr<T> Create(REFCLSID clsid) {
   ComPtr<T> object;
   EXPECT_EQ(OrvAtlCoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, object), S_OK);
   return object;
+}
+
+// A part whose geometry the host receives, with one body keyed `key` (the
+// key's bytes with their terminating zero, as the module sends a key) and,
+// when asked, a face linked to it.
+inline ComPtr<HostPart> PartWithBody(HostModel* model, HostAssemblyPart* root, const char16_t* name,
+                                     const char* key, ComPtr<HostEntity>* madeBody = nullptr,
+                                     bool linkedFace = false) {
+  ComPtr<HostGeometryBuilder> builder = Create<HostGeometryBuilder>(CLSID_HostGeometryBuilder);
+  EXPECT_TRUE(builder);
+  ComPtr<HostEntity> body;
+  EXPECT_EQ(builder->CreateEntity(8, 0, nullptr, 0, nullptr, nullptr, body.Put()), S_OK);
+  if (linkedFace) {
+    ComPtr<HostEntity> face, link;
+    EXPECT_EQ(builder->CreateEntity(2, 0, nullptr, 0, nullptr, nullptr, face.Put()), S_OK);
+    EXPECT_EQ(builder->FinishEntity(body.Get(), face.Get(), nullptr, 0, 0, link.Put(), 0), S_OK);
+  }
+  EXPECT_EQ(body->SetReference(static_cast<LONG>(std::strlen(key) + 1), reinterpret_cast<const BYTE*>(key)), S_OK);
+  if (madeBody) *madeBody = body;
+  ComPtr<HostPart> part;
+  EXPECT_EQ(model->AttachGeometry(root, builder.Get(), part.Put()), S_OK);
+  EXPECT_EQ(part->SetName(BstrHolder(name)), S_OK);
+  return part;
+}
+
+// A part passed as unchanged: made without geometry.
+inline ComPtr<HostPart> PartWithoutGeometry(HostModel* model, HostAssemblyPart* root, const char16_t* name) {
+  ComPtr<HostPart> part;
+  EXPECT_EQ(model->AttachGeometry(root, nullptr, part.Put()), S_OK);
+  EXPECT_EQ(part->SetName(BstrHolder(name)), S_OK);
+  return part;
 }
 
 // A fresh folder that stands for drive C: for the life of the test.

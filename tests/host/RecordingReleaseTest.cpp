@@ -4,13 +4,11 @@
 // references of geometry the host still holds stay readable.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <stdexcept>
 
 #include "host/ClassIds.h"
 #include "host/HostAssemblyPart.h"
 #include "host/HostEntity.h"
-#include "host/HostGeometryBuilder.h"
 #include "host/HostModel.h"
 #include "host/HostPart.h"
 #include "sim/host/HostInput.h"
@@ -31,25 +29,14 @@ std::vector<int> Transfer(HostModel* model, int number, const std::vector<std::u
   ComPtr<HostAssemblyPart> root;
   EXPECT_EQ(model->CreatePart(root.Put()), S_OK);
   for (const std::u16string& name : sent) {
-    ComPtr<HostGeometryBuilder> builder = Create<HostGeometryBuilder>(CLSID_HostGeometryBuilder);
-    ComPtr<HostEntity> body, face, link;
-    EXPECT_EQ(builder->CreateEntity(8, 0, nullptr, 0, nullptr, nullptr, body.Put()), S_OK);
-    EXPECT_EQ(builder->CreateEntity(2, 0, nullptr, 0, nullptr, nullptr, face.Put()), S_OK);
-    EXPECT_EQ(builder->FinishEntity(body.Get(), face.Get(), nullptr, 0, 0, link.Put(), 0), S_OK);
     const std::string key = std::string(name.begin(), name.end()) + std::to_string(number);
-    EXPECT_EQ(body->SetReference(static_cast<LONG>(key.size() + 1), reinterpret_cast<const BYTE*>(key.c_str())), S_OK);
+    ComPtr<HostEntity> body;
+    hosttest::PartWithBody(model, root.Get(), name.c_str(), key.c_str(), &body, true);
     LONG id = 0;
     EXPECT_EQ(body->GetId(&id), S_OK);
     bodies.push_back(static_cast<int>(id));
-    ComPtr<HostPart> part;
-    EXPECT_EQ(model->AttachGeometry(root.Get(), builder.Get(), part.Put()), S_OK);
-    EXPECT_EQ(part->SetName(BstrHolder(name)), S_OK);
   }
-  for (const std::u16string& name : unchanged) {
-    ComPtr<HostPart> part;
-    EXPECT_EQ(model->AttachGeometry(root.Get(), nullptr, part.Put()), S_OK);
-    EXPECT_EQ(part->SetName(BstrHolder(name)), S_OK);
-  }
+  for (const std::u16string& name : unchanged) hosttest::PartWithoutGeometry(model, root.Get(), name.c_str());
   EXPECT_EQ(model->SaveToFile(BstrHolder(u"C:\\out.json"), 0, 1), S_OK);
   EXPECT_EQ(model->Reset(), S_OK);
   return bodies;
