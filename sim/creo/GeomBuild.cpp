@@ -47,14 +47,9 @@ void GeomBuildState::Unite(const TopoDS_Shape& body) {
     return;
   }
   BRepAlgoAPI_Fuse fuse(solid_, body);
-  if (!fuse.IsDone()) throw GeomError("the operation failed");
-  const TopoDS_Shape result = fuse.Shape();
-  if (result.IsNull()) throw GeomError("the operation made nothing");
-  const TopTools_IndexedMapOfShape resultFaces = FacesOf(result);
-  CarryOrigins(fuse, resultFaces);
-  LabelBodyFaces(body, feature, label, &fuse, resultFaces);
-  solid_ = result;
-  ClaimNewFaces(solid_, feature);
+  TakeResult(fuse, feature, [&](const TopTools_IndexedMapOfShape& resultFaces) {
+    LabelBodyFaces(body, feature, label, &fuse, resultFaces);
+  });
 }
 
 void GeomBuildState::Include(const TopoDS_Shape& solids) {
@@ -89,30 +84,33 @@ void GeomBuildState::MakeCuts() {
   operation.SetTools(tools);
   operation.Build();
   if (!operation.IsDone() || operation.HasErrors()) throw GeomError("a cut that can't be made");
-  const TopoDS_Shape result = operation.Shape();
-  if (result.IsNull()) throw GeomError("the operation made nothing");
-  const TopTools_IndexedMapOfShape resultFaces = FacesOf(result);
-  CarryOrigins(operation, resultFaces);
-  // A face a tool made belongs to the feature of that tool.
-  for (const PendingCut& cut : cuts) LabelBodyFaces(cut.tool, cut.feature, cut.body, &operation, resultFaces);
-  solid_ = result;
-  ClaimNewFaces(solid_, cuts.back().feature);
+  TakeResult(operation, cuts.back().feature, [&](const TopTools_IndexedMapOfShape& resultFaces) {
+    // A face a tool made belongs to the feature of that tool.
+    for (const PendingCut& cut : cuts) LabelBodyFaces(cut.tool, cut.feature, cut.body, &operation, resultFaces);
+  });
 }
 
 void GeomBuildState::Replace(BRepBuilderAPI_MakeShape& operation, const std::vector<TopoDS_Shape>& generators) {
+  TakeResult(operation, feature, [&](const TopTools_IndexedMapOfShape& resultFaces) {
+    for (size_t i = 0; i < generators.size(); ++i) {
+      int k = 0;
+      for (const TopoDS_Shape& made : operation.Generated(generators[i]))
+        if (made.ShapeType() == TopAbs_FACE && resultFaces.Contains(made) && !faceOrigins_.IsBound(made))
+          faceOrigins_.Bind(made, {feature, "g" + std::to_string(i) + "." + std::to_string(k++)});
+    }
+  });
+}
+
+void GeomBuildState::TakeResult(BRepBuilderAPI_MakeShape& operation, int owner,
+                                const std::function<void(const TopTools_IndexedMapOfShape&)>& label) {
   if (!operation.IsDone()) throw GeomError("the operation failed");
   const TopoDS_Shape result = operation.Shape();
   if (result.IsNull()) throw GeomError("the operation made nothing");
   const TopTools_IndexedMapOfShape resultFaces = FacesOf(result);
   CarryOrigins(operation, resultFaces);
-  for (size_t i = 0; i < generators.size(); ++i) {
-    int k = 0;
-    for (const TopoDS_Shape& made : operation.Generated(generators[i]))
-      if (made.ShapeType() == TopAbs_FACE && resultFaces.Contains(made) && !faceOrigins_.IsBound(made))
-        faceOrigins_.Bind(made, {feature, "g" + std::to_string(i) + "." + std::to_string(k++)});
-  }
+  label(resultFaces);
   solid_ = result;
-  ClaimNewFaces(solid_, feature);
+  ClaimNewFaces(solid_, owner);
 }
 
 void GeomBuildState::CarryOrigins(BRepBuilderAPI_MakeShape& operation, const TopTools_IndexedMapOfShape& resultFaces) {

@@ -13,6 +13,7 @@
 #include <gp_Ax2.hxx>
 #include <gp_Pnt.hxx>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -92,6 +93,11 @@ class GeomBuildState {
   };
 
   void MakeCuts();
+  // Makes the operation's result the solid: the faces' origins are carried
+  // over, `label` labels the faces of the result the step brought, and the
+  // faces still without an origin are new faces of `owner`.
+  void TakeResult(BRepBuilderAPI_MakeShape& operation, int owner,
+                  const std::function<void(const TopTools_IndexedMapOfShape&)>& label);
   // The label of the next body the current feature brings.
   std::string NextBody();
   void CarryOrigins(BRepBuilderAPI_MakeShape& operation, const TopTools_IndexedMapOfShape& resultFaces);
