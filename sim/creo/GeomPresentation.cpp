@@ -145,15 +145,16 @@ class Presenter {
     const int index = static_cast<int>(out_.quilts.size());
     const SplitResult split = SplitClosed(quilt.shape);
     out_.quiltShapes.push_back(split.shape);
+    const std::string ordinal = std::to_string(quiltOrdinals_[quilt.feature]++);
     GeomStagedQuilt staged;
-    staged.key = "Q|" + std::to_string(quilt.feature) + "|" + std::to_string(quiltOrdinals_[quilt.feature]++);
+    staged.key = "Q|" + std::to_string(quilt.feature) + "|" + ordinal;
     staged.feature = quilt.feature;
     staged.name = quilt.name;
     const int first = static_cast<int>(out_.surfaces.size());
     // A quilt's step makes its faces in the same order each time.
     TopTools_IndexedMapOfShape faces;
     TopExp::MapShapes(quilt.shape, TopAbs_FACE, faces);
-    const std::string label = staged.key.substr(staged.key.rfind('|') + 1) + "f";
+    const std::string label = ordinal + "f";
     AddSurfaces(quilt.shape, split, index, [&](const TopoDS_Shape& face) {
       return GeomFaceOrigin{quilt.feature, "q" + label + std::to_string(faces.FindIndex(face))};
     });
