@@ -73,7 +73,6 @@ GeomSurfaceForm GeomSurfaceForm::Of(const std::vector<TopoDS_Face>& faces) {
   const bool reversed = first.Orientation() == TopAbs_REVERSED;
 
   double uMin = INFINITY, uMax = -INFINITY, vMin = INFINITY, vMax = -INFINITY;
-  Bnd_Box& box = form.box_;
   for (const TopoDS_Face& face : faces) {
     double u0, u1, v0, v1;
     BRepTools::UVBounds(face, u0, u1, v0, v1);
@@ -81,10 +80,8 @@ GeomSurfaceForm GeomSurfaceForm::Of(const std::vector<TopoDS_Face>& faces) {
     uMax = std::max(uMax, u1);
     vMin = std::min(vMin, v0);
     vMax = std::max(vMax, v1);
-    BRepBndLib::AddOptimal(face, box, false, false);
+    BRepBndLib::AddOptimal(face, form.box_, false, false);
   }
-  form.xyzMin_ = box.CornerMin();
-  form.xyzMax_ = box.CornerMax();
 
   form.type_ = AnalyticType(native);
   if (form.type_ != 0) {

@@ -32,8 +32,8 @@ class GeomSurfaceForm {
   int Orientation() const { return orientation_; }
   const double* UvMin() const { return uvMin_; }
   const double* UvMax() const { return uvMax_; }
-  const gp_Pnt& XyzMin() const { return xyzMin_; }
-  const gp_Pnt& XyzMax() const { return xyzMax_; }
+  gp_Pnt XyzMin() const { return box_.CornerMin(); }
+  gp_Pnt XyzMax() const { return box_.CornerMax(); }
   // The optimal box of the faces, whose corners XyzMin and XyzMax are; made
   // once, the model's outline is the union of its surfaces' boxes.
   const Bnd_Box& Box() const { return box_; }
@@ -63,8 +63,6 @@ class GeomSurfaceForm {
   double vScale_ = 1;
   double uvMin_[2]{};
   double uvMax_[2]{};
-  gp_Pnt xyzMin_;
-  gp_Pnt xyzMax_;
   Bnd_Box box_;
 };
 
