@@ -21,6 +21,14 @@ class FirstSeen {
   std::unordered_set<int> seen_;
 };
 
+// What a map holds for an id; an empty value when it holds none.
+template <class Map>
+const typename Map::mapped_type& HangingFrom(const Map& map, int id) {
+  static const typename Map::mapped_type none;
+  auto found = map.find(id);
+  return found == map.end() ? none : found->second;
+}
+
 }  // namespace
 
 BuilderIndex::BuilderIndex(const Recording& recording, int builder) : recording_(recording) {
@@ -32,17 +40,9 @@ BuilderIndex::BuilderIndex(const Recording& recording, int builder) : recording_
   }
 }
 
-const BuilderIndex::Hanging& BuilderIndex::LinksOf(int id) const {
-  static const Hanging none;
-  auto found = links_.find(id);
-  return found == links_.end() ? none : found->second;
-}
+const BuilderIndex::Hanging& BuilderIndex::LinksOf(int id) const { return HangingFrom(links_, id); }
 
-const BuilderIndex::Hanging& BuilderIndex::ChildrenOf(int id) const {
-  static const Hanging none;
-  auto found = children_.find(id);
-  return found == children_.end() ? none : found->second;
-}
+const BuilderIndex::Hanging& BuilderIndex::ChildrenOf(int id) const { return HangingFrom(children_, id); }
 
 FaceTopology BuilderIndex::FaceOf(int face) const {
   FaceTopology topology;
