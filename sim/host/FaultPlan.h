@@ -41,7 +41,7 @@ class FaultPlan {
   // How often op was called so far (also the failed calls).
   int Calls(std::string_view op) const;
   // Every operation called so far, with its count.
-  std::map<std::string, int> AllCalls() const { return calls_.All(); }
+  std::map<std::string, int> CallCounts() const { return calls_.All(); }
   // How many calls so far were answered with an injected failure.
   int Injected() const { return injected_; }
 

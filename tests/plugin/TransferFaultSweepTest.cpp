@@ -107,7 +107,7 @@ class SweepRun {
     settings.geometryMode = mode;
     EXPECT_EQ(plugIn->Initialize(nullptr, InitStorage(settings, u"C:\\out.json").Get()), S_OK);
     creoBefore = sim::Session::Get().Failures().CallCounts();
-    hostBefore = host.Faults().AllCalls();
+    hostBefore = host.Faults().CallCounts();
     resetsBefore = host.Data().resets;
     eventsBefore = host.Data().events.size();
   }
@@ -169,7 +169,7 @@ class TransferFaultSweep : public ::testing::Test {
     EXPECT_TRUE(baseline.shape.unlinked.empty());
     baseline.warnings = run.NewTexts(EventRecord::Type::Warning);
     baseline.creoCalls = SweepRun::Made(sim::Session::Get().Failures().CallCounts(), run.creoBefore);
-    baseline.hostCalls = SweepRun::Made(run.host.Faults().AllCalls(), run.hostBefore);
+    baseline.hostCalls = SweepRun::Made(run.host.Faults().CallCounts(), run.hostBefore);
     return baseline;
   }
 
