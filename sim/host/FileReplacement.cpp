@@ -1,12 +1,12 @@
 #include "sim/host/FileReplacement.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <string>
 
 namespace simhost {
 namespace {
@@ -21,17 +21,26 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Creates a file of a name no file has beside the target, for writing, with
+// the rights any newly created file gets (0666 less the umask); its name goes
+// to `temporary`. -1 when none can be made; errno tells why.
+int CreateBeside(const std::filesystem::path& target, std::string& temporary) {
+  static std::atomic<unsigned> serial{0};
+  const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid()) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = (target.parent_path() / (stem + std::to_string(serial++))).string();
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 }  // namespace
 
 bool ReplaceFile(const std::string& path, std::string_view bytes) {
-  const std::filesystem::path target(path);
-  std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
+  std::string temporary;
+  const int fd = CreateBeside(std::filesystem::path(path), temporary);
   if (fd < 0) return false;
-  // The file gets the rights a newly created file would have.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
   const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   const int saved = errno;
   if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {

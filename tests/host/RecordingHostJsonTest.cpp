@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -208,6 +209,22 @@ TEST_F(HostJsonTest, ResetStartsAnEmptyModelAndKeepsTheRecord) {
   EXPECT_TRUE(json["parts"].empty());
   EXPECT_EQ(json["events"].size(), 5u);
   EXPECT_NE(host_.FindPart(u"BLOCK"), nullptr);
+}
+
+// The saved file has the rights any new file gets under the process's umask,
+// and nothing is left beside it.
+TEST_F(HostJsonTest, ASavedFileHasTheRightsOfANewFile) {
+  const mode_t before = ::umask(027);
+  ASSERT_NO_FATAL_FAILURE(Build());
+  ::umask(before);
+  const std::filesystem::path target = drive_.OnDriveC("host.json");
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"host.json"});
 }
 
 // A save that can't write the whole file (here a file size limit, as a full
