@@ -15,6 +15,7 @@
 
 #include "bench/support/AssemblyHost.h"
 #include "bench/support/GeneratedAssembly.h"
+#include "bench/support/PerUnit.h"
 #include "sim/creo/Model.h"
 #include "sim/creo/Session.h"
 #include "sim/creo/StepSolid.h"
@@ -116,13 +117,11 @@ void BM_AssemblyRefresh(benchmark::State& state) {
   if (run.host.SavedComponentParts() != run.assembly.parts) state.SkipWithError("components are missing");
 
   state.SetLabel(bench::ShapeName(shape));
-  state.counters["components"] = run.assembly.Components();
   const double firstMean = firstSeconds / firsts;
   const double refreshMean = refreshSeconds / static_cast<double>(state.iterations());
   state.counters["first transfer ms"] = firstMean * 1e3;
   state.counters["refresh / first"] = refreshMean / firstMean;
-  const auto perIteration = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
-  state.counters["time per component"] = benchmark::Counter(run.assembly.Components(), perIteration);
+  bench::PerUnit(state, "component", run.assembly.Components());
 }
 
 // n about 10, 100 and 1,000; flat (0) and nested three deep (1).

@@ -14,6 +14,7 @@
 
 #include "bench/support/AssemblyHost.h"
 #include "bench/support/GeneratedAssembly.h"
+#include "bench/support/PerUnit.h"
 #include "sim/creo/Session.h"
 
 namespace {
@@ -67,14 +68,10 @@ void BM_AssemblyTransfer(benchmark::State& state) {
   const int expected = mode == 3 ? run.assembly.Components() : run.assembly.parts;
   if (run.host->SavedComponentParts() != expected) state.SkipWithError("components are missing in the output");
   state.SetLabel(bench::ShapeName(shape));
-  const double components = run.assembly.Components();
-  state.counters["components"] = components;
-  state.counters["parts"] = run.assembly.parts;
-  const auto perIteration = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
-  state.counters["time per component"] = benchmark::Counter(components, perIteration);
+  bench::PerUnit(state, "component", run.assembly.Components());
   // Parts carry the geometry: nested, the share of parts among the
   // components grows with n.
-  state.counters["time per part"] = benchmark::Counter(run.assembly.parts, perIteration);
+  bench::PerUnit(state, "part", run.assembly.parts);
 }
 
 // n about 10, 100 and 1,000; flat (0) and nested three deep (1); geometry

@@ -11,8 +11,6 @@
 #include "sim/creo/Model.h"
 #include "bench/support/PartTransfer.h"
 
-#include <BRepMesh_IncrementalMesh.hxx>
-#include <BRepTools.hxx>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -20,7 +18,8 @@
 
 #include "bench/support/BareWalk.h"
 #include "bench/support/HolePlate.h"
-#include "sim/creo/GeomMesh.h"
+#include "bench/support/MeshingAlone.h"
+#include "bench/support/PerUnit.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
 
@@ -43,9 +42,7 @@ void BM_BrepTransferOfAPlate(benchmark::State& state) {
     run.reset();
     state.ResumeTiming();
   }
-  state.counters["faces"] = static_cast<double>(faces);
-  state.counters["time per face"] =
-      benchmark::Counter(static_cast<double>(faces * state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  bench::PerUnit(state, "face", static_cast<double>(faces));
 }
 
 // 4 faces per hole and 6 of the plate: about 100, 1,000 and 10,000 faces, in
@@ -59,17 +56,10 @@ BENCHMARK(BM_BrepTransferOfAPlate)
 
 void BM_PlateMeshingAlone(benchmark::State& state) {
   const sim::GeomModelState& geometry = bench::HolePlateWith(static_cast<int>(state.range(0))).model->Geometry().State();
-  const sim::GeomMeshQuality quality = state.range(1) == 1 ? sim::GeomMeshQuality{5.0, 0.65} : sim::GeomMeshQuality{2.0, 0.55};
-  for (auto _ : state) {
-    BRepMesh_IncrementalMesh mesh(geometry.solid, quality.chordHeight, false, sim::AngularDeflection(quality.angleControl),
-                                  true);
-    benchmark::DoNotOptimize(mesh.IsDone());
-    BRepTools::Clean(geometry.solid);
-  }
+  const int mode = static_cast<int>(state.range(1));
+  for (auto _ : state) benchmark::DoNotOptimize(bench::MeshAlone(geometry.solid, mode));
   const std::int64_t faces = 4 * state.range(0) + 6;
-  state.counters["faces"] = static_cast<double>(faces);
-  state.counters["time per face"] =
-      benchmark::Counter(static_cast<double>(faces * state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  bench::PerUnit(state, "face", static_cast<double>(faces));
 }
 
 BENCHMARK(BM_PlateMeshingAlone)
@@ -83,9 +73,7 @@ void BM_PlateBareWalk(benchmark::State& state) {
   const sim::GeomModelState& geometry = bench::HolePlateWith(static_cast<int>(state.range(0))).model->Geometry().State();
   for (auto _ : state) benchmark::DoNotOptimize(bench::WalkOnce(geometry));
   const std::int64_t faces = 4 * state.range(0) + 6;
-  state.counters["faces"] = static_cast<double>(faces);
-  state.counters["time per face"] =
-      benchmark::Counter(static_cast<double>(faces * state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  bench::PerUnit(state, "face", static_cast<double>(faces));
 }
 
 BENCHMARK(BM_PlateBareWalk)->ArgName("holes")->Arg(24)->Arg(249)->Arg(2499)->MinTime(1)->Unit(benchmark::kMillisecond);

@@ -12,8 +12,6 @@
 #include "sim/creo/Model.h"
 #include "bench/support/PartTransfer.h"
 
-#include <BRepMesh_IncrementalMesh.hxx>
-#include <BRepTools.hxx>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -22,9 +20,10 @@
 
 #include "bench/support/BareWalk.h"
 #include "bench/support/BossPlate.h"
+#include "bench/support/MeshingAlone.h"
+#include "bench/support/PerUnit.h"
 #include "creo/Models.h"
 #include "platform/PathMapping.h"
-#include "sim/creo/GeomMesh.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/Session.h"
@@ -67,16 +66,10 @@ OpenedPart& Part() {
   return part;
 }
 
-void PerFace(benchmark::State& state, int faces) {
-  state.counters["faces"] = faces;
-  state.counters["time per face"] = benchmark::Counter(static_cast<double>(faces) * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 void BM_BareWalk(benchmark::State& state) {
   const sim::GeomModelState& geometry = Part().Geometry();
   for (auto _ : state) benchmark::DoNotOptimize(bench::WalkOnce(geometry));
-  PerFace(state, Part().Faces());
+  bench::PerUnit(state, "face", Part().Faces());
 }
 
 void BM_Transfer(benchmark::State& state) {
@@ -92,7 +85,7 @@ void BM_Transfer(benchmark::State& state) {
     part.host->EndTransfer();
     state.ResumeTiming();
   }
-  PerFace(state, part.Faces());
+  bench::PerUnit(state, "face", part.Faces());
 }
 
 // OpenCASCADE's mesher on the part's shape at the chord height and angle
@@ -100,15 +93,9 @@ void BM_Transfer(benchmark::State& state) {
 // side by side as the session meshes them.
 void BM_MeshingAlone(benchmark::State& state) {
   const sim::GeomModelState& geometry = Part().Geometry();
-  const bool perSurface = state.range(0) == 1;
-  const sim::GeomMeshQuality quality = perSurface ? sim::GeomMeshQuality{5.0, 0.65} : sim::GeomMeshQuality{2.0, 0.55};
-  for (auto _ : state) {
-    BRepMesh_IncrementalMesh mesh(geometry.solid, quality.chordHeight, false, sim::AngularDeflection(quality.angleControl),
-                                  true);
-    benchmark::DoNotOptimize(mesh.IsDone());
-    BRepTools::Clean(geometry.solid);
-  }
-  PerFace(state, Part().Faces());
+  const int mode = static_cast<int>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(bench::MeshAlone(geometry.solid, mode));
+  bench::PerUnit(state, "face", Part().Faces());
 }
 
 class Silent : public session::SessionObserver {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/support/PerUnit.h"
 #include "model/CPENSHelper2.h"
 #include "model/StoredNamedSelections.h"
 #include "model/StoredSelectionFormat.h"
@@ -37,12 +38,6 @@ ProParamvalue Text(const std::u16string& text) {
   return value;
 }
 
-void PerItem(benchmark::State& state, int items) {
-  state.counters["items"] = items;
-  state.counters["time per item"] =
-      benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 // The command on a part whose parameters hold n items of n / 4 selections.
 void BM_ManagerListsStoredSelections(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -59,7 +54,7 @@ void BM_ManagerListsStoredSelections(benchmark::State& state) {
     benchmark::DoNotOptimize(link->StoredSelections().size());
   }
   if (link->StoredSelections().size() != static_cast<std::size_t>(n)) state.SkipWithError("not every item listed");
-  PerItem(state, n);
+  bench::PerUnit(state, "item", n);
   ReleaseNamedSelectionHelper();
 }
 BENCHMARK(BM_ManagerListsStoredSelections)->ArgName("n")->Arg(64)->Arg(512)->Arg(4096);
@@ -86,7 +81,7 @@ void BM_TransferReadsStoredSelections(benchmark::State& state) {
     ProParameterVisit(&owner, nullptr, NamedSelectionParameterVisitAction, plugIn.Get());
   }
   if (plugIn->GetNamedSelections()->size() != static_cast<std::size_t>(n)) state.SkipWithError("not every item read");
-  PerItem(state, n);
+  bench::PerUnit(state, "item", n);
 }
 BENCHMARK(BM_TransferReadsStoredSelections)->ArgName("n")->Arg(64)->Arg(512)->Arg(4096);
 
