@@ -44,18 +44,7 @@ AssemblyHost::AssemblyHost(int geometryMode)
         return settings;
       }()) {}
 
-void AssemblyHost::ForgetEarlierTransfers() {
-  simhost::Recording& data = host.Data();
-  data.parts.clear();
-  data.entities.clear();
-  data.builders.clear();
-  data.items.clear();
-  data.parameters.clear();
-  data.properties.clear();
-  data.events.clear();
-  data.saves.clear();
-  data.messageKeys.clear();
-}
+void AssemblyHost::ForgetEarlierTransfers() { host.Data().ForgetTransfers(); }
 
 int AssemblyHost::SavedComponentParts() const {
   return CountSavedParts(host.Data(), [](const simhost::PartRecord& part) {

@@ -90,6 +90,21 @@ void Recording::ReleaseBefore(const TransferStart& start) {
     if (save.model < start.model) std::string().swap(save.json);
 }
 
+void Recording::ForgetTransfers() {
+  parts.clear();
+  entities.clear();
+  builders.clear();
+  items.clear();
+  parameters.clear();
+  properties.clear();
+  events.clear();
+  saves.clear();
+  messageKeys.clear();
+  releasedEntities_ = 0;
+  current_ = {};
+  held_.clear();
+}
+
 int Recording::AddItem(ItemRecord record) {
   record.id = static_cast<int>(items.size()) + 1;
   items.push_back(std::move(record));

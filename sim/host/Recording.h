@@ -89,6 +89,12 @@ class Recording {
   int AddParameter();
   int AddProperty(PropertyRecord record);
 
+  // Forgets everything transfers recorded (parts, geometry, items,
+  // parameters, properties, events, saves, message keys) and what the host
+  // held of them, as a recording host no transfer has reached yet; the
+  // plug-ins, connections, settings and the host model's generation stay.
+  void ForgetTransfers();
+
  private:
   // Where a transfer began: its host model, its first entity and builder.
   struct TransferStart {

@@ -104,4 +104,33 @@ TEST(RecordingRelease, HeldGeometryKeepsItsReferences) {
   EXPECT_EQ(b.references[0].key, "B4");
 }
 
+// Forgetting the transfers leaves the host as no transfer had reached it:
+// the next transfer's records are numbered as the first one's were, and
+// they are all the host holds.
+TEST(RecordingRelease, ForgottenTransfersLeaveOnlyTheNextOne) {
+  hosttest::DriveFolder drive;
+  simhost::Recorder host;
+  auto model = Create<HostModel>(CLSID_HostModel);
+  const std::vector<int> first = Transfer(model.Get(), 1, {u"A", u"B"});
+  const std::size_t firstParts = host.Data().parts.size();
+  // A held through transfers that released B's earlier geometry.
+  for (int number = 2; number <= 4; ++number) Transfer(model.Get(), number, {u"B"}, {u"A"});
+
+  host.Data().ForgetTransfers();
+  const std::vector<int> again = Transfer(model.Get(), 5, {u"A", u"B"});
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(host.Key(again[0]), "A5");
+  EXPECT_EQ(host.Key(again[1]), "B5");
+  EXPECT_EQ(host.Data().entities.size(), 6u);
+  EXPECT_EQ(host.Data().parts.size(), firstParts);
+  ASSERT_EQ(host.Data().saves.size(), 1u);
+  const simhost::HostInput input = simhost::InputFrom(host.Data(), host.Data().saves.back().model);
+  ASSERT_EQ(input.parts.size(), 2u);
+  for (int p = 0; p < 2; ++p) {
+    const simhost::PartStream& part = input.parts.at(p).second;
+    ASSERT_EQ(part.references.size(), 1u);
+    EXPECT_EQ(part.references[0].number, again[p]);
+  }
+}
+
 }  // namespace
