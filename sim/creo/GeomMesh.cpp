@@ -1,7 +1,6 @@
 #include "sim/creo/GeomMesh.h"
 
 #include <BRepAdaptor_Surface.hxx>
-#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -15,6 +14,7 @@
 #include <cmath>
 
 #include "sim/creo/GeomError.h"
+#include "sim/creo/GeomTopologyCopy.h"
 
 namespace sim {
 namespace {
@@ -74,15 +74,12 @@ std::vector<GeomMesh> MeshSurfaces(const std::vector<std::vector<TopoDS_Face>>& 
     for (const auto& face : faces) builder.Add(all, face);
   // The faces' topology is copied, so that the model's own shapes never hold
   // facets; their surfaces and curves are shared, not copied.
-  BRepBuilderAPI_Copy copy(all, false, false);
+  const GeomTopologyCopy copy(all);
   // The mesher meshes the faces side by side.
   BRepMesh_IncrementalMesh mesher(copy.Shape(), quality.chordHeight, false, AngularDeflection(quality.angleControl), true);
   std::vector<GeomMesh> meshes(surfaces.size());
   for (size_t s = 0; s < surfaces.size(); ++s)
-    for (const auto& face : surfaces[s]) {
-      const TopoDS_Face copied = TopoDS::Face(copy.ModifiedShape(face));
-      AppendFace(TopoDS::Face(copied.Oriented(face.Orientation())), meshes[s]);
-    }
+    for (const auto& face : surfaces[s]) AppendFace(TopoDS::Face(copy.Copied(face)), meshes[s]);
   return meshes;
 }
 

@@ -12,7 +12,9 @@
 #include <GeomLProp_SLProps.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopoDS.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
 
 #include <cstring>
 
@@ -145,10 +147,13 @@ TEST_F(GeomTest, ASurfaceTessellatesTheSameEveryTimeInOneGroupPerOuterContour) {
   EXPECT_EQ(ProSurfacetessellationinputFree(input), PRO_TK_NO_ERROR);
 }
 
-// The mesher works on the faces side by side; its facets are those it makes
-// face after face, to the last bit.
+// The mesher works on the faces side by side, on a copy of their topology;
+// its facets are those it makes face after face on the library's own copy,
+// to the last bit (split closed faces, seams and voids included), and the
+// model's own faces and edges are left without facets.
 TEST_F(GeomTest, SurfacesMeshedSideBySideGetTheFacetsOfAMeshingFaceAfterFace) {
-  for (Model* model : {&BuildBracket(), &BuildPlateWithHoles(u"plate", 6)}) {
+  for (Model* model : {&BuildBracket(), &BuildPlateWithHoles(u"plate", 6),
+                       &OpenStepPart(DataFile("brep-surface-kinds.step")), &OpenStepPart(DataFile("brep-hollow.step"))}) {
     std::vector<std::vector<TopoDS_Face>> surfaces;
     TopoDS_Compound all;
     BRep_Builder builder;
@@ -170,7 +175,7 @@ TEST_F(GeomTest, SurfacesMeshedSideBySideGetTheFacetsOfAMeshingFaceAfterFace) {
         TopLoc_Location location;
         const Handle(Poly_Triangulation) mesh =
             BRep_Tool::Triangulation(TopoDS::Face(copy.ModifiedShape(face)), location);
-        ASSERT_FALSE(mesh.IsNull());
+        if (mesh.IsNull()) continue;  // a face the mesher leaves bare leaves no facets in ours either
         const bool reversed = face.Orientation() == TopAbs_REVERSED;
         const int offset = static_cast<int>(vertex);
         for (int i = 1; i <= mesh->NbNodes(); ++i, ++vertex) {
@@ -191,6 +196,16 @@ TEST_F(GeomTest, SurfacesMeshedSideBySideGetTheFacetsOfAMeshingFaceAfterFace) {
       facets += facet;
     }
     EXPECT_GT(facets, 100u);
+    for (TopExp_Explorer face(all, TopAbs_FACE); face.More(); face.Next()) {
+      TopLoc_Location location;
+      EXPECT_TRUE(BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location).IsNull());
+      for (TopExp_Explorer edge(face.Current(), TopAbs_EDGE); edge.More(); edge.Next()) {
+        Handle(Poly_PolygonOnTriangulation) polygon;
+        Handle(Poly_Triangulation) triangulation;
+        BRep_Tool::PolygonOnTriangulation(TopoDS::Edge(edge.Current()), polygon, triangulation, location, 1);
+        EXPECT_TRUE(polygon.IsNull());
+      }
+    }
   }
 }
 
