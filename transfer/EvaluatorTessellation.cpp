@@ -110,6 +110,15 @@ void CEvaluator::SetCachedMesh(const TessMesh& mesh) {
 
 void CEvaluator::SetMeshPieces(const TessMesh* pieces, int count) {
   mesh_ = TessMesh{};
+  // Room for all pieces first: joining them one by one then copies each once.
+  std::size_t vertices = 0, triangles = 0;
+  for (int i = 0; pieces && i < count; ++i) {
+    vertices += pieces[i].vertices.size();
+    triangles += pieces[i].triangles.size();
+  }
+  mesh_.vertices.reserve(vertices);
+  mesh_.normals.reserve(vertices);
+  mesh_.triangles.reserve(triangles);
   for (int i = 0; pieces && i < count; ++i) mesh_.Append(pieces[i]);
   meshKept_ = true;
 }

@@ -38,7 +38,6 @@ void TessMesh::Append(const TessMesh& other) {
   const int offset = VertexCount();
   vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
   normals.insert(normals.end(), other.normals.begin(), other.normals.end());
-  triangles.reserve(triangles.size() + other.triangles.size());
   for (const Triangle& t : other.triangles) triangles.push_back({t[0] + offset, t[1] + offset, t[2] + offset});
   surface = nullptr;
 }
