@@ -7,7 +7,10 @@
 //   at the same deflection;
 // - a whole session of the session tool (read, model build, transfer, mass
 //   properties, output) against OpenCASCADE's XDE reader reading the file;
-//   their CPU time is the process's, all threads together.
+//   their CPU time is the process's, all threads together;
+// - the part's outline, as each component's fingerprint asks for it, where
+//   the part lies (made once from its surfaces' boxes) and turned (bounded
+//   anew, face by face).
 // First: their Handle() members are also the name of an OpenCASCADE macro.
 #include "sim/creo/Model.h"
 #include "bench/support/PartTransfer.h"
@@ -22,6 +25,7 @@
 #include "bench/support/BossPlate.h"
 #include "bench/support/MeshingAlone.h"
 #include "bench/support/PerUnit.h"
+#include "creo/Geometry.h"
 #include "creo/Models.h"
 #include "platform/PathMapping.h"
 #include "sim/creo/GeomModel.h"
@@ -98,6 +102,19 @@ void BM_MeshingAlone(benchmark::State& state) {
   bench::PerUnit(state, "face", Part().Faces());
 }
 
+void BM_Outline(benchmark::State& state) {
+  const ProSolid solid = static_cast<ProMdl>(Part().model);
+  const bool turned = state.range(0) != 0;
+  const ProMatrix turn = {{0.6, 0.8, 0, 0}, {-0.8, 0.6, 0, 0}, {0, 0, 1, 0}, {10, 20, 30, 1}};
+  for (auto _ : state) {
+    ProOutline outline;
+    const ProError status = turned ? ProSolidOutlineCompute(solid, turn, nullptr, 0, outline)
+                                   : ProSolidOutlineGet(solid, outline);
+    if (status != PRO_TK_NO_ERROR) state.SkipWithError("no outline");
+    benchmark::DoNotOptimize(outline);
+  }
+}
+
 class Silent : public session::SessionObserver {
  public:
   void OnProgress(unsigned int, unsigned int, const std::u16string&) override {}
@@ -127,6 +144,7 @@ BENCHMARK(BM_BareWalk)->MinTime(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Transfer)->ArgName("mode")->Arg(0)->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeshingAlone)->ArgName("mode")->Arg(1)->Arg(2)->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Transfer)->ArgName("mode")->Arg(1)->Arg(2)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Outline)->ArgName("turned")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWithOpenCascade)->Iterations(3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeSession)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 

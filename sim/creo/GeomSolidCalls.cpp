@@ -79,24 +79,31 @@ std::string GeometryVersion(const Model& model, const std::vector<Placed>& place
 }
 
 // The outline of the placed geometry, moved by the frame; datum points only
-// when asked.
+// when asked. Geometry left where it is has its outline already, made from
+// its surfaces' boxes. Moved geometry is bounded anew, since a moved face's
+// optimal box is not the moved box: its faces side by side first, then the
+// box widens in order.
 Bnd_Box OutlineOf(const std::vector<Placed>& placed, const gp_Trsf& frame, bool withPoints) {
-  // The shapes' boxes are the costly part: their faces are bounded side by
-  // side first, then the box widens in order.
   std::vector<TopoDS_Shape> shapes;
   std::vector<size_t> ends;  // per placed geometry, one past its last shape
+  std::vector<bool> inPlace;
   for (const Placed& p : placed) {
-    const TopLoc_Location location(frame.Multiplied(p.placement));
-    const GeomModelState& g = *p.geometry;
-    if (!g.solid.IsNull()) shapes.push_back(g.solid.Moved(location));
-    for (const TopoDS_Shape& quilt : g.quiltShapes) shapes.push_back(quilt.Moved(location));
-    for (const ProCurveObject* curve : g.curves) shapes.push_back(curve->edge.Moved(location));
+    const gp_Trsf move = frame.Multiplied(p.placement);
+    inPlace.push_back(move.Form() == gp_Identity);
+    if (!inPlace.back()) {
+      const TopLoc_Location location(move);
+      const GeomModelState& g = *p.geometry;
+      if (!g.solid.IsNull()) shapes.push_back(g.solid.Moved(location));
+      for (const TopoDS_Shape& quilt : g.quiltShapes) shapes.push_back(quilt.Moved(location));
+      for (const ProCurveObject* curve : g.curves) shapes.push_back(curve->edge.Moved(location));
+    }
     ends.push_back(shapes.size());
   }
   const GeomOptimalBoxes boxes(shapes);
   Bnd_Box box;
   size_t k = 0;
   for (size_t i = 0; i < placed.size(); ++i) {
+    if (inPlace[i]) box.Add(placed[i].geometry->Outline());
     for (; k < ends[i]; ++k) boxes.AddTo(k, box);
     if (!withPoints) continue;
     const gp_Trsf move = frame.Multiplied(placed[i].placement);

@@ -1,6 +1,7 @@
 // Optimal boxes bounded piece by piece on several threads are BRepBndLib's
 // own to the last bit: for solids with tori, quilts, datum curves, placed
-// shapes and a compound with free edges and vertices.
+// shapes and a compound with free edges and vertices; and so are the
+// outlines of parts and assemblies, whether their geometry is moved or not.
 #include "GeomTestSupport.h"
 
 #include <BRepBndLib.hxx>
@@ -19,6 +20,8 @@
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/GeomOptimalBoxes.h"
 #include "sim/creo/GeomPresentation.h"
+#include "sim/creo/ModelBuilder.h"
+#include "sim/creo/Placement.h"
 #include "sim/creo/SampleBracket.h"
 
 namespace sim {
@@ -74,6 +77,48 @@ TEST_F(GeomTest, BoxesBoundedPieceByPieceAreBRepBndLibsToTheLastBit) {
       ExpectSameBits(ours, library);
     }
   }
+}
+
+// The library's box of a part's solid, quilts and datum curves, moved, and
+// of its datum points.
+void AddLibraryOutline(const GeomModelState& part, const gp_Trsf& move, Bnd_Box& box) {
+  const TopLoc_Location location(move);
+  const auto add = [&](const TopoDS_Shape& shape) {
+    BRepBndLib::AddOptimal(move.Form() == gp_Identity ? shape : shape.Moved(location), box, false, false);
+  };
+  add(part.solid);
+  for (const TopoDS_Shape& quilt : part.quiltShapes) add(quilt);
+  for (const ProCurveObject* curve : part.curves) add(curve->edge);
+  for (const ProPointObject* point : part.points) box.Add(point->point.Transformed(move));
+}
+
+TEST_F(GeomTest, OutlinesOfPartsAndAssembliesAreTheLibrarysBoxesToTheLastBit) {
+  Model& bracket = BuildBracket();
+  const GeomModelState& part = bracket.Geometry().State();
+  ASSERT_FALSE(part.quiltShapes.empty());
+  ASSERT_FALSE(part.curves.empty());
+  ASSERT_FALSE(part.points.empty());
+  const Placement turned = Placement::RotationZ(0.7, 15, -4, 9);
+  Model& assembly = ModelBuilder::Assembly(u"pair")
+                        .Component(bracket.Name(), PRO_MDL_PART)
+                        .Component(bracket.Name(), PRO_MDL_PART, turned)
+                        .Build();
+  gp_Trsf turn;
+  turn.SetValues(turned(0, 0), turned(1, 0), turned(2, 0), turned(3, 0), turned(0, 1), turned(1, 1), turned(2, 1),
+                 turned(3, 1), turned(0, 2), turned(1, 2), turned(2, 2), turned(3, 2));
+
+  const auto outlineOf = [](Model& model) {
+    ProOutline outline;
+    EXPECT_EQ(ProSolidOutlineGet(MdlOf(model), outline), PRO_TK_NO_ERROR);
+    Bnd_Box box;
+    box.Update(outline[0][0], outline[0][1], outline[0][2], outline[1][0], outline[1][1], outline[1][2]);
+    return box;
+  };
+  Bnd_Box library;
+  AddLibraryOutline(part, gp_Trsf(), library);
+  ExpectSameBits(outlineOf(bracket), library);
+  AddLibraryOutline(part, turn, library);
+  ExpectSameBits(outlineOf(assembly), library);
 }
 
 }  // namespace
