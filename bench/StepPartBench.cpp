@@ -65,9 +65,16 @@ struct OpenedPart {
   std::unique_ptr<bench::PartHost> host;
 };
 
-OpenedPart& Part() {
-  static OpenedPart part;
+std::unique_ptr<OpenedPart>& OpenedPartSlot() {
+  static std::unique_ptr<OpenedPart> part;
   return part;
+}
+
+// Opened on first use, and again after a whole session closed it.
+OpenedPart& Part() {
+  std::unique_ptr<OpenedPart>& part = OpenedPartSlot();
+  if (!part) part = std::make_unique<OpenedPart>();
+  return *part;
 }
 
 void BM_BareWalk(benchmark::State& state) {
@@ -127,6 +134,9 @@ void BM_WholeSession(benchmark::State& state) {
   options.model = BossPlateFile();
   options.output = (std::filesystem::temp_directory_path() / "qx-bench-boss-plate.json").string();
   options.settings.geometryMode = static_cast<int>(state.range(0));
+  // The session tool starts a session of its own: the part opened for the
+  // other benchmarks goes first, with its host.
+  OpenedPartSlot().reset();
   Silent silent;
   for (auto _ : state) {
     const session::SessionResult result = session::RunSession(options, silent);
