@@ -7,18 +7,17 @@
 #include "transfer/BodyKindMask.h"
 #include "transfer/BrepVisitActions.h"
 #include "transfer/BuilderCodes.h"
+#include "transfer/FacetQuality.h"
 #include "transfer/HostEntityKind.h"
 #include "transfer/PartDataCollector.h"
 #include "transfer/SendRecord.h"
 
 namespace {
 
-// How fine the part's facets are: chord height (model units) and angle
-// control, per mode.
-constexpr double kSurfaceChordHeight = 5.0;
-constexpr double kSurfaceAngleControl = 0.65;
-constexpr double kPartChordHeight = 2.0;
-constexpr double kPartAngleControl = 0.55;
+using facet_quality::kPartAngleControl;
+using facet_quality::kPartChordHeight;
+using facet_quality::kSurfaceAngleControl;
+using facet_quality::kSurfaceChordHeight;
 // Running numbers of the facet modes, by class: vertex, curve, face, body.
 constexpr std::int32_t kFirstNumbers[4] = {1, 0x40000001, static_cast<std::int32_t>(0x80000001u),
                                            static_cast<std::int32_t>(0xC0000001u)};

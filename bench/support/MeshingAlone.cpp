@@ -4,12 +4,14 @@
 #include <BRepTools.hxx>
 
 #include "sim/creo/GeomMesh.h"
+#include "transfer/FacetQuality.h"
 
 namespace bench {
 
 bool MeshAlone(const TopoDS_Shape& shape, int geometryMode) {
-  const sim::GeomMeshQuality quality =
-      geometryMode == 1 ? sim::GeomMeshQuality{5.0, 0.65} : sim::GeomMeshQuality{2.0, 0.55};
+  using namespace facet_quality;
+  const sim::GeomMeshQuality quality = geometryMode == 1 ? sim::GeomMeshQuality{kSurfaceChordHeight, kSurfaceAngleControl}
+                                                         : sim::GeomMeshQuality{kPartChordHeight, kPartAngleControl};
   BRepMesh_IncrementalMesh mesh(shape, quality.chordHeight, false, sim::AngularDeflection(quality.angleControl), true);
   const bool done = mesh.IsDone();
   BRepTools::Clean(shape);

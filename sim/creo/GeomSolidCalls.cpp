@@ -84,13 +84,12 @@ std::string GeometryVersion(const Model& model, const std::vector<Placed>& place
 // optimal box is not the moved box: its faces side by side first, then the
 // box widens in order.
 Bnd_Box OutlineOf(const std::vector<Placed>& placed, const gp_Trsf& frame, bool withPoints) {
+  std::vector<gp_Trsf> moves;
   std::vector<TopoDS_Shape> shapes;
   std::vector<size_t> ends;  // per placed geometry, one past its last shape
-  std::vector<bool> inPlace;
   for (const Placed& p : placed) {
-    const gp_Trsf move = frame.Multiplied(p.placement);
-    inPlace.push_back(move.Form() == gp_Identity);
-    if (!inPlace.back()) {
+    const gp_Trsf& move = moves.emplace_back(frame.Multiplied(p.placement));
+    if (move.Form() != gp_Identity) {
       const TopLoc_Location location(move);
       const GeomModelState& g = *p.geometry;
       if (!g.solid.IsNull()) shapes.push_back(g.solid.Moved(location));
@@ -103,11 +102,10 @@ Bnd_Box OutlineOf(const std::vector<Placed>& placed, const gp_Trsf& frame, bool 
   Bnd_Box box;
   size_t k = 0;
   for (size_t i = 0; i < placed.size(); ++i) {
-    if (inPlace[i]) box.Add(placed[i].geometry->Outline());
+    if (moves[i].Form() == gp_Identity) box.Add(placed[i].geometry->Outline());
     for (; k < ends[i]; ++k) boxes.AddTo(k, box);
     if (!withPoints) continue;
-    const gp_Trsf move = frame.Multiplied(placed[i].placement);
-    for (const ProPointObject* point : placed[i].geometry->points) box.Add(point->point.Transformed(move));
+    for (const ProPointObject* point : placed[i].geometry->points) box.Add(point->point.Transformed(moves[i]));
   }
   return box;
 }

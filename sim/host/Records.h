@@ -113,8 +113,8 @@ struct EntityRecord {
   std::vector<double> reals;
   ComPtr<IABrEvaluator> evaluator;  // kept as the host keeps it
   std::optional<std::vector<std::uint8_t>> reference;  // bytes of SetReference
-  // Read on save only, and for few entities: held apart so that every
-  // record of a large part stays small.
+  // Read on save only, and only when the facets or the evaluators' answers
+  // are asked for: held apart so that every record stays small without them.
   std::shared_ptr<const ProbeRecord> probe;    // the evaluator's answers, once probed
   std::shared_ptr<const FacetsRecord> facets;  // a faceted face's geometry, read on save
   // Child (AddChild) and Link (FinishEntity)

@@ -172,6 +172,7 @@ TEST_F(ComServerFrameTest, NamesResolveByTheCacheThenByTheTypeInformation) {
   }
   holder.Cleanup();
   platform::UnregisterTypeLibrary(file);
+  platform::OverrideModuleFileName(u"");
 }
 
 TEST_F(ComServerFrameTest, LateBoundCallsReachTheObject) {
