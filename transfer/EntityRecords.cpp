@@ -59,7 +59,7 @@ HRESULT PartDataCollector::CreateSheetBody(std::int32_t quiltId, HostGeometryBui
 }
 
 void PartDataCollector::EnterEntity(HostEntity* entity, std::int32_t itemId, std::int32_t itemType, EntityKey key,
-                                    std::unordered_map<std::int32_t, ComPtr<HostEntity>>& byItem) {
+                                    HostEntityMap& byItem) {
   const std::int32_t hostId = HostIdOf(entity);
   if (itemNameSelections == 1 || layerSelections == 1) {
     AssignNamedSelections(static_cast<std::uint32_t>(hostId), itemId, itemType);

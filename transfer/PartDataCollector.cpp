@@ -150,12 +150,15 @@ HRESULT PartDataCollector::NameHostPart(HostPart* part, HostAssemblyPart* target
 
 void PartDataCollector::Reset() {
   lostEntity = S_OK;
-  hostFaces.clear();
-  hostEdges.clear();
   facePieces.clear();
-  vertexMap.clear();
-  referenceNumbers.clear();
-  referenceMap.clear();
+  // The look-up maps give back their buckets as well as their nodes, so that
+  // their memory can go back as a whole.
+  hostFaces = HostEntityMap(&lookupMemory);
+  hostEdges = HostEntityMap(&lookupMemory);
+  vertexMap = decltype(vertexMap)(&lookupMemory);
+  referenceNumbers = decltype(referenceNumbers)(&lookupMemory);
+  referenceMap = decltype(referenceMap)(&lookupMemory);
+  lookupMemory.Release();
 }
 
 bool PartDataCollector::IsModelExcluded() const {

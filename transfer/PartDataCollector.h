@@ -23,6 +23,7 @@
 #include "host/HostProperty.h"
 #include "platform/BstrHolder.h"
 #include "platform/ComPtr.h"
+#include "transfer/LookupMemory.h"
 #include "transfer/Point3.h"
 #include "transfer/TessMesh.h"
 #include "transfer/VertexEnds.h"
@@ -50,6 +51,8 @@ class PartDataCollector {
     std::vector<ProContour> inner;
     std::u16string key;
   };
+  // Host entities by the item id they were made from.
+  using HostEntityMap = std::pmr::unordered_map<std::int32_t, ComPtr<HostEntity>>;
 
   PartDataCollector() = default;
   ~PartDataCollector();
@@ -309,10 +312,12 @@ class PartDataCollector {
   // The upper-cased name of the entry being applied (narrow text).
   std::string updateName;
   double updateValue = 0;
+  // Memory of the look-up maps below that Reset empties.
+  LookupMemory lookupMemory;
   // Host id -> item id of every entity sent; looked up, never walked.
-  std::unordered_map<std::int32_t, std::int32_t> referenceNumbers;
+  std::pmr::unordered_map<std::int32_t, std::int32_t> referenceNumbers{&lookupMemory};
   std::map<std::int32_t, std::int32_t> curveNumbers;
-  std::map<std::u16string, std::int32_t> referenceMap;
+  std::pmr::map<std::u16string, std::int32_t> referenceMap{&lookupMemory};
   // The bytes of the reference being sent, kept for the next one's room.
   std::vector<BYTE> referenceBytes;
   std::map<std::int32_t, std::int32_t> selectionPassEdges;
@@ -333,8 +338,8 @@ class PartDataCollector {
   ComPtr<HostEntity> loopItem;
   ComPtr<HostEntity> edgeEntity;
   ComPtr<HostEntity> vertexEntity;
-  std::unordered_map<std::int32_t, ComPtr<HostEntity>> hostFaces;
-  std::unordered_map<std::int32_t, ComPtr<HostEntity>> hostEdges;
+  HostEntityMap hostFaces{&lookupMemory};
+  HostEntityMap hostEdges{&lookupMemory};
   // Pending named selections of the part by host entity id, ascending as
   // unsigned numbers; the names of one id in the order they came.
   std::multimap<std::uint32_t, BstrHolder> namedSelections;
@@ -361,7 +366,7 @@ class PartDataCollector {
   double curveCount = 0;
   CQXPlugInObject* plugIn = nullptr;
   std::int32_t vertexKeyBase = kVertexKeyBase;
-  std::unordered_map<EdgeEnd, ComPtr<HostEntity>> vertexMap;
+  std::pmr::unordered_map<EdgeEnd, ComPtr<HostEntity>> vertexMap{&lookupMemory};
   std::map<Point3, ComPtr<HostEntity>> curveVertexMap;
   std::vector<EdgeEnd> pendingVertexKeys;
   std::uint32_t stampDate = kCurrentStampDate;
@@ -397,7 +402,7 @@ class PartDataCollector {
                      std::string_view fallback, HostEntity** body);
   // Faces, edges and curves: the maps and named selections of a new entity.
   void EnterEntity(HostEntity* entity, std::int32_t itemId, std::int32_t itemType, EntityKey key,
-                   std::unordered_map<std::int32_t, ComPtr<HostEntity>>& byItem);
+                   HostEntityMap& byItem);
 
   // Steps of the body walk.
   void Report(unsigned int phase) const;

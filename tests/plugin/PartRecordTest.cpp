@@ -64,7 +64,7 @@ class PartRecordTest : public PlugInTest {
     record.hr = collector.ReadPartRecord(stream.Get(), &fingerprint, record.transform.data());
     record.fingerprint = platform::BstrView(fingerprint);
     SysFreeString(fingerprint);
-    record.references = collector.referenceMap;
+    record.references = References(collector.referenceMap.begin(), collector.referenceMap.end());
     return record;
   }
   sim::Model* part_ = nullptr;

@@ -58,7 +58,7 @@ std::map<std::u16string, std::int32_t> Read(const Bytes& start, const Bytes& blo
   stream->Seek(platform::MakeLargeInteger(static_cast<LONGLONG>(start.size())), STREAM_SEEK_SET, nullptr);
   PartDataCollector collector;
   collector.ReadReferenceData(stream.Get());
-  return collector.referenceMap;
+  return {collector.referenceMap.begin(), collector.referenceMap.end()};
 }
 
 TEST(ReferenceData, EntriesInEitherByteOrder) {
