@@ -317,7 +317,9 @@ class PartDataCollector {
   // Host id -> item id of every entity sent; looked up, never walked.
   std::pmr::unordered_map<std::int32_t, std::int32_t> referenceNumbers{&lookupMemory};
   std::map<std::int32_t, std::int32_t> curveNumbers;
-  std::pmr::map<std::u16string, std::int32_t> referenceMap{&lookupMemory};
+  // Reference key -> host id, or the number a previous transfer stored for
+  // it; looked up, never walked.
+  std::pmr::unordered_map<std::u16string, std::int32_t> referenceMap{&lookupMemory};
   // The bytes of the reference being sent, kept for the next one's room.
   std::vector<BYTE> referenceBytes;
   std::map<std::int32_t, std::int32_t> selectionPassEdges;
