@@ -1,31 +1,14 @@
 // A component's path from its entry, and its transform into the root.
 #include <algorithm>
-#include <charconv>
-#include <climits>
 #include <vector>
 
 #include "model/ComponentQueue.h"
 #include "model/HostTransform.h"
 #include "platform/TextConversion.h"
 #include "plugin/CQXPlugInObject.h"
+#include "plugin/ForwardingHelpers.h"
 
 namespace {
-
-// A decimal integer at the start of the text, read as the C runtime's atoi
-// reads one (leading blanks, a sign, digits; 0 when there are none), held
-// within the range of int.
-int LeadingInteger(std::string_view text) {
-  std::size_t at = text.find_first_not_of(" \t\n\v\f\r");
-  if (at == std::string_view::npos) return 0;
-  const bool negative = text[at] == '-';
-  if (text[at] == '+') ++at;
-  if (at < text.size() && text[at] == '-' && !negative) return 0;
-  long long value = 0;
-  const auto [stop, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-  if (error == std::errc::result_out_of_range) return negative ? INT_MIN : INT_MAX;
-  if (error != std::errc() || stop == text.data() + at) return 0;
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
 
 // The pieces of text between the separators, empty ones left out.
 std::vector<std::string_view> Pieces(std::string_view text, char separator) {
@@ -42,16 +25,17 @@ std::vector<std::string_view> Pieces(std::string_view text, char separator) {
 
 // The component ids of an entry: every piece after the first "[" up to the
 // next ","; with no "," the one piece up to the "]". The "]" that closes the
-// last piece is no part of its number.
+// last piece is no part of its number; a piece without a number, or with one
+// outside int, gives 0.
 std::vector<int> EntryIds(std::string_view entry) {
   std::vector<int> ids;
   const std::size_t open = entry.find('[');
   if (open == std::string_view::npos) return ids;
   const std::string_view path = entry.substr(open + 1);
   if (entry.find(',') != std::string_view::npos) {
-    for (std::string_view piece : Pieces(path, ',')) ids.push_back(LeadingInteger(piece));
+    for (std::string_view piece : Pieces(path, ',')) ids.push_back(LeadingInt(piece).value_or(0));
   } else if (const std::vector<std::string_view> pieces = Pieces(path, ']'); !pieces.empty()) {
-    ids.push_back(LeadingInteger(pieces.front()));
+    ids.push_back(LeadingInt(pieces.front()).value_or(0));
   }
   return ids;
 }

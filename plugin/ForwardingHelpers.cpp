@@ -1,7 +1,6 @@
 #include "plugin/ForwardingHelpers.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -34,7 +33,17 @@ DWORD GetEnvironmentVariableWrap(LPCWSTR name, LPWSTR buffer, DWORD size) {
 
 void SleepWrap(DWORD milliseconds) { Sleep(milliseconds); }
 
-int AtoiWrap(const char* text) { return text ? std::atoi(text) : 0; }
+std::optional<int> LeadingInt(std::string_view text) {
+  std::size_t at = text.find_first_not_of(" \t\n\v\f\r");
+  if (at == std::string_view::npos) return std::nullopt;
+  // from_chars takes a "-" of its own, but no "+".
+  if (text[at] == '+' && ++at < text.size() && text[at] == '-') return std::nullopt;
+  int value = 0;
+  if (std::from_chars(text.data() + at, text.data() + text.size(), value).ec != std::errc()) return std::nullopt;
+  return value;
+}
+
+int AtoiWrap(const char* text) { return text ? LeadingInt(text).value_or(0) : 0; }
 
 char* ItoaInto(int value, char* buffer, std::size_t size, int radix) {
   if (radix == 10) return DigitsInto(value, buffer, size, radix);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string_view>
 
 #include "platform/LocalTime.h"
 #include "platform/WinTypes.h"
@@ -10,7 +12,11 @@
 DWORD ExpandEnvironmentStringsWrap(LPCWSTR source, LPWSTR dest, DWORD size);
 DWORD GetEnvironmentVariableWrap(LPCWSTR name, LPWSTR buffer, DWORD size);
 void SleepWrap(DWORD milliseconds);
-// The leading decimal number of text (0 for none or for null).
+// The decimal number at the start of text, read as atoi reads one (white
+// space, one sign, digits; what follows is ignored); nullopt when there is no
+// digit or the number lies outside int, where atoi's answer is undefined.
+std::optional<int> LeadingInt(std::string_view text);
+// The leading decimal number of text; 0 for none, for null and for one outside int.
 int AtoiWrap(const char* text);
 
 // The digits of value in radix (2 to 36) into buffer, zero-terminated; a

@@ -66,7 +66,11 @@ TEST_F(ComponentTransformTest, EntriesGiveTheirComponentIds) {
       {"bolt[ 8 ]", {8}},
       {"bolt[3,,4]", {3, 4}},
       {"bolt[x,-2]", {0, -2}},
-      {"bolt[99999999999,1]", {2147483647, 1}},
+      // An id outside int reads as none.
+      {"bolt[99999999999,1]", {0, 1}},
+      {"bolt[4294967297]", {0}},
+      {"bolt[-4294967295,2]", {0, 2}},
+      {"bolt[2147483647,-2147483648]", {2147483647, -2147483647 - 1}},
       {"PEPIPlaceholder", {}},
   };
   for (const Case& c : cases) {

@@ -76,8 +76,12 @@ TEST_F(DocumentNamingTest, BothFixedWorkspaceFormsGiveTheSameName) {
   EXPECT_EQ(Build().second, urlName);
   EXPECT_TRUE(urlName.starts_with(u"wtws:\\\\")) << platform::ToUtf8(urlName);
   EXPECT_TRUE(urlName.ends_with(u"\\||bolt.prt")) << platform::ToUtf8(urlName);
-  platform::ScopedEnv other(u"ORV_PE_SEND_WC_PATH", u"3x");
-  EXPECT_EQ(Build().second, u"\\\\srv\\proj\\bolt.prt.3");
+  // Any other value, or one outside int, selects neither form.
+  for (const char16_t* value : {u"3x", u"4294967297", u"4294967298", u"-4294967295"}) {
+    SCOPED_TRACE(platform::ToUtf8(value));
+    platform::ScopedEnv other(u"ORV_PE_SEND_WC_PATH", value);
+    EXPECT_EQ(Build().second, u"\\\\srv\\proj\\bolt.prt.3");
+  }
 }
 
 TEST_F(DocumentNamingTest, AFamilyInstanceIsNamedByItsGeneric) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/Environment.h"
@@ -26,8 +27,40 @@ TEST(ForwardingHelpers, NumberTexts) {
   EXPECT_STREQ(ItoaWrap(12345, small, 10), "");  // does not fit: nothing written past the buffer
   char digits[16];
   EXPECT_STREQ(UltoaWrap(4000000000u, digits, 10), "4000000000");
-  EXPECT_EQ(AtoiWrap(" 42abc"), 42);
-  EXPECT_EQ(AtoiWrap("-7"), -7);
+}
+
+TEST(ForwardingHelpers, LeadingNumbersAreReadAsAtoiReadsThoseThatFitAnInt) {
+  struct Case {
+    const char* text;
+    std::optional<int> number;
+  };
+  const Case cases[] = {
+      {"42", 42},
+      {"-7", -7},
+      {" \t\n+42", 42},  // white space and one sign, as atoi takes them
+      {"42abc", 42},
+      {"3x", 3},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483647 - 1},
+      // Outside int: atoi's answer is undefined (4294967297 reads 1 with
+      // some runtimes), so there is no number.
+      {"2147483648", std::nullopt},
+      {"4294967297", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"-4294967295", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"abc", std::nullopt},
+      {"+-5", std::nullopt},
+      {"- 5", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(LeadingInt(c.text), c.number);
+    EXPECT_EQ(AtoiWrap(c.text), c.number.value_or(0));
+  }
+  EXPECT_EQ(LeadingInt(std::string_view("12345", 2)), 12) << "only the text given";
   EXPECT_EQ(AtoiWrap(nullptr), 0);
 }
 
