@@ -22,11 +22,11 @@ struct GeomitemdataFree {
 using GeomitemdataHolder = std::unique_ptr<ProGeomitemdata, GeomitemdataFree>;
 
 // The component's entry: the ComponentQueue's first entry when it is the
-// model's own (its name followed by its path); the model's name otherwise.
+// model's own (its name followed by its path); nothing otherwise.
 std::u16string ComponentEntry(std::u16string_view modelName) {
   const std::u16string front = ComponentQueue().Front();
   const bool own = front.starts_with(modelName) && front.size() > modelName.size() && front[modelName.size()] == u'[';
-  return own ? front : std::u16string(modelName);
+  return own ? front : std::u16string();
 }
 
 }  // namespace

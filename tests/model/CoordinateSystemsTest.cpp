@@ -138,12 +138,12 @@ TEST_F(CoordinateSystemsTest, EachCoordinateSystemIsNamedByItsModelAndPlacedInTh
        {"CoordinateSystem:BOLT[12,34]" + std::string("[CS1]: 8 1 3 -1 0 0 0 0 1")}},
       {"sub-assembly", u"SUB", PRO_MDL_ASSEMBLY, u"SUB[12]", turned.Get(),
        {"CoordinateSystem:SUB[12]" + std::string("[CS1]: 8 1 3 -1 0 0 0 0 1")}},
-      // Another model's entry in front: the model's name alone, never the
-      // entry of a model whose name begins like it.
+      // Another model's entry in front: no entry at all, never the entry of
+      // a model whose name begins like it, nor the model's name instead.
       {"another entry in front", u"BOLT", PRO_MDL_PART, u"PEPIPlaceholder", turned.Get(),
-       {"CoordinateSystem:BOLT" + std::string("[CS1]: 8 1 3 -1 0 0 0 0 1")}},
+       {"CoordinateSystem:[CS1]: 8 1 3 -1 0 0 0 0 1"}},
       {"the entry of BOLT_LONG in front", u"BOLT", PRO_MDL_PART, u"", turned.Get(),
-       {"CoordinateSystem:BOLT" + std::string("[CS1]: 8 1 3 -1 0 0 0 0 1")}},
+       {"CoordinateSystem:[CS1]: 8 1 3 -1 0 0 0 0 1"}},
       // A part without a host part to place it stays where it is.
       {"no point target", u"BOLT", PRO_MDL_PART, u"BOLT[12]", nullptr, {"CoordinateSystem:BOLT[12]" + kCs1}},
   };
