@@ -5,10 +5,9 @@
 #include "model/LinkVisitActions.h"
 
 ProError CPENSHelper2::StoreQuiltItem(int id, int itemType) {
-  int modelType = 0;
   ProAsmcomppath path;
   ProMdl owner = m_model;
-  const bool assembly = ProMdlTypeGet(m_model, &modelType) == PRO_TK_NO_ERROR && modelType == PRO_MDL_ASSEMBLY;
+  const bool assembly = stored_selection::IsAssemblyModel(m_model);
   if (assembly && (ProSelectionAsmcomppathGet(m_currentSelection, &path) != PRO_TK_NO_ERROR ||
                    ProAsmcomppathMdlGet(&path, &owner) != PRO_TK_NO_ERROR)) {
     return PRO_TK_CONTINUE;

@@ -51,8 +51,6 @@ int ItemTypeOf(char16_t letter) {
   }
 }
 
-bool HasAssemblyForm(std::u16string_view value) { return value.find(kFieldSeparator) != std::u16string_view::npos; }
-
 std::optional<ItemValue> ParseItemValue(std::u16string_view value) {
   if (value.empty()) return std::nullopt;
   ItemValue item;
@@ -120,22 +118,25 @@ std::optional<ItemParameter> ParseItemParameterName(std::u16string_view name, bo
   return ItemParameter{*id, std::u16string(name.substr(start))};
 }
 
-std::optional<StoredParameter> ReadStoredParameter(ProParameter* parameter) {
+bool IsAssemblyModel(ProMdl model) {
+  int type = 0;
+  return ProMdlTypeGet(model, &type) == PRO_TK_NO_ERROR && type == PRO_MDL_ASSEMBLY;
+}
+
+std::optional<StoredParameter> ReadStoredParameter(ProParameter* parameter, bool assemblyModel) {
   ProParamvalue value;
   if (!parameter || FixedText(parameter->name).substr(0, kItemPrefix.size()) != kItemPrefix ||
       ProParameterValueGet(parameter, &value) != PRO_TK_NO_ERROR || value.type != PRO_PARAM_STRING) {
     return std::nullopt;
   }
-  StoredParameter stored;
-  stored.value = std::u16string(FixedText(value.stringValue));
-  const bool assemblyForm = HasAssemblyForm(stored.value);
-  const auto name = ParseItemParameterName(FixedText(parameter->name), assemblyForm);
+  const auto name = ParseItemParameterName(FixedText(parameter->name), assemblyModel);
   if (!name) return std::nullopt;
-  stored.name = *name;
-  if (assemblyForm) {
-    // An assembly-form value that cannot be read names no component.
+  StoredParameter stored{*name, std::u16string(FixedText(value.stringValue)), std::nullopt};
+  if (assemblyModel) {
+    // An item of an assembly names its component; a value that names none
+    // (the part form, or a counter without the fields) is no item of it.
     const auto item = ParseItemValue(stored.value);
-    if (!item) return std::nullopt;
+    if (!item || !item->assemblyForm) return std::nullopt;
     stored.item = *item;
   }
   return stored;

@@ -7,8 +7,11 @@
 // and in the assembly form one integer parameter per level of the item's
 // component path, "KVAC" + item id + "_" + level + "_" + counter + "_" + name
 // = the component id at that level. The counter keeps apart items of one id
-// and name in different components. The form of a stored item is told by its
-// value: an assembly-form value has three ":".
+// and name in different components. A model's items are read in the form of
+// its type: an assembly's in the assembly form (an item stored otherwise in
+// an assembly is passed over), any other model's in the part form. An edit of
+// one stored item takes the form its value has: an assembly-form value has
+// three ":".
 #pragma once
 
 #include <algorithm>
@@ -54,7 +57,9 @@ struct ItemValue {
 // nullopt for an empty value, an id or a number that is not a 32-bit
 // decimal, or an assembly form without its three fields.
 std::optional<ItemValue> ParseItemValue(std::u16string_view value);
-bool HasAssemblyForm(std::u16string_view value);
+
+// Whether the model's items are stored and read in the assembly form: it is an assembly.
+bool IsAssemblyModel(ProMdl model);
 
 // The parameter names of a stored item; no counter for the part form.
 std::u16string ItemParameterName(std::int32_t itemId, std::optional<std::int32_t> counter, std::u16string_view name);
@@ -75,15 +80,17 @@ struct ItemParameter {
 };
 std::optional<ItemParameter> ParseItemParameterName(std::u16string_view name, bool assemblyForm);
 
-// A parameter of a model read as a stored item: its name's parts, its value
-// and, in the assembly form, the value read. nullopt for any other
-// parameter: one whose name does not begin with "KVNS" exactly, whose value
-// is not a text, or whose name or assembly-form value cannot be read.
+// A parameter of a model read as a stored item in the form of the model's
+// type: its name's parts, its value and, in an assembly, the value read (the
+// part form looks at the name only). nullopt for any other parameter: one
+// whose name does not begin with "KVNS" exactly, whose value is not a text,
+// whose name cannot be read, or, in an assembly, whose value is not an
+// assembly-form value.
 struct StoredParameter {
   ItemParameter name;
   std::u16string value;
-  std::optional<ItemValue> item;  // the assembly form's
+  std::optional<ItemValue> item;  // an assembly's
 };
-std::optional<StoredParameter> ReadStoredParameter(ProParameter* parameter);
+std::optional<StoredParameter> ReadStoredParameter(ProParameter* parameter, bool assemblyModel);
 
 }  // namespace stored_selection

@@ -102,15 +102,14 @@ int CPENSHelper2::StoreSelectionItem(ProSelection selection, std::u16string_view
 
   StoredItem stored;
   stored.value = std::u16string(1, letter) + ss::Decimal(item.id);
-  int modelType = 0;
   ProAsmcomppath path;
   ProMdl component = nullptr;
   ProName componentName{};
   // The assembly form needs the component the item belongs to; without it
   // the item is stored in the part form, name and value alike.
-  if (ProMdlTypeGet(m_model, &modelType) == PRO_TK_NO_ERROR && modelType == PRO_MDL_ASSEMBLY &&
-      ProSelectionAsmcomppathGet(selection, &path) == PRO_TK_NO_ERROR && path.tableNum >= 0 &&
-      path.tableNum <= ss::kMaxLevels && ProAsmcomppathMdlGet(&path, &component) == PRO_TK_NO_ERROR &&
+  if (ss::IsAssemblyModel(m_model) && ProSelectionAsmcomppathGet(selection, &path) == PRO_TK_NO_ERROR &&
+      path.tableNum >= 0 && path.tableNum <= ss::kMaxLevels &&
+      ProAsmcomppathMdlGet(&path, &component) == PRO_TK_NO_ERROR &&
       ProMdlNameGet(component, componentName) == PRO_TK_NO_ERROR) {
     stored.path = StoredLevels(path);
     std::int32_t counter = 0;
@@ -284,7 +283,7 @@ void CPENSHelper2::Forget(std::u16string_view name) {
 }
 
 ProError CPENSHelper2::LoadStoredSelection(ProParameter* parameter, ProError) {
-  auto stored = ss::ReadStoredParameter(parameter);
+  auto stored = ss::ReadStoredParameter(parameter, ss::IsAssemblyModel(m_model));
   // Only an item found again by its value: one edited by hand into naming
   // another item, or none, could be listed but neither renamed nor deleted.
   if (stored && BuildSelectionParamName(stored->name.selectionName, stored->value) == ss::FixedText(parameter->name))

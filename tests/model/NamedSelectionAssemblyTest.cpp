@@ -1,8 +1,8 @@
 // Named selections stored in an assembly: each item with its component path
 // ("KVAC" levels, within the path's length) and a counter that keeps apart
 // the occurrences of one part; highlighting through the stored path; rename
-// and delete of every level; items stored without a path; hand-edited path
-// lengths.
+// and delete of every level; items stored without a path, which an
+// assembly does not read back; hand-edited path lengths.
 #include <functional>
 #include <set>
 
@@ -173,18 +173,28 @@ TEST_F(NamedSelectionAssemblyTest, RenameAndDeleteTakeEveryLevelAlong) {
   EXPECT_TRUE(Listed().empty());
 }
 
-TEST_F(NamedSelectionAssemblyTest, AnItemWithoutAPathIsStoredAndFoundInThePartForm) {
+TEST_F(NamedSelectionAssemblyTest, AnItemWithoutAPathIsStoredInThePartFormThatAnAssemblyDoesNotReadBack) {
   // An item of the assembly itself, selected without a component path.
   Buffer({NamedSelectionLinkTest::Item(*top, PRO_ITEM_SURFACE, 41)});
   LONG count = 0;
   ASSERT_EQ(Check(count), S_OK);
   ASSERT_EQ(Create(u"my_sel"), S_OK);
   EXPECT_EQ(Stored(*top), (Stores{{u"KVNS41_MY_SEL", u"s41"}}));
-  // Read back whole, name and all, and deleted by its own name.
-  Command();
+  // Listed as stored, and deleted by its own name.
   EXPECT_EQ(Listed(), Lines{u"MY_SEL=s41"});
   ASSERT_EQ(Delete(u"MY_SEL"), S_OK);
   EXPECT_TRUE(Stored(*top).empty());
+
+  // Read again, an assembly's items are those of the assembly form only: not
+  // the part form (with or without a "_" in its name), nor a counter
+  // without the value's fields.
+  StoreText(*top, u"KVNS41_FLANGE", u"s41");
+  StoreText(*top, u"KVNS41_MY_SEL", u"s41");
+  StoreText(*top, u"KVNS41_0_WEB", u"s41");
+  StoreText(*top, Join({u"KVNS", N(face), u"_0_RIB"}), Join({u"s", N(face), u":BLOCK:1:0"}));
+  top->Parameters().Add(Join({u"KVAC", N(face), u"_0_0_RIB"}), sim::ParamValue::Integer(second));
+  Command();
+  EXPECT_EQ(Listed(), Lines{Join({u"RIB=s", N(face), u":BLOCK:1:0"})});
 }
 
 TEST_F(NamedSelectionAssemblyTest, ANameWhosePathCannotBeHeldIsRefusedWhole) {

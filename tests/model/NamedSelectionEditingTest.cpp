@@ -231,14 +231,8 @@ TEST_F(NamedSelectionEditingTest, AHighlightShowsTheItemsThatStillExist) {
   EXPECT_TRUE(Highlighted().empty());
 
   // An item the model no longer has, and values edited by hand.
-  const auto store = [&](std::u16string name, std::u16string value) {
-    ProParamvalue text;
-    text.type = PRO_PARAM_STRING;
-    std::copy(value.begin(), value.end(), text.stringValue);
-    bracket->Parameters().Add(name, text);
-  };
-  store(u"KVNS999_FLANGE", u"s999");
-  store(u"KVNS5_FLANGE", u"x5");
+  StoreText(*bracket, u"KVNS999_FLANGE", u"s999");
+  StoreText(*bracket, u"KVNS5_FLANGE", u"x5");
   Command();
   ASSERT_EQ(Highlight(u"FLANGE"), S_OK);
   EXPECT_EQ(Highlighted().size(), 3u);

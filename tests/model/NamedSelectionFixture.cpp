@@ -113,6 +113,13 @@ HRESULT NamedSelectionLinkTest::CreateFromBuffer(std::u16string name) {
   return Create(std::move(name));
 }
 
+void NamedSelectionLinkTest::StoreText(sim::Model& model, const std::u16string& name, std::u16string_view value) {
+  ProParamvalue text{};
+  text.type = PRO_PARAM_STRING;
+  std::copy(value.begin(), value.end(), text.stringValue);
+  model.Parameters().Add(name, text);
+}
+
 std::map<std::u16string, std::u16string> NamedSelectionLinkTest::Stored(sim::Model& model) {
   std::map<std::u16string, std::u16string> stored;
   for (const sim::Parameter& p : model.Parameters().Items()) {

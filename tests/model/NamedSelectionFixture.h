@@ -53,6 +53,8 @@ class NamedSelectionLinkTest : public ::testing::Test {
   // A check, then a create from what it kept.
   HRESULT CreateFromBuffer(std::u16string name);
 
+  // A text parameter written into the model by hand.
+  static void StoreText(sim::Model& model, const std::u16string& name, std::u16string_view value);
   // The named-selection parameters of the model: "KVNS..." = its text,
   // "KVAC..." = its number as text.
   static std::map<std::u16string, std::u16string> Stored(sim::Model& model);
