@@ -120,12 +120,13 @@ HRESULT CPENSHelper2::OnCreate(BSTR name, SHORT) {
   m_currentSelection = nullptr;
   GiveUpSelectionArray();
 
-  // A selection stored in part only is no selection: none of it stays.
+  // A selection stored in part only is no selection: none of it stays, and
+  // the user hears that its items could not be stored.
   if (m_refused || m_createdValues.empty()) {
     for (const std::u16string& value : m_createdValues) EraseItem(m_bsCurrentName, value);
     Forget(m_bsCurrentName);
     m_createdValues.clear();
-    Report(keys::kNsNoNameCreate, keys::kNsNoCreateNameMessage);
+    Report(keys::kNsInvalidSelectionSet, keys::kNsInvalidSelectionItemMessage);
     return E_INVALIDARG;
   }
   m_createdValues.clear();
@@ -243,9 +244,10 @@ HRESULT CPENSHelper2::OnRename(BSTR oldName, BSTR newName) {
     }
   }
   if (failed) {
-    // Half a rename is undone: the selection keeps its name.
+    // Half a rename is undone: the selection keeps its name, and the user
+    // hears of the item that could not be moved, as of one that is gone.
     for (const std::u16string& value : moved) MoveItem(to, value, from);
-    Report(keys::kNsNoRenameSelection, keys::kNsNoRenameNameSelMessage);
+    Report(keys::kNsNothingSelected, keys::kNsInvalidSelectionMessage);
     return S_OK;
   }
   Forget(from);

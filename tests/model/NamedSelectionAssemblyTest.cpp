@@ -210,7 +210,7 @@ TEST_F(NamedSelectionAssemblyTest, ANameWhosePathCannotBeHeldIsRefusedWhole) {
   ASSERT_EQ(CreateFromBuffer(over), S_OK);
   EXPECT_TRUE(Stored(*top).empty());
   EXPECT_TRUE(Listed().empty());
-  EXPECT_EQ(ManagerMessages(), Lines{u"NS_NO_NAME_CREATE"});
+  EXPECT_EQ(ManagerMessages(), Lines{u"NS_PE_INVALID_SEL_SET"});
 
   Buffer({NamedSelectionLinkTest::Item(*top, {sub, inSub}, PRO_ITEM_SURFACE, face),
           NamedSelectionLinkTest::Item(*top, {second}, PRO_ITEM_SURFACE, face)});
@@ -219,11 +219,12 @@ TEST_F(NamedSelectionAssemblyTest, ANameWhosePathCannotBeHeldIsRefusedWhole) {
   EXPECT_EQ(Stored(*top), whole);
   EXPECT_TRUE(ManagerMessages().empty());
 
-  // Renamed to the longer name: refused, nothing moved.
+  // Renamed to the longer name: refused, nothing moved, and the items that
+  // could not be moved are reported.
   ASSERT_EQ(Rename(fits, over), S_OK);
   EXPECT_EQ(Stored(*top), whole);
   EXPECT_EQ(Listed().size(), 2u);
-  EXPECT_EQ(ManagerMessages(), Lines{u"NS_NO_RENAME_SEL"});
+  EXPECT_EQ(ManagerMessages(), Lines{u"NS_NO_ENT_SEL"});
 }
 
 TEST_F(NamedSelectionAssemblyTest, NamesOutsideAsciiAreStoredAndFoundWhole) {

@@ -192,7 +192,7 @@ TEST_F(NamedSelectionEditingTest, ASelectionOfAnotherModelOrOfAClosedManagerIsNe
   ASSERT_EQ(CreateFromBuffer(u"foreign"), S_OK);
   EXPECT_TRUE(Stored(*bracket).empty());
   EXPECT_TRUE(Stored(other).empty());
-  EXPECT_EQ(ManagerMessages(), Lines{u"NS_NO_NAME_CREATE"});
+  EXPECT_EQ(ManagerMessages(), Lines{u"NS_PE_INVALID_SEL_SET"});
 
   // Kept by a check, then the manager closed.
   Buffer({Item(*bracket, PRO_ITEM_EDGE, Edge(0))});
@@ -322,6 +322,7 @@ TEST_F(NamedSelectionEditingTest, ARefusalAtAnyStepLeavesTheSelectionsAsTheyWere
     int k;  // the k-th call of the function in the edit
     std::function<void(NamedSelectionEditingTest&)> edit;
     Lines reports;
+    std::vector<std::string> messages;  // the CAD program's
   };
   const auto rename = [](NamedSelectionEditingTest& t) { t.Rename(u"FLANGE", u"RIB"); };
   const auto remove = [](NamedSelectionEditingTest& t) { t.Delete(u"FLANGE"); };
@@ -333,16 +334,22 @@ TEST_F(NamedSelectionEditingTest, ARefusalAtAnyStepLeavesTheSelectionsAsTheyWere
     t.Buffer({t.Item(*t.bracket, PRO_ITEM_EDGE, t.Edge(0)), t.Item(*t.bracket, PRO_ITEM_EDGE, t.Edge(1))});
     t.CreateFromBuffer(u"WEB");
   };
+  // Each refusal is reported for what it is: items that cannot be stored,
+  // moved or deleted, never a name that is missing.
+  const std::string notStored = "KVVER18_2 NamedSelection_Mgr_InvalidSelectionItem_version182";
+  const std::string notMoved = "KVVER18_2 NamedSelection_Mgr_InvalidSelection_version182";
+  const std::string notDeleted = "KVVER18_2 NamedSelection_Mgr_InvalidSelectionItemDelete_version182";
   const Case cases[] = {
-      {"create: the second item", "ProParameterCreate", 2, create, {u"NS_NO_NAME_CREATE"}},
-      {"rename: the first new item", "ProParameterCreate", 1, rename, {u"NS_NO_RENAME_SEL"}},
-      {"rename: the third new item", "ProParameterCreate", 3, rename, {u"NS_NO_RENAME_SEL"}},
-      {"rename: an old item", "ProParameterDelete", 2, rename, {u"NS_NO_RENAME_SEL"}},
-      {"delete: the second item", "ProParameterDelete", 2, remove, {u"NS_PE_DELETE_FAIL"}},
-      {"replace: an old item", "ProParameterDelete", 3, replace, {u"NS_PE_DELETE_FAIL"}},
-      {"replace: a new item", "ProParameterCreate", 2, replace, {u"NS_NO_NAME_CREATE"}},
+      {"create: the second item", "ProParameterCreate", 2, create, {u"NS_PE_INVALID_SEL_SET"}, {notStored}},
+      {"rename: the first new item", "ProParameterCreate", 1, rename, {u"NS_NO_ENT_SEL"}, {notMoved}},
+      {"rename: the third new item", "ProParameterCreate", 3, rename, {u"NS_NO_ENT_SEL"}, {notMoved}},
+      {"rename: an old item", "ProParameterDelete", 2, rename, {u"NS_NO_ENT_SEL"}, {notMoved}},
+      {"delete: the second item", "ProParameterDelete", 2, remove, {u"NS_PE_DELETE_FAIL"}, {notDeleted}},
+      {"replace: an old item", "ProParameterDelete", 3, replace, {u"NS_PE_DELETE_FAIL"}, {notDeleted}},
+      {"replace: a new item", "ProParameterCreate", 2, replace, {u"NS_PE_INVALID_SEL_SET"}, {notStored}},
       {"replace: the check", "ProSelbufferSelectionsGet", 2, replace,
-       {u"NS_PE_INVALID_SEL_SET", u"NS_NO_ENT_TO_REPL"}},
+       {u"NS_PE_INVALID_SEL_SET", u"NS_NO_ENT_TO_REPL"},
+       {notMoved, "KVVER18_2 NamedSelection_Mgr_NoReplaceEntities_version182"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -356,6 +363,7 @@ TEST_F(NamedSelectionEditingTest, ARefusalAtAnyStepLeavesTheSelectionsAsTheyWere
     EXPECT_EQ(Stored(*bracket), before);
     EXPECT_EQ(Listed(), listed);
     EXPECT_EQ(ManagerMessages(), c.reports) << "the refusal is reported, once";
+    EXPECT_EQ(CreoMessages(), c.messages);
   }
 }
 
@@ -370,10 +378,13 @@ TEST_F(NamedSelectionEditingTest, ANameTheModelCannotHoldIsRefusedWhole) {
   ManagerMessages();
 
   Buffer({Item(*bracket, PRO_ITEM_EDGE, Edge(0)), Item(*bracket, PRO_ITEM_EDGE, Edge(1))});
+  CreoMessages();
   ASSERT_EQ(CreateFromBuffer(fits + u"B"), S_OK);
   EXPECT_EQ(Stored(*bracket).size(), 2u) << "nothing of the longer name";
   EXPECT_EQ(Listed().size(), 2u);
-  EXPECT_EQ(ManagerMessages(), Lines{u"NS_NO_NAME_CREATE"});
+  // Its items could not be stored: the name was given, and is not taken.
+  EXPECT_EQ(ManagerMessages(), Lines{u"NS_PE_INVALID_SEL_SET"});
+  EXPECT_EQ(CreoMessages(), std::vector<std::string>{"KVVER18_2 NamedSelection_Mgr_InvalidSelectionItem_version182"});
 }
 
 }  // namespace

@@ -342,7 +342,7 @@ TEST_F(NamedSelectionLinkTest, WithoutACurrentModelNothingIsListedOrStored) {
   ManagerMessages();
   EXPECT_EQ(Create(u"LOST"), S_OK) << "the host hears no handler's result";
   EXPECT_EQ(Stored(block).size(), 5u) << "the hand-written ones only";
-  EXPECT_EQ(ManagerMessages(), Lines{u"NS_NO_NAME_CREATE"});
+  EXPECT_EQ(ManagerMessages(), Lines{u"NS_PE_INVALID_SEL_SET"});
 }
 
 }  // namespace
