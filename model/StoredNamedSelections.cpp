@@ -39,7 +39,7 @@ ProError NamedSelectionParameterVisitAction(ProParameter* parameter, ProError, v
 }
 
 ProError CQXPlugInObject::CollectNamedSelectionParameter(ProParameter* parameter) {
-  const auto stored = ss::ReadStoredParameter(parameter, ss::IsAssemblyModel(m_currentModel));
+  const auto stored = ss::ReadStoredParameter(parameter, m_currentModel);
   if (!stored) return PRO_TK_NO_ERROR;
   std::u16string key = ss::Decimal(stored->name.itemId) + u":";
   if (stored->item) {

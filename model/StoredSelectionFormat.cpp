@@ -123,12 +123,16 @@ bool IsAssemblyModel(ProMdl model) {
   return ProMdlTypeGet(model, &type) == PRO_TK_NO_ERROR && type == PRO_MDL_ASSEMBLY;
 }
 
-std::optional<StoredParameter> ReadStoredParameter(ProParameter* parameter, bool assemblyModel) {
+std::optional<StoredParameter> ReadStoredParameter(ProParameter* parameter, ProMdl model) {
   ProParamvalue value;
+  int type = 0;
+  // Without the model's type its items' form is unknown: none is read.
   if (!parameter || FixedText(parameter->name).substr(0, kItemPrefix.size()) != kItemPrefix ||
-      ProParameterValueGet(parameter, &value) != PRO_TK_NO_ERROR || value.type != PRO_PARAM_STRING) {
+      ProParameterValueGet(parameter, &value) != PRO_TK_NO_ERROR || value.type != PRO_PARAM_STRING ||
+      ProMdlTypeGet(model, &type) != PRO_TK_NO_ERROR) {
     return std::nullopt;
   }
+  const bool assemblyModel = type == PRO_MDL_ASSEMBLY;
   const auto name = ParseItemParameterName(FixedText(parameter->name), assemblyModel);
   if (!name) return std::nullopt;
   StoredParameter stored{*name, std::u16string(FixedText(value.stringValue)), std::nullopt};

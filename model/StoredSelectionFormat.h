@@ -58,7 +58,8 @@ struct ItemValue {
 // decimal, or an assembly form without its three fields.
 std::optional<ItemValue> ParseItemValue(std::u16string_view value);
 
-// Whether the model's items are stored and read in the assembly form: it is an assembly.
+// Whether the model is an assembly, whose items are stored in the assembly
+// form; false when its type cannot be read.
 bool IsAssemblyModel(ProMdl model);
 
 // The parameter names of a stored item; no counter for the part form.
@@ -80,17 +81,18 @@ struct ItemParameter {
 };
 std::optional<ItemParameter> ParseItemParameterName(std::u16string_view name, bool assemblyForm);
 
-// A parameter of a model read as a stored item in the form of the model's
+// A parameter of the model read as a stored item in the form of the model's
 // type: its name's parts, its value and, in an assembly, the value read (the
 // part form looks at the name only). nullopt for any other parameter: one
 // whose name does not begin with "KVNS" exactly, whose value is not a text,
 // whose name cannot be read, or, in an assembly, whose value is not an
-// assembly-form value.
+// assembly-form value; and for any parameter when the model's type cannot
+// be read.
 struct StoredParameter {
   ItemParameter name;
   std::u16string value;
   std::optional<ItemValue> item;  // an assembly's
 };
-std::optional<StoredParameter> ReadStoredParameter(ProParameter* parameter, bool assemblyModel);
+std::optional<StoredParameter> ReadStoredParameter(ProParameter* parameter, ProMdl model);
 
 }  // namespace stored_selection

@@ -283,7 +283,7 @@ void CPENSHelper2::Forget(std::u16string_view name) {
 }
 
 ProError CPENSHelper2::LoadStoredSelection(ProParameter* parameter, ProError) {
-  auto stored = ss::ReadStoredParameter(parameter, ss::IsAssemblyModel(m_model));
+  auto stored = ss::ReadStoredParameter(parameter, m_model);
   // Only an item found again by its value: one edited by hand into naming
   // another item, or none, could be listed but neither renamed nor deleted.
   if (stored && BuildSelectionParamName(stored->name.selectionName, stored->value) == ss::FixedText(parameter->name))

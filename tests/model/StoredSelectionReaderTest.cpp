@@ -125,6 +125,30 @@ TEST_F(StoredSelectionReaderTest, AnAssemblysItemsAreKeyedByTheirComponentPath) 
                           {u"10:7", u"ODD"}}));
 }
 
+TEST_F(StoredSelectionReaderTest, AnAssemblyWhoseTypeCannotBeReadReadsNoItemInThePartForm) {
+  sim::Model& top = sim::ModelBuilder::Assembly(u"top").File(FileAt(u"\\m\\", u"c", u"", 1)).Build();
+  top.Parameters().Add(u"KVNS41_0_FLANGE", Text(u"s41:BRACKET:1:0"));
+  top.Parameters().Add(u"KVAC41_0_0_FLANGE", sim::ParamValue::Integer(8));
+  top.Parameters().Add(u"KVNS42_1_WEB", Text(u"s42:BRACKET:1:1"));
+  top.Parameters().Add(u"KVAC42_0_1_WEB", sim::ParamValue::Integer(9));
+  const Keys whole{{u"41:8", u"FLANGE"}, {u"42:9", u"WEB"}};
+  Open(top, u"C:\\m\\top.asm");
+  ASSERT_EQ(Read(), whole);
+  const int calls = creoFaults().CallCount("ProMdlTypeGet");
+  Open(top, u"C:\\m\\top.asm");
+  const int perOpen = creoFaults().CallCount("ProMdlTypeGet") - calls;
+  ASSERT_GE(perOpen, 2) << "the type is read for each item";
+  for (int k = 1; k <= perOpen; ++k) {
+    SCOPED_TRACE(k);
+    plugIn->GetNamedSelections()->clear();
+    creoFaults().FailOnce("ProMdlTypeGet", PRO_TK_GENERAL_ERROR, k);
+    session().Show(top);
+    plugIn->OpenNamedModel(u"C:\\m\\top.asm");
+    // An item is read in its form, or not at all ("41:top" = "0_FLANGE" would name the assembly's own face).
+    for (const auto& entry : Read()) EXPECT_TRUE(whole.count(entry.first)) << platform::ToUtf8(entry.first);
+  }
+}
+
 // Through a whole transfer: an assembly's items name the faces of its
 // components by their paths; items stored in another form name none of its
 // own faces.
