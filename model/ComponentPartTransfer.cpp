@@ -233,9 +233,10 @@ HRESULT TransferPartInstance(ProMdl model, std::u16string_view modelName, PartDa
       break;
   }
   if (hr == E_ABORT || plugIn->IsCancelled()) return E_ABORT;
+  // A body step that failed before it sent anything still failed.
+  if (FAILED(hr) || hr == S_FALSE) return hr;
   if (context->GetResultFlag() != 0) return S_FALSE;
   plugIn->SetNoValidBodyFlag(0);
-  if (FAILED(hr) || hr == S_FALSE) return hr;
   if (FAILED(hr = Attached(hostModel->AttachGeometry(parent, builder.Get(), part), part))) return hr;
   HostPart& made = **part;
 

@@ -9,6 +9,7 @@
 #include "model/SubassemblyPartMap.h"
 #include "model/WorkPoints.h"
 #include "plugin/CQXPlugInObject.h"
+#include "plugin/MessageKeys.h"
 
 namespace {
 
@@ -31,6 +32,24 @@ int AssemblyUnitSystemIndex(std::u16string_view systemName, std::u16string_view 
   for (const Named& unit : kLengthUnits)
     if (unit.name == lengthUnit) return unit.index;
   return -1;
+}
+
+// The root's own bodies into a part of their own under the assembly's host
+// part. Whatever becomes of them, the walk goes on; a root that lost them
+// on the way is left out with the warning a component gets.
+void TransferRootGeometry(CQXPlugInObject& plugIn, HostAssemblyPart& assemblyPart) {
+  const ProMdl root = plugIn.GetRootModel();
+  ProMdldata data;
+  if (ProMdlDataGet(root, &data) != PRO_TK_NO_ERROR) return;
+  MassProperties massProperties;
+  ProMassProperty computed;
+  if (plugIn.GetGeometryMode() == 0 && ProSolidMassPropertyGet(root, nullptr, &computed) == PRO_TK_NO_ERROR)
+    massProperties = computed;
+  ComPtr<HostPart> rootPart;
+  const HRESULT hr = TransferPartInstance(root, data.name, plugIn.GetCollector(), plugIn.GetHostModel(), &plugIn,
+                                          &assemblyPart, rootPart.Put(), massProperties);
+  // A cancel is the walk's to end.
+  if (FAILED(hr) && hr != E_ABORT) plugIn.ReportWarning(data.name, keys::kSkipPart);
 }
 
 }  // namespace
@@ -111,16 +130,7 @@ HRESULT CQXPlugInObject::ProcessAssembly() {
   m_bsStoredPartName.Empty();
   m_pCollector->SetupPart(m_rootModel, 1, rootName, this, m_pHostModel.Get(), m_geometryMode, 1,
                           m_bsStoredPartName.View());
-  ProMdldata data;
-  if (ProMdlDataGet(m_rootModel, &data) == PRO_TK_NO_ERROR) {
-    MassProperties massProperties;
-    ProMassProperty computed;
-    if (m_geometryMode == 0 && ProSolidMassPropertyGet(m_rootModel, nullptr, &computed) == PRO_TK_NO_ERROR)
-      massProperties = computed;
-    ComPtr<HostPart> rootPart;
-    TransferPartInstance(m_rootModel, data.name, m_pCollector.get(), m_pHostModel.Get(), this, assemblyPart.Get(),
-                         rootPart.Put(), massProperties);
-  }
+  TransferRootGeometry(*this, *assemblyPart.Get());
 
   ProError walk = ProSolidFeatVisit(m_rootModel, ComponentTransferVisitAction, ComponentVisitFilter, &record);
   SetVisitModel(m_rootModel);

@@ -112,6 +112,10 @@ std::u16string AssemblyTest::Key(std::u16string_view model, const std::vector<in
   return ComponentKey(MakeComponentEntry(model, ids));
 }
 
+std::string AssemblyTest::SkipWarning(std::string_view name) {
+  return "warning " + std::string(name) + ": " + platform::ToUtf8(Text(u"PI_WARN_SKIP_PART"));
+}
+
 std::vector<double> AssemblyTest::Elements(const simhost::PartRecord& part) {
   std::vector<double> elements(16, std::numeric_limits<double>::quiet_NaN());
   if (!part.transform) return elements;

@@ -44,6 +44,8 @@ class AssemblyTest : public PlugInTest {
   std::vector<double> ExpectedTransform(sim::Model& root, const std::vector<int>& ids) const;
   // The key of the component of that model at that path of feature ids.
   static std::u16string Key(std::u16string_view model, const std::vector<int>& ids);
+  // The warning event of a component (or the root's own bodies) left out.
+  static std::string SkipWarning(std::string_view name);
   // What the host holds; NaN where never set.
   static std::vector<double> Elements(const simhost::PartRecord& part);
 };
