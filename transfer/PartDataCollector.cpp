@@ -151,6 +151,9 @@ HRESULT PartDataCollector::NameHostPart(HostPart* part, HostAssemblyPart* target
 void PartDataCollector::Reset() {
   lostEntity = S_OK;
   facePieces.clear();
+  // The running numbers name the faces of the body just sent only: a later
+  // layer visit must find none of them, as it finds no host face.
+  curveNumbers.clear();
   // The look-up maps give back their buckets as well as their nodes, so that
   // their memory can go back as a whole.
   hostFaces = HostEntityMap(&lookupMemory);

@@ -16,6 +16,7 @@
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/Model.h"
 #include "sim/creo/Session.h"
+#include "tests/common/RunningNumbers.h"
 
 namespace {
 
@@ -71,23 +72,6 @@ std::multiset<int> NamedSurfaces(const json& part, const std::string& name) {
   for (std::uint32_t entity : named[name])
     if (faces.count(entity)) surfaces.insert(faces.at(entity));
   return surfaces;
-}
-
-// The running number of each surface in the facet modes: its place among
-// the part's facets, from 0x80000001 on.
-std::map<int, std::uint32_t> RunningNumbers(sim::Model& model) {
-  ProTessellationRecord* records = nullptr;
-  EXPECT_EQ(ProPartTessellate(model.Handle(), 5.0, 0.65, true, &records), PRO_TK_NO_ERROR);
-  int count = 0;
-  ProArraySizeGet(records, &count);
-  std::map<int, std::uint32_t> numbers;
-  for (int r = 0; r < count; ++r) {
-    int id = 0;
-    ProSurfaceIdGet(records[r].surface, &id);
-    numbers[id] = 0x80000001u + static_cast<std::uint32_t>(r);
-  }
-  ProPartTessellationFree(&records);
-  return numbers;
 }
 
 simhost::SettingsValues BracketSettings(int geometryMode) {

@@ -1,12 +1,13 @@
 // The root assembly's own geometry (its solid, quilts and datum curves) in
 // the part of its own under the assembly's host part: what it carries in
-// each geometry mode, and a root whose geometry can't be
+// each geometry mode, its layer names, and a root whose geometry can't be
 // sent whole.
 #include <map>
 
 #include "AssemblyFixture.h"
 #include "sim/creo/StepQuilt.h"
 #include "sim/creo/StepSolid.h"
+#include "tests/common/RunningNumbers.h"
 #include "transfer/HostEntityKind.h"
 
 namespace {
@@ -78,6 +79,35 @@ TEST_F(AssemblyRootGeometryTest, TheRootsOwnGeometryInTheFacetModes) {
     ASSERT_NE(bolt, nullptr);
     EXPECT_EQ(FaceKinds(*bolt).count(kFacetedFace), 1u);
     EXPECT_EQ(FaceKinds(*bolt).count(kPlane), 0u);
+  }
+}
+
+// The layer names of the root's own faces reach the host once each, in every
+// geometry mode (in the facet modes under the surfaces' running numbers).
+TEST_F(AssemblyRootGeometryTest, EachLayerNameReachesTheRootsFacesOnce) {
+  for (const int mode : {0, 1, 2}) {
+    SCOPED_TRACE("geometry mode " + std::to_string(mode));
+    sim::Session::Reset();
+    simhost::SettingsValues settings = Bodies(mode);
+    settings.layerSelections = 1;
+    settings.layerKeys = u"OWN";
+    sim::Model& top = RootWithBodies();
+    ASSERT_EQ(Transfer(top, settings), S_OK);
+    const simhost::PartRecord* own = SavedPart(u"top");
+    ASSERT_NE(own, nullptr);
+    std::map<std::int64_t, int> named;
+    for (const simhost::ItemRecord* item : host.NamedSelections(*own))
+      if (item->name == u"NamedSelection:OWN") ++named[item->entityId.value_or(0)];
+    std::vector<std::int64_t> faces;
+    if (mode == 2) {
+      for (const auto& [surface, number] : RunningNumbers(top)) faces.push_back(static_cast<std::int32_t>(number));
+      EXPECT_EQ(faces.size(), 8u) << "the block's six surfaces and the quilt's two";
+    } else {
+      for (const int body : host.Bodies(*own))
+        for (const simhost::FaceTopology& face : host.Topology(body).faces) faces.push_back(face.id);
+      EXPECT_EQ(faces.size(), 8u);
+    }
+    for (const std::int64_t face : faces) EXPECT_EQ(named[face], 1) << "face " << face;
   }
 }
 

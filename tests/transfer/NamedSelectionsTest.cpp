@@ -18,6 +18,7 @@
 #include "sim/creo/StepHole.h"
 #include "sim/creo/StepQuilt.h"
 #include "sim/creo/StepSolid.h"
+#include "tests/common/RunningNumbers.h"
 
 namespace {
 
@@ -399,9 +400,10 @@ TEST_F(NamedSelectionTest, TheFacetModesNameTheSameRunningNumbers) {
     for (const auto& [id, name] : collector->namedSelections)
       if (id & 0x80000000u) faces[id].push_back(Narrow(name.View()));
     std::map<std::uint32_t, std::vector<std::string>> expected;
+    const std::map<int, std::uint32_t> numbers = RunningNumbers(part);
     for (int surface : hole) {
-      ASSERT_TRUE(collector->curveNumbers.count(surface));
-      const auto number = static_cast<std::uint32_t>(collector->curveNumbers.at(surface));
+      ASSERT_TRUE(numbers.count(surface));
+      const std::uint32_t number = numbers.at(surface);
       expected[number] = surface == hole[0] ? std::vector<std::string>{"BORE", "NamedSelection:L"}
                                             : std::vector<std::string>{"NamedSelection:L"};
       numbersByMode[mode].insert(number);
