@@ -6,6 +6,7 @@
 #include "model/ComponentPart.h"
 #include "model/ComponentPasses.h"
 #include "model/ComponentQueue.h"
+#include "model/ModelUnits.h"
 #include "model/SubassemblyPartMap.h"
 #include "model/WorkPoints.h"
 #include "plugin/CQXPlugInObject.h"
@@ -83,12 +84,9 @@ void CQXPlugInObject::ReadAssemblyUnits() {
   }
   int type = 0;
   ProUnitsystemTypeGet(&system, &type);
-  ProUnititem length;
-  std::u16string_view lengthUnit;
-  if (ProUnitsystemUnitGet(&system, 0, &length) == PRO_TK_NO_ERROR) {
-    m_bsLengthUnit = BstrHolder(std::u16string_view(length.name));
-    lengthUnit = length.name;
-  }
+  // A length unit that can't be read is none, as for a system that can't.
+  const std::u16string lengthUnit = LengthUnitName(system).value_or(u"");
+  m_bsLengthUnit = BstrHolder(lengthUnit);
   m_unitSystemIndex = AssemblyUnitSystemIndex(system.name, lengthUnit);
 }
 
