@@ -61,20 +61,36 @@ HRESULT ReadBodies(PartDataCollector& context, CQXPlugInObject& plugIn, HostGeom
   }
 }
 
+// The named selections of a further instance from a selection pass over
+// its part, when they are asked for. The pass's bodies stay in a builder no
+// part takes: the instance's body names are the earlier instance's copies.
+HRESULT CollectInstanceSelections(PartDataCollector& context, CQXPlugInObject& plugIn, HostGeometryBuilder* builder) {
+  const int itemNames = plugIn.GetItemNameSelections();
+  const int layers = plugIn.GetLayerSelections();
+  if (itemNames != 0 || layers == 1) context.SetLoopMode(1);
+  const HRESULT hr = itemNames == 1 || layers == 1 ? ReadBodies(context, plugIn, builder) : S_OK;
+  context.SetLoopMode(0);
+  context.GetBodyList1()->clear();
+  context.GetBodyList3()->clear();
+  if (plugIn.IsCancelled()) return E_ABORT;
+  return FAILED(hr) ? hr : S_OK;
+}
+
 // A further instance of a part already read: the earlier instance's
-// geometry and body names; with named selections asked for, a selection
-// pass over the part collects this instance's.
+// geometry and copies of its body names. What the instance needs is read
+// before its host part is made, so an instance whose selection pass fails
+// gets none rather than one left unplaced.
 HRESULT ShareEarlierInstance(HostPart& earlier, PartDataCollector& context, HostModel& hostModel,
                              CQXPlugInObject& plugIn, HostAssemblyPart* parent, HostGeometryBuilder* builder,
                              HostPart** part) {
   ComPtr<HostItemList> names;
-  const HRESULT listed = earlier.GetItems(kBodyNameItem, names.Put());
+  const bool listed = SUCCEEDED(earlier.GetItems(kBodyNameItem, names.Put())) && names;
+  if (listed) {
+    if (const HRESULT hr = CollectInstanceSelections(context, plugIn, builder); FAILED(hr)) return hr;
+  }
   if (const HRESULT hr = Attached(hostModel.AttachSharedGeometry(parent, &earlier, part), part); FAILED(hr))
     return hr;
-  if (FAILED(listed) || !names) return S_OK;
-  const int itemNames = plugIn.GetItemNameSelections();
-  const int layers = plugIn.GetLayerSelections();
-  if (itemNames != 0 || layers == 1) context.SetLoopMode(1);
+  if (!listed) return S_OK;
   LONG count = 0;
   names->GetCount(&count);
   for (LONG i = 1; i <= count; ++i) {
@@ -83,10 +99,7 @@ HRESULT ShareEarlierInstance(HostPart& earlier, PartDataCollector& context, Host
     ComPtr<HostItem> copy;
     (*part)->AddItemCopy(item.Get(), copy.Put());
   }
-  const HRESULT hr = itemNames == 1 || layers == 1 ? ReadBodies(context, plugIn, builder) : S_OK;
-  context.SetLoopMode(0);
-  if (plugIn.IsCancelled()) return E_ABORT;
-  return FAILED(hr) ? hr : S_OK;
+  return S_OK;
 }
 
 // One part more done; the parts total counts as 1 at least, and the base
