@@ -1,7 +1,10 @@
 // Datum points as work points: of a transferred part, of a root assembly, and
-// of a component part in the root's coordinates.
+// of a component part in the root's coordinates; and those of an assembly
+// through the whole transfer.
+#include <cmath>
 #include <sstream>
 
+#include "AssemblyFixture.h"
 #include "ModelDataFixture.h"
 #include "model/ComponentWalkRecord.h"
 #include "model/HostTransform.h"
@@ -28,7 +31,7 @@ sim::Model& BuildPointedPart(std::u16string name = u"pointed") {
       .Build();
 }
 
-// Each work point as "name: numbers".
+// Each work point as "name: numbers", rounded to 1e-9.
 std::vector<std::string> WorkPoints(const std::vector<const simhost::ItemRecord*>& items) {
   std::vector<std::string> lines;
   for (const simhost::ItemRecord* item : items) {
@@ -36,7 +39,7 @@ std::vector<std::string> WorkPoints(const std::vector<const simhost::ItemRecord*
     std::ostringstream line;
     line << platform::ToUtf8(item->name) << ":";
     if (item->value)
-      for (double v : item->value->reals) line << " " << v;
+      for (double v : item->value->reals) line << " " << std::round(v * 1e9) / 1e9 + 0.0;
     if (item->entityId) line << " @" << *item->entityId;
     lines.push_back(line.str());
   }
@@ -152,6 +155,72 @@ TEST_F(WorkPointsTest, AComponentsPointsNeedAPointTarget) {
   ComponentWalkRecord record;
   record.plugIn = plugIn.Get();
   EXPECT_EQ(VisitDatumPointFeatures(part.Handle(), &record), PRO_TK_CONTINUE);
+}
+
+class AssemblyWorkPointsTest : public AssemblyTest {
+ protected:
+  // top, with the datum point APNT0 of its own, holds pointed (with PNT0 at
+  // (1, 2, 3)) moved by (1, 2, 3), and sub, turned a quarter about z and
+  // moved 10 in x, which holds pointed raised 5.
+  sim::Model& Tree() {
+    sim::ModelBuilder::Part(u"pointed")
+        .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, 10, 6, 4, false}))
+        .Feature(u"PNT", PRO_FEAT_DATUM_POINT, sim::StepDatumPoints({{u"PNT0", {1, 2, 3}}}))
+        .Build();
+    sim::Model& sub = sim::ModelBuilder::Assembly(u"sub")
+                          .Component(u"pointed", PRO_MDL_PART, sim::Placement::Translation(0, 0, 5))
+                          .Build();
+    sim::Model& top = sim::ModelBuilder::Assembly(u"top")
+                          .Feature(u"APNT", PRO_FEAT_DATUM_POINT, sim::StepDatumPoints({{u"APNT0", {10, 20, 30}}}))
+                          .Component(u"pointed", PRO_MDL_PART, sim::Placement::Translation(1, 2, 3))
+                          .Component(u"sub", PRO_MDL_ASSEMBLY, sim::Placement::RotationZ(kQuarter, 10, 0, 0))
+                          .Build();
+    first_ = {top.FindFeature(u"pointed")->id};
+    nested_ = {top.FindFeature(u"sub")->id, sub.FindFeature(u"pointed")->id};
+    return top;
+  }
+  std::vector<int> first_, nested_;
+};
+
+// In every geometry mode the root's point reaches the assembly's host part,
+// also at parameter level 0; in mode 0 each component's point reaches its
+// own host part, placed in the root: (1, 2, 3) moved by (1, 2, 3), and
+// raised 5 to (1, 2, 8) in sub, then turned a quarter and moved 10 in x.
+TEST_F(AssemblyWorkPointsTest, EachModelsPointsReachTheHostPartThatCarriesIt) {
+  for (const int mode : {0, 3}) {
+    for (const int level : {0, 1}) {
+      for (const bool transferParameters : {false, true}) {
+        SCOPED_TRACE("geometry mode " + std::to_string(mode) + ", level " + std::to_string(level) +
+                     (transferParameters ? ", parameters" : ""));
+        sim::Session::Reset();
+        sim::Model& top = Tree();
+        simhost::SettingsValues settings = Settings(mode, transferParameters);
+        settings.transferWorkPoints = 1;
+        settings.parameterLevel = level;
+        ASSERT_EQ(Transfer(top, settings), S_OK);
+        const simhost::PartRecord* assembly = SavedPart(u"top.asm");
+        ASSERT_NE(assembly, nullptr);
+        EXPECT_EQ(WorkPoints(host.Items(*assembly)), std::vector<std::string>{"WorkPoint:APNT0: 10 20 30"});
+        const struct {
+          std::vector<int> ids;
+          const char* placed;
+        } components[] = {{first_, "WorkPoint:PNT0: 2 4 6 1 2 3 @0"}, {nested_, "WorkPoint:PNT0: 8 1 8 1 2 3 @0"}};
+        for (const auto& component : components) {
+          const simhost::PartRecord* part = SavedPart(Key(u"pointed", component.ids));
+          ASSERT_NE(part, nullptr);
+          EXPECT_EQ(WorkPoints(host.NamedSelections(*part)),
+                    mode == 0 ? std::vector<std::string>{component.placed} : std::vector<std::string>{});
+        }
+        // No other part takes a point.
+        for (const simhost::PartRecord* part : SavedParts()) {
+          if (part == assembly || part->name == Key(u"pointed", first_) || part->name == Key(u"pointed", nested_))
+            continue;
+          EXPECT_TRUE(WorkPoints(host.Items(*part)).empty()) << platform::ToUtf8(part->name.value_or(u""));
+          EXPECT_TRUE(WorkPoints(host.NamedSelections(*part)).empty()) << platform::ToUtf8(part->name.value_or(u""));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
