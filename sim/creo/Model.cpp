@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 #include <limits>
+#include <utility>
 
 #include "platform/TextConversion.h"
 #include "sim/creo/GeomBuild.h"
@@ -77,27 +78,30 @@ Dimension& Model::AddDimension(int featureId, std::u16string symbol, double valu
   d.featureId = featureId;
   d.symbol = symbol.empty() ? std::u16string(u"d").append(platform::ToUtf16(std::to_string(d.id))) : std::move(symbol);
   d.value = value;
-  dimensions_.push_back(std::move(d));
+  Dimension& added = dimensions_.emplace_back(std::move(d));
+  dimensionById_.emplace(added.id, &added);
+  dimensionBySymbol_.emplace(NameKey(added.symbol), &added);
   Touch();
-  return dimensions_.back();
+  return added;
 }
 
 Dimension* Model::FindDimension(int id) {
-  for (auto& d : dimensions_)
-    if (d.id == id) return &d;
-  return nullptr;
+  const auto found = dimensionById_.find(id);
+  return found == dimensionById_.end() ? nullptr : found->second;
 }
 
 Dimension* Model::FindDimension(std::u16string_view symbol) {
-  for (auto& d : dimensions_)
-    if (SameName(d.symbol, symbol)) return &d;
-  return nullptr;
+  return const_cast<Dimension*>(std::as_const(*this).FindDimension(symbol));
+}
+
+const Dimension* Model::FindDimension(std::u16string_view symbol) const {
+  const auto found = dimensionBySymbol_.find(NameKey(symbol));
+  return found == dimensionBySymbol_.end() ? nullptr : found->second;
 }
 
 double Model::LookUpValue(std::string_view name) const {
   const std::u16string wide = platform::ToUtf16(name);
-  for (const auto& d : dimensions_)
-    if (SameName(d.symbol, wide)) return d.value;
+  if (const Dimension* d = FindDimension(wide)) return d->value;
   if (const Parameter* p = parameters_.Find(wide)) {
     if (p->value.type == PRO_PARAM_DOUBLE) return p->value.doubleValue;
     if (p->value.type == PRO_PARAM_INTEGER) return p->value.intValue;

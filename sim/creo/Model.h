@@ -78,11 +78,14 @@ class Model : public ProMdlObject {
   ParameterList& Parameters() { return parameters_; }
   const ParameterList& Parameters() const { return parameters_; }
 
-  // Dimensions, in creation order (ids from 0, a counter of their own).
+  // Dimensions, in creation order (ids from 0, a counter of their own). A
+  // look-up by id or symbol costs the same however many the model holds; a
+  // symbol names the first dimension that has it.
   Dimension& AddDimension(int featureId, std::u16string symbol, double value);
   std::deque<Dimension>& Dimensions() { return dimensions_; }
   Dimension* FindDimension(int id);
   Dimension* FindDimension(std::u16string_view symbol);
+  const Dimension* FindDimension(std::u16string_view symbol) const;
   // The current value of a dimension symbol or of a numeric model
   // parameter; NaN when there is none.
   double LookUpValue(std::string_view name) const;
@@ -173,6 +176,9 @@ class Model : public ProMdlObject {
   std::unordered_map<int, Feature*> featureById_;
   ParameterList parameters_;
   std::deque<Dimension> dimensions_;
+  std::unordered_map<int, Dimension*> dimensionById_;
+  // NameKey of each symbol -> the first dimension with it.
+  std::unordered_map<std::u16string, Dimension*> dimensionBySymbol_;
   std::deque<Layer> layers_;
   std::deque<Material> materials_;
   std::optional<std::u16string> currentMaterial_;

@@ -1,4 +1,5 @@
 // Parameters of models and features, and the value records.
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -143,6 +144,23 @@ TEST_F(SessionTest, ARelationThatGivesNoNumberFailsTheRegeneration) {
   part.Touch();
   EXPECT_EQ(ProSolidRegenerate(part.Handle(), 0), PRO_TK_GENERAL_ERROR);
   EXPECT_EQ(part.Dimensions()[1].value, 4) << "the value it had stays";
+}
+
+// A symbol two dimensions share (names ignore case) names the first, for the
+// model and for the relations that read it; each is still found by its id.
+TEST_F(SessionTest, ASharedSymbolNamesTheFirstDimension) {
+  sim::Model& part = sim::ModelBuilder::Part(u"p")
+                         .Feature(u"BASE", sim::kFeatureProtrusion)
+                         .Dimension(u"LEN", 2)
+                         .Dimension(u"len", 3)
+                         .Dimension(u"d2", 0, {.relation = [](const sim::ValueLookup& v) { return v("Len") * 10; }})
+                         .Build();
+  EXPECT_EQ(part.FindDimension(u"Len"), &part.Dimensions()[0]);
+  EXPECT_EQ(part.Dimensions()[2].value, 20);
+  for (const sim::Dimension& d : part.Dimensions()) EXPECT_EQ(part.FindDimension(d.id), &d);
+  EXPECT_EQ(part.FindDimension(3), nullptr);
+  EXPECT_EQ(part.FindDimension(u"LENGTH"), nullptr);
+  EXPECT_TRUE(std::isnan(part.LookUpValue("LENGTH")));
 }
 
 TEST_F(SessionTest, IntegerRecordRefusesValuesOutOfItsRange) {
