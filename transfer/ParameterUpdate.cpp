@@ -115,11 +115,11 @@ ProError PartDataCollector::OnDimension(ProDimension* dimension, ProError) {
   if (ComparableName(symbol) != updateName) return PRO_TK_NO_ERROR;
   updateFound = 1;
 
-  // A dimension whose drive or value can't be read is not written blind.
+  // A query that fails counts as "not driven": the value is written.
   bool relationDriven = false;
-  if (const ProError status = ProDimensionIsReldriven(dimension, &relationDriven); status != PRO_TK_NO_ERROR)
-    return status;
+  ProDimensionIsReldriven(dimension, &relationDriven);
   if (relationDriven) return PRO_TK_NO_ERROR;
+  // A dimension whose value can't be read is not written blind.
   double current = 0;
   if (const ProError status = ProDimensionValueGet(dimension, &current); status != PRO_TK_NO_ERROR) return status;
   if (current == updateValue) return PRO_TK_NO_ERROR;

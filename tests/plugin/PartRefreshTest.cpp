@@ -196,8 +196,9 @@ TEST_F(PartRefreshTest, RefusalsOfTheCadProgramReachTheHost) {
   };
   const Case cases[] = {
       {"ProDimensionValueSet", {{0, u"d0", 12}}, E_FAIL, {}},
-      // A dimension whose drive or value can't be read is not written.
-      {"ProDimensionIsReldriven", {{0, u"d3", 99}}, E_FAIL, {}},
+      // A dimension whose drive can't be read counts as not driven.
+      {"ProDimensionIsReldriven", {{0, u"d0", 12}}, S_OK, {.d0 = 12}},
+      // One whose value can't be read is not written.
       {"ProDimensionValueGet", {{0, u"d0", 12}}, E_FAIL, {}},
       {"ProMdlToModelitem", {{0, u"LEN", 7.5}}, E_INVALIDARG, {}},
       {"ProParameterVisit", {{0, u"LEN", 7.5}}, E_INVALIDARG, {}},
@@ -212,12 +213,19 @@ TEST_F(PartRefreshTest, RefusalsOfTheCadProgramReachTheHost) {
     Restore();
     const Bytes stream = PartStreamOf(c.entries, ByteOrder::Little);
     creoFaults().FailOnce(c.call, PRO_TK_GENERAL_ERROR);
-    EXPECT_EQ(Refresh(stream, ByteOrder::Little), E_FAIL);
+    EXPECT_EQ(Refresh(stream, ByteOrder::Little), c.step == S_OK ? S_OK : E_FAIL);
     EXPECT_EQ(Held(), c.held);
-    EXPECT_EQ(Events(simhost::EventRecord::Type::Error).at(0), kParameterUpdateFailed);
+    const std::vector<std::string> errors = Events(simhost::EventRecord::Type::Error);
+    if (c.step == S_OK)
+      EXPECT_TRUE(errors.empty());
+    else
+      EXPECT_EQ(errors.at(0), kParameterUpdateFailed);
+    Restore();
     creoFaults().FailOnce(c.call, PRO_TK_GENERAL_ERROR);
     int changed = 0;
     EXPECT_EQ(Apply(stream, changed), c.step);
+    EXPECT_EQ(Held(), c.held);
+    EXPECT_EQ(changed, c.step == S_OK ? 1 : 0);
   }
 }
 
