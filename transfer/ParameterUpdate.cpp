@@ -83,11 +83,12 @@ HRESULT PartDataCollector::UpdateParametersFromStream(BSTR name, QXStream& reade
     plugIn->ReportProgress(0);
   }
 
-  // The count comes from outside: the loop ends with the stream's data, and
-  // an entry the stream holds only in part is not applied.
+  // The count comes from outside: the loop ends with the stream's data. A
+  // stream that ends before its counted entries fails as a name the model
+  // lacks does, and the entry it holds only in part is not applied.
   for (std::int32_t i = 0; i < count; ++i) {
     PartStreamEntry entry;
-    if (!ReadPartStreamEntry(reader, entry)) break;
+    if (!ReadPartStreamEntry(reader, entry)) return E_INVALIDARG;
     updateName = UpperCased(platform::ToUtf8(entry.name));
     updateValue = entry.value;
     updateFound = 0;

@@ -38,6 +38,22 @@ class UpdatePassTest : public AssemblyRefreshTest {
     ClearEvents();
     return plugIn->SelectiveUpdate(nullptr, names, input);
   }
+  // Cuts the stream of that part (a component key) within its last value:
+  // the stream still counts it, its last byte is missing.
+  static void CutWithinValues(std::vector<simhost::NamedStream>& streams, simhost::HostInput& stored,
+                              std::u16string_view part) {
+    simhost::PartStream valuesAlone;
+    valuesAlone.values = StoredStreamOf(stored, part)->values;
+    // After the values: the fingerprint flag, the block's size and the
+    // reference count, each an int32.
+    const std::size_t valuesEnd =
+        simhost::WritePartStream(valuesAlone, simhost::ByteOrder::Little).size() - 3 * sizeof(std::int32_t);
+    std::u16string name;
+    for (const auto& [key, stream] : stored.names.entries)
+      if (key == part) name = stream;
+    for (auto& [streamName, bytes] : streams)
+      if (streamName == name) bytes.resize(valuesEnd - 1);
+  }
   // The host parts of that name without geometry.
   int EmptyPartsNamed(std::u16string_view name) const {
     int count = 0;
@@ -143,24 +159,33 @@ TEST_F(UpdatePassTest, AnUnselectedPartTheHostDoesNotMakeKeepsThePassInStep) {
   EXPECT_EQ(p1Attach, 1);
 }
 
-// A component whose stored values name something its model lacks is noted
-// and read again although it is unchanged; the pass goes on, and the next
+// A component whose stored values name something its model lacks, or whose
+// stream ends within its values, is noted and read again although it is
+// unchanged; the host hears why, the pass goes on, and the next
 // component's values are written.
 TEST_F(UpdatePassTest, AComponentWhoseValuesCannotBeWrittenIsReadAgain) {
-  sim::Model& top = NestedTree();
-  ASSERT_EQ(Transfer(top, Smart()), S_OK);
-  ComPtr<IStorage> input = StoredInput([&](simhost::HostInput& stored) {
-    SetStoredValue(stored, KeyOf(u"p1"), u"NO_SUCH_NAME", 1);
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "a stream that ends within its values" : "a name its model lacks");
+    sim::Session::Reset();
+    sim::Model& top = NestedTree();
+    ASSERT_EQ(Transfer(top, Smart()), S_OK);
+    simhost::HostInput stored = simhost::InputFrom(host.Data(), host.Data().saves.back().model);
+    SetStoredValue(stored, KeyOf(u"p1"), cut ? u"d0" : u"NO_SUCH_NAME", 11);
     SetStoredValue(stored, KeyOf(u"p2"), u"d0", 25);
-  });
-  ASSERT_EQ(Refresh(input.Get()), S_OK);
-  EXPECT_EQ(D0(u"p2"), 25);
-  std::vector<std::u16string> read = ReadParts();
-  std::sort(read.begin(), read.end());
-  std::vector<std::u16string> expected = {KeyOf(u"p1"), KeyOf(u"p2")};
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(read, expected);
-  EXPECT_EQ(ReusedParts().size(), 2u);
+    std::vector<simhost::NamedStream> streams = simhost::InputStreams(stored, simhost::ByteOrder::Little);
+    if (cut) CutWithinValues(streams, stored, KeyOf(u"p1"));
+    ASSERT_EQ(Refresh(simhost::MakeHostStorage(streams).Get()), S_OK);
+    EXPECT_EQ(D0(u"p1"), 10) << "a value the stream holds in part is not written";
+    EXPECT_EQ(D0(u"p2"), 25);
+    std::vector<std::u16string> read = ReadParts();
+    std::sort(read.begin(), read.end());
+    std::vector<std::u16string> expected = {KeyOf(u"p1"), KeyOf(u"p2")};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(ReusedParts().size(), 2u);
+    EXPECT_EQ(Events(simhost::EventRecord::Type::Error),
+              std::vector<std::string>{"error " + platform::ToUtf8(keys::kParameterUpdate)});
+  }
 }
 
 // The driver's refresh: the "Assembly" stream's values, no regeneration
@@ -222,9 +247,12 @@ TEST_F(UpdatePassTest, FailuresOfTheRefreshEndTheTransfer) {
     bool failNameGet = false;
     bool cancel = false;
     const char16_t* error = nullptr;
+    bool assemblyCut = false;  // the "Assembly" stream ends within its last value
   } cases[] = {
       {"version 2 assembly stream", E_FAIL, {}, true, false, false, false, u"PI_ERR_REFR_VER"},
       {"assembly value the root lacks", E_FAIL, {}, false, true, false, false, u"PI_ERR_FAIL_PARAM_UPDATE"},
+      {"assembly stream that ends within its values", E_FAIL, {}, false, false, false, false,
+       u"PI_ERR_FAIL_PARAM_UPDATE", true},
       {"update pass stops", E_FAIL, {}, false, false, true},
       {"regeneration fails", E_FAIL, {PRO_TK_GENERAL_ERROR}, false, false, false, false, u"PI_ERR_REGEN"},
       {"regenerate again three times", E_FAIL, {PRO_TK_REGEN_AGAIN, PRO_TK_REGEN_AGAIN, PRO_TK_REGEN_AGAIN}, false,
@@ -236,12 +264,19 @@ TEST_F(UpdatePassTest, FailuresOfTheRefreshEndTheTransfer) {
     SCOPED_TRACE(c.name);
     sim::Session::Reset();
     sim::Model& top = NestedTree();
+    top.Parameters().Add(u"WIDTH", sim::ParamValue::Double(3));
     ASSERT_EQ(Transfer(top, Settings(0)), S_OK);
-    ComPtr<IStorage> input = StoredInput([&](simhost::HostInput& stored) {
-      SetStoredValue(stored, KeyOf(u"p3"), u"d0", 33);
-      if (c.assemblyVersion2) stored.assembly.version = 2;
-      if (c.unknownAssemblyValue) stored.assembly.values.push_back({0, u"NO_SUCH_NAME", 1});
-    });
+    simhost::HostInput stored = simhost::InputFrom(host.Data(), host.Data().saves.back().model);
+    SetStoredValue(stored, KeyOf(u"p3"), u"d0", 33);
+    if (c.assemblyVersion2) stored.assembly.version = 2;
+    if (c.unknownAssemblyValue) stored.assembly.values.push_back({0, u"NO_SUCH_NAME", 1});
+    if (c.assemblyCut) stored.assembly.values.push_back({0, u"WIDTH", 7});
+    std::vector<simhost::NamedStream> streams = simhost::InputStreams(stored, simhost::ByteOrder::Little);
+    // Nothing follows the values of the "Assembly" stream: without its last
+    // byte, its last value is there in part.
+    for (auto& [name, bytes] : streams)
+      if (c.assemblyCut && name == u"Assembly") bytes.pop_back();
+    ComPtr<IStorage> input = simhost::MakeHostStorage(streams);
     top.ScriptRegeneration(c.regeneration);
     if (c.failNameGet) creoFaults().FailOnce("ProAsmcompMdlNameGet", PRO_TK_GENERAL_ERROR);
     if (c.cancel) {
@@ -262,6 +297,7 @@ TEST_F(UpdatePassTest, FailuresOfTheRefreshEndTheTransfer) {
       const std::vector<std::string> warnings = Events(simhost::EventRecord::Type::Warning);
       EXPECT_NE(std::find(warnings.begin(), warnings.end(), warning), warnings.end());
     }
+    EXPECT_EQ(top.Parameters().Find(u"WIDTH")->value.doubleValue, 3);
     EXPECT_TRUE(ComponentQueue().IsEmpty());
     EXPECT_TRUE(UpdateQueue().IsEmpty());
   }

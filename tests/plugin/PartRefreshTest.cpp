@@ -272,31 +272,44 @@ TEST_F(PartRefreshTest, ACountThatLooksLikeAByteOrderMarkIsACount) {
   for (std::int32_t count : {59595, 58585}) {
     SCOPED_TRACE(count);
     Restore();
-    Bytes stream = PartStreamOf({{0, u"d0", 12}, {0, u"LEN", 7.5}}, ByteOrder::Little);
-    const Bytes bytes = Le32(count);
-    std::copy(bytes.begin(), bytes.end(), stream.begin() + 10);
-    // The stream holds two of the entries it claims: those two are written.
-    EXPECT_EQ(Refresh(stream, ByteOrder::Little), S_OK);
+    std::vector<ValueEntry> entries(count - 1, ValueEntry{0, u"d0", 12});
+    entries.push_back({0, u"LEN", 7.5});
+    EXPECT_EQ(Refresh(PartStreamOf(entries, ByteOrder::Little), ByteOrder::Little), S_OK);
     EXPECT_EQ(Held(), (Values{.d0 = 12, .len = 7.5}));
   }
 }
 
-TEST_F(PartRefreshTest, ATruncatedStreamWritesOnlyTheEntriesItHoldsWhole) {
+// A stream that ends before its counted entries fails as a name the model
+// lacks does: the entries it holds whole stay written, the one it holds in
+// part is not applied. A stream that ends before its count has no entries.
+TEST_F(PartRefreshTest, ATruncatedStreamFailsAfterTheEntriesItHoldsWhole) {
   for (ByteOrder order : kOrders) {
     const Bytes whole = PartStreamOf({{0, u"d0", 12}, {0, u"LEN", 7.5}}, order);
     // mark 2, version 4, part id 4, count 4, then entries of 4 + 4 + 6 + 8
     // and 4 + 4 + 8 + 8 bytes.
-    const std::size_t firstEnd = 14 + 22, secondEnd = firstEnd + 24;
+    const std::size_t countEnd = 14, firstEnd = countEnd + 22, secondEnd = firstEnd + 24;
     for (std::size_t size = 0; size <= secondEnd; ++size) {
       SCOPED_TRACE(std::string(OrderName(order)) + ", " + std::to_string(size) + " bytes");
       Restore();
-      const HRESULT hr = Refresh(Bytes(whole.begin(), whole.begin() + size), order);
+      const Bytes stream(whole.begin(), whole.begin() + size);
+      const HRESULT hr = Refresh(stream, order);
       Values expected;
       if (size >= firstEnd) expected.d0 = 12;
       if (size >= secondEnd) expected.len = 7.5;
       EXPECT_EQ(Held(), expected);
       // Without its version a stream is of no known version.
-      EXPECT_EQ(hr, size < 6 ? E_FAIL : S_OK);
+      const bool fails = size < 6 || (size >= countEnd && size < secondEnd);
+      EXPECT_EQ(hr, fails ? E_FAIL : S_OK);
+      const std::vector<std::string> errors = Events(simhost::EventRecord::Type::Error);
+      if (size >= countEnd && size < secondEnd) {
+        EXPECT_EQ(errors.at(0), kParameterUpdateFailed);
+        EXPECT_EQ(host.Data().saves.size(), 0u);
+        Restore();
+        int changed = 0;
+        EXPECT_EQ(Apply(stream, changed), E_INVALIDARG);
+        EXPECT_EQ(changed, 0);
+      }
+      host.Data().saves.clear();
     }
   }
 }
