@@ -1,39 +1,21 @@
 // Refresh write-back: the values the host kept for a part (or for the root
 // assembly) are written into the model's dimensions and parameters before
 // the model is regenerated and read again.
-#include <cctype>
 #include <cmath>
 #include <limits>
-#include <string>
 
 #include "platform/Bstr.h"
-#include "platform/TextConversion.h"
 #include "plugin/CQXPlugInObject.h"
 #include "plugin/CreoMessage.h"
 #include "plugin/MessageKeys.h"
 #include "plugin/QXIStream.h"
 #include "transfer/PartDataCollector.h"
 #include "transfer/PartStreamEntries.h"
-#include "transfer/VisitTrampoline.h"
+#include "transfer/UpdateTargets.h"
 
 namespace {
 
 constexpr std::u16string_view kAssemblyStream = u"Assembly";
-// Room for a TOOLKIT name in narrow text, whatever its characters.
-constexpr std::size_t kNarrowNameSize = PRO_NAME_SIZE * 4;
-
-// Upper-cases A to Z in place, as the C runtime does in the "C" locale.
-std::string UpperCased(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// A TOOLKIT name as the narrow, upper-cased text it is compared as.
-std::string ComparableName(const char16_t* name) {
-  char narrow[kNarrowNameSize] = {};
-  TkWstringToString(narrow, sizeof narrow, name);
-  return UpperCased(narrow);
-}
 
 // The integer a value becomes, when there is one: not for NaN, an infinity
 // or a value beyond the integer range.
@@ -83,24 +65,24 @@ HRESULT PartDataCollector::UpdateParametersFromStream(BSTR name, QXStream& reade
     plugIn->ReportProgress(0);
   }
 
+  // Each entry looks its name up among the model's names, read once here.
+  UpdateTargets targets(model);
   // The count comes from outside: the loop ends with the stream's data. A
   // stream that ends before its counted entries fails as a name the model
   // lacks does, and the entry it holds only in part is not applied.
   for (std::int32_t i = 0; i < count; ++i) {
     PartStreamEntry entry;
     if (!ReadPartStreamEntry(reader, entry)) return E_INVALIDARG;
-    updateName = UpperCased(platform::ToUtf8(entry.name));
+    updateName = UpdateNameOf(entry.name);
     updateValue = entry.value;
     updateFound = 0;
 
-    const ProError dimensions = ProSolidDimensionVisit(
-        model, false, VisitTrampoline<&PartDataCollector::OnDimension, ProDimension*>, nullptr, this);
-    if (dimensions != PRO_TK_NO_ERROR && updateFound == 1) return E_FAIL;
-    ProModelitem modelItem{};
-    if (updateFound == 0 && ProMdlToModelitem(model, &modelItem) == PRO_TK_NO_ERROR) {
-      const ProError parameters = ProParameterVisit(
-          &modelItem, nullptr, VisitTrampoline<&PartDataCollector::OnParameter, ProParameter*>, this);
-      if (parameters != PRO_TK_NO_ERROR && parameters != PRO_TK_PICK_ABOVE) return E_INVALIDARG;
+    // Every dimension of the name is written, in visit order.
+    for (ProDimension dimension : targets.Dimensions(updateName))
+      if (OnDimension(&dimension, PRO_TK_NO_ERROR) != PRO_TK_NO_ERROR) return E_FAIL;
+    if (updateFound == 0) {
+      ProParameter* parameter = targets.Parameter(updateName);
+      if (parameter && OnParameter(parameter, PRO_TK_NO_ERROR) != PRO_TK_PICK_ABOVE) return E_INVALIDARG;
     }
     if (updateFound == 0) return E_INVALIDARG;
   }
@@ -109,13 +91,7 @@ HRESULT PartDataCollector::UpdateParametersFromStream(BSTR name, QXStream& reade
 }
 
 ProError PartDataCollector::OnDimension(ProDimension* dimension, ProError) {
-  ProName symbol{};
-  // A dimension whose symbol can't be read can't be the one sought: the
-  // search goes on over the others.
-  if (ProDimensionSymbolGet(dimension, symbol) != PRO_TK_NO_ERROR) return PRO_TK_NO_ERROR;
-  if (ComparableName(symbol) != updateName) return PRO_TK_NO_ERROR;
   updateFound = 1;
-
   // A query that fails counts as "not driven": the value is written.
   bool relationDriven = false;
   ProDimensionIsReldriven(dimension, &relationDriven);
@@ -133,7 +109,6 @@ ProError PartDataCollector::OnDimension(ProDimension* dimension, ProError) {
 }
 
 ProError PartDataCollector::OnParameter(ProParameter* parameter, ProError) {
-  if (ComparableName(parameter->name) != updateName) return PRO_TK_NO_ERROR;
   updateFound = 1;
 
   ProParamvalue value{};

@@ -190,8 +190,8 @@ class PartDataCollector {
   // The value step: the count and the entries, read on by the reader that
   // read the stream's header (so a count is never taken for a byte-order mark).
   HRESULT UpdateParametersFromStream(BSTR name, QXStream& reader, int* changed);
-  // Visit actions of the value step: the dimension or parameter whose
-  // upper-cased name is updateName takes updateValue.
+  // The value step's writes: a dimension or parameter whose upper-cased name
+  // is updateName takes updateValue.
   ProError OnDimension(ProDimension* dimension, ProError status);
   ProError OnParameter(ProParameter* parameter, ProError status);
   // Refresh: reads the stored part record (fingerprint and transform when

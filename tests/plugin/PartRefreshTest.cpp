@@ -230,10 +230,69 @@ TEST_F(PartRefreshTest, RefusalsOfTheCadProgramReachTheHost) {
 }
 
 TEST_F(PartRefreshTest, ADimensionWhoseSymbolCannotBeReadIsSkipped) {
-  // d0 is visited first; the search goes on to d1.
+  // d0 is visited first: the search goes on to d1, and d0 itself can't be
+  // named.
   creoFaults().FailOnce("ProDimensionSymbolGet", PRO_TK_GENERAL_ERROR);
-  EXPECT_EQ(Refresh(PartStreamOf({{0, u"d1", 25}, {0, u"d0", 12}}, ByteOrder::Little), ByteOrder::Little), S_OK);
-  EXPECT_EQ(Held(), (Values{.d0 = 12, .d1 = 25, .d3 = 50}));
+  EXPECT_EQ(Refresh(PartStreamOf({{0, u"d1", 25}}, ByteOrder::Little), ByteOrder::Little), S_OK);
+  EXPECT_EQ(Held(), (Values{.d1 = 25, .d3 = 50}));
+
+  Restore();
+  creoFaults().FailOnce("ProDimensionSymbolGet", PRO_TK_GENERAL_ERROR);
+  EXPECT_EQ(Refresh(PartStreamOf({{0, u"d1", 25}, {0, u"d0", 12}}, ByteOrder::Little), ByteOrder::Little), E_FAIL);
+  EXPECT_EQ(Events(simhost::EventRecord::Type::Error).at(0), kParameterUpdateFailed);
+  EXPECT_EQ(Held(), (Values{.d1 = 25})) << "the entry before stays written";
+}
+
+// The model's names are read once for all entries, and a symbol that
+// several dimensions share writes each of them, in visit order.
+TEST_F(PartRefreshTest, EveryDimensionOfANameIsWrittenFromOneReadingOfTheNames) {
+  sim::Model& twins = sim::ModelBuilder::Part(u"twins")
+                          .Feature(u"A", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, "d0", "d1", "d2"}))
+                          .Dimension(u"d0", 10)
+                          .Dimension(u"d1", 20)
+                          .Dimension(u"d2", 5)
+                          .Dimension(u"LEN", 1)
+                          .Feature(u"B", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 30}, "d0", "d1", "d2"}))
+                          .Dimension(u"len", 1)
+                          .Parameter(u"WIDTH", 4.0)
+                          .Build();
+  auto lengths = [&] {
+    std::vector<double> values;
+    for (const sim::Dimension& d : twins.Dimensions())
+      if (d.symbol == u"LEN" || d.symbol == u"len") values.push_back(d.value);
+    return values;
+  };
+  const Bytes stream = PartStreamOf({{0, u"Len", 7}, {0, u"d0", 12}, {0, u"WIDTH", 9}, {0, u"d1", 25}}, ByteOrder::Little);
+  auto apply = [&](int& changed) {
+    PartDataCollector collector;
+    collector.SetupPart(twins.Handle(), PRO_MDL_PART, u"twins", plugIn.Get(), plugIn->GetHostModel(), 3, 0, u"");
+    ComPtr<IStream> input = StreamOf(stream);
+    return collector.ApplyParameterUpdate(BstrHolder(u"S1"), input.Get(), &changed);
+  };
+
+  const int dimensionVisits = creoFaults().CallCount("ProSolidDimensionVisit");
+  const int symbols = creoFaults().CallCount("ProDimensionSymbolGet");
+  const int parameterVisits = creoFaults().CallCount("ProParameterVisit");
+  int changed = 0;
+  EXPECT_EQ(apply(changed), S_OK);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(lengths(), (std::vector<double>{7, 7}));
+  EXPECT_EQ(twins.FindDimension(u"d1")->value, 25);
+  EXPECT_EQ(twins.Parameters().Find(u"WIDTH")->value.doubleValue, 9);
+  EXPECT_EQ(creoFaults().CallCount("ProSolidDimensionVisit") - dimensionVisits, 1);
+  EXPECT_EQ(creoFaults().CallCount("ProDimensionSymbolGet") - symbols, 5);
+  EXPECT_EQ(creoFaults().CallCount("ProParameterVisit") - parameterVisits, 1);
+
+  // The first LEN refuses its value: the second is not written.
+  for (sim::Dimension& d : twins.Dimensions())
+    if (d.symbol == u"LEN" || d.symbol == u"len") d.value = 1;
+  creoFaults().FailOnce("ProDimensionValueSet", PRO_TK_GENERAL_ERROR);
+  changed = 0;
+  EXPECT_EQ(apply(changed), E_FAIL);
+  EXPECT_EQ(lengths(), (std::vector<double>{1, 1}));
+  creoFaults().FailOnce("ProDimensionValueSet", PRO_TK_GENERAL_ERROR, 2);
+  EXPECT_EQ(apply(changed), E_FAIL);
+  EXPECT_EQ(lengths(), (std::vector<double>{7, 1}));
 }
 
 TEST_F(PartRefreshTest, StreamsOfAnOlderVersionWriteNothing) {
