@@ -35,12 +35,19 @@ bool MarkOrder(const BYTE (&bytes)[2], bool& littleEndian) {
   return false;
 }
 
-bool SeekTo(IStream* stream, ULONGLONG position) {
+}  // namespace
+
+bool StreamPosition(IStream* stream, ULONGLONG& position) {
+  ULARGE_INTEGER at{};
+  if (FAILED(stream->Seek(platform::MakeLargeInteger(0), STREAM_SEEK_CUR, &at))) return false;
+  position = at.QuadPart;
+  return true;
+}
+
+bool SeekStreamTo(IStream* stream, ULONGLONG position) {
   return SUCCEEDED(stream->Seek(platform::MakeLargeInteger(static_cast<LONGLONG>(position)),
                                 STREAM_SEEK_SET, nullptr));
 }
-
-}  // namespace
 
 QXIStream::QXIStream(IStream* stream, int mode)
     : stream_(stream), machineLittleEndian_(std::endian::native == std::endian::little) {
@@ -62,25 +69,35 @@ QXIStream::QXIStream(IStream* stream, int mode)
     case kModeWrite:
       WriteMark();
       break;
+    case kModeReadOn: {
+      ULONGLONG position = 0;
+      if (StreamPosition(stream_.Get(), position)) ReadOrderFromStart(position);
+      break;
+    }
     default:
       break;
   }
 }
 
 void QXIStream::ReadMark() {
-  ULARGE_INTEGER start{};
-  if (FAILED(stream_->Seek(platform::MakeLargeInteger(0), STREAM_SEEK_CUR, &start))) return;
+  ULONGLONG start = 0;
+  if (!StreamPosition(stream_.Get(), start)) return;
   BYTE bytes[2] = {0, 0};
   const ULONG got = ReadUpTo(bytes, 2);
   if (got == 0) return;
   if (got == 2 && MarkOrder(bytes, streamLittleEndian_)) return;
-  if (start.QuadPart != 0) {
-    // A reader in the middle of a stream takes the order from its start and
-    // goes on at its own position.
-    BYTE first[2] = {0, 0};
-    if (SeekTo(stream_.Get(), 0) && ReadUpTo(first, 2) == 2) MarkOrder(first, streamLittleEndian_);
-  }
-  SeekTo(stream_.Get(), start.QuadPart);
+  // A reader in the middle of a stream takes the order from its start and
+  // goes on at its own position.
+  if (start != 0)
+    ReadOrderFromStart(start);
+  else
+    SeekStreamTo(stream_.Get(), 0);
+}
+
+void QXIStream::ReadOrderFromStart(ULONGLONG position) {
+  BYTE first[2] = {0, 0};
+  if (SeekStreamTo(stream_.Get(), 0) && ReadUpTo(first, 2) == 2) MarkOrder(first, streamLittleEndian_);
+  SeekStreamTo(stream_.Get(), position);
 }
 
 void QXIStream::WriteMark() { WriteInt16(static_cast<std::int16_t>(kByteOrderMark)); }
@@ -128,8 +145,8 @@ bool QXIStream::ReadScalars(void* dest, std::size_t count, std::size_t width) {
 
 ULONGLONG QXIStream::BytesLeft() {
   if (!stream_) return 0;
-  ULARGE_INTEGER position{};
-  if (FAILED(stream_->Seek(platform::MakeLargeInteger(0), STREAM_SEEK_CUR, &position))) return 0;
+  ULONGLONG position = 0;
+  if (!StreamPosition(stream_.Get(), position)) return 0;
   ULONGLONG size = 0;
   STATSTG stat{};
   if (SUCCEEDED(stream_->Stat(&stat, STATFLAG_NONAME))) {
@@ -138,10 +155,10 @@ ULONGLONG QXIStream::BytesLeft() {
   } else {
     ULARGE_INTEGER end{};
     if (FAILED(stream_->Seek(platform::MakeLargeInteger(0), STREAM_SEEK_END, &end))) return 0;
-    SeekTo(stream_.Get(), position.QuadPart);
+    SeekStreamTo(stream_.Get(), position);
     size = end.QuadPart;
   }
-  return size > position.QuadPart ? size - position.QuadPart : 0;
+  return size > position ? size - position : 0;
 }
 
 HRESULT QXIStream::ReadInt64Array(std::int64_t* values, ULONG count) {

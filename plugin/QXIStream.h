@@ -7,6 +7,11 @@
 #include "platform/Stream.h"
 #include "plugin/QXStream.h"
 
+// Where the next read of a stream begins; false when the stream can't tell.
+bool StreamPosition(IStream* stream, ULONGLONG& position);
+// Moves a stream to a position from its start; false when it refuses.
+bool SeekStreamTo(IStream* stream, ULONGLONG position);
+
 class QXIStream final : public QXStream {
  public:
   // What the constructor does about the byte-order mark.
@@ -15,10 +20,14 @@ class QXIStream final : public QXStream {
     kModeAuto = 0,
     kModeRead = 1,
     kModeWrite = 2,
+    // The bytes at the reader's position are data, whatever they look like:
+    // no mark is read there, the byte order is the mark's at the stream's
+    // start.
+    kModeReadOn = 3,
   };
 
   // Takes a reference to the stream for the reader's life. Any mode other
-  // than the three above neither reads nor writes a mark.
+  // than the four above neither reads nor writes a mark.
   QXIStream(IStream* stream, int mode);
   ~QXIStream() override = default;
   QXIStream(const QXIStream&) = delete;
@@ -78,6 +87,9 @@ class QXIStream final : public QXStream {
 
  private:
   void ReadMark();
+  // Takes the byte order from the mark at the stream's start and goes back
+  // to the position.
+  void ReadOrderFromStart(ULONGLONG position);
   void WriteMark();
   // Reads until size bytes came or the stream delivers no more; the count.
   ULONG ReadUpTo(void* buffer, ULONG size);

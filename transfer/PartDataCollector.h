@@ -169,11 +169,10 @@ class PartDataCollector {
   // The reference bytes of a key (new scheme) or of a joined key (old scheme).
   HRESULT MakeReferenceBlob(std::u16string_view key, std::vector<BYTE>& bytes);
   HRESULT MakeReferenceBlobJoined(std::u16string& prefix, std::u16string_view key, std::vector<BYTE>& bytes);
-  // Refresh: the stored references of the part input stream, at the block:
-  // through a reader of its own, or read on by the reader of the record (so
-  // that a count is never taken for a byte-order mark).
-  void ReadReferenceData(IStream* stream);
-  void ReadReferenceData(QXStream& reader);
+  // Refresh: the stored references of the part input stream, at the block,
+  // by a reader of its own (the block may begin with its own byte-order
+  // mark). True when the block was whole: the stream then stands after it.
+  bool ReadReferenceData(IStream* stream);
 
   // The part's geometry into the builder: B-rep (geometry mode 0), facets per
   // surface (1) or facets of the whole part (2). E_ABORT on a cancel, a

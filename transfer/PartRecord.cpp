@@ -39,9 +39,9 @@ HRESULT PartDataCollector::ReadPartRecord(IStream* stream, BSTR* fingerprint, do
   std::int32_t blockSize = 0;
   reader.ReadInt32Array(&blockSize, 1);
   if (blockSize > 0) SkipPartStreamBytes(reader, static_cast<std::uint32_t>(blockSize));
-  if (reader.Failed()) return S_OK;
-
-  ReadReferenceData(reader);
+  // Where a block the stream does not hold whole ends, no transform is known
+  // to begin.
+  if (reader.Failed() || !ReadReferenceData(stream)) return S_OK;
 
   if (plugIn && plugIn->GetSmartUpdate() != 0) {
     // A transform that is not whole, or holds a value that is not finite,

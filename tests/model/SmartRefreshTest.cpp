@@ -43,6 +43,30 @@ TEST_F(AssemblyRefreshTest, AnUnchangedAssemblySendsNoGeometryAgain) {
   EXPECT_TRUE(UpdateQueue().IsEmpty());
 }
 
+// The host may write each part's stored references behind a byte-order mark
+// of their own: the stored transform after them is still read where it is,
+// so unchanged components are passed as unchanged.
+TEST_F(AssemblyRefreshTest, ReferencesWithAMarkOfTheirOwnKeepTheTransformAfterThem) {
+  for (const auto order : {simhost::ByteOrder::Little, simhost::ByteOrder::Big}) {
+    SCOPED_TRACE(order == simhost::ByteOrder::Big ? "big-endian" : "little-endian");
+    sim::Session::Reset();
+    sim::Model& top = StandardTree();
+    ASSERT_EQ(Transfer(top, Smart()), S_OK);
+    const std::vector<std::u16string> keys = {Key(u"p1", {p1_}), Key(u"p2", {sub_, p2_}), Key(u"p3", {p3_})};
+    ComPtr<IStorage> input = StoredInput(
+        [](simhost::HostInput& stored) {
+          for (auto& [name, part] : stored.parts) {
+            EXPECT_FALSE(part.references.empty());
+            part.referenceMark = true;
+          }
+        },
+        order);
+    ASSERT_EQ(Refresh(input.Get()), S_OK);
+    EXPECT_EQ(Sorted(ReusedParts()), Sorted(keys));
+    EXPECT_TRUE(ReadParts().empty());
+  }
+}
+
 // One component moved: only its part is read again. A model used twice and
 // moved in one place is read again in both; a moved instance is found also
 // behind a component missing from the session and inside a sub-assembly

@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "PlugInFixture.h"
 #include "StreamBytes.h"
 #include "platform/Bstr.h"
+#include "platform/TextConversion.h"
 #include "transfer/PartDataCollector.h"
 
 namespace {
@@ -72,19 +74,26 @@ class PartRecordTest : public PlugInTest {
 
 const References kStoredReferences = {{u"BRACKET41", 41}, {u"BRACKET42", 42}};
 
+// The reference block may begin with a mark of its own; the transform after
+// it is read in the stream's order.
 TEST_F(PartRecordTest, TheRecordIsReadPastTheValuesAndTheBlockInEitherOrder) {
   std::array<double, 16> untouched{};
   untouched.fill(-1);
   for (int smart : {0, 1}) {
     SmartUpdate(smart);
     for (ByteOrder order : kOrders) {
-      SCOPED_TRACE(std::string(OrderName(order)) + (smart ? ", smart update" : ""));
-      const Record record = Read(simhost::WritePartStream(Stored(), order));
-      EXPECT_EQ(record.hr, S_OK);
-      EXPECT_EQ(record.fingerprint, u"BRACKET:1250.5");
-      EXPECT_EQ(record.references, kStoredReferences);
-      // Without smart update the trailing transform is not read.
-      EXPECT_EQ(record.transform, smart ? Moved() : untouched);
+      for (bool ownMark : {false, true}) {
+        SCOPED_TRACE(std::string(OrderName(order)) + (smart ? ", smart update" : "") +
+                     (ownMark ? ", references with a mark of their own" : ""));
+        simhost::PartStream part = Stored();
+        part.referenceMark = ownMark;
+        const Record record = Read(simhost::WritePartStream(part, order));
+        EXPECT_EQ(record.hr, S_OK);
+        EXPECT_EQ(record.fingerprint, u"BRACKET:1250.5");
+        EXPECT_EQ(record.references, kStoredReferences);
+        // Without smart update the trailing transform is not read.
+        EXPECT_EQ(record.transform, smart ? Moved() : untouched);
+      }
     }
   }
 }
@@ -94,19 +103,30 @@ TEST_F(PartRecordTest, WhatTheStreamDoesNotHoldWholeLeavesTheCallersValues) {
   std::array<double, 16> untouched{};
   untouched.fill(-1);
   const double kNan = std::numeric_limits<double>::quiet_NaN();
+  // Where an int32 of the stream is replaced, counted from its end.
+  struct Patch {
+    std::size_t fromEnd = 0;
+    std::int32_t value = 0;
+  };
   struct Case {
     const char* name;
     simhost::PartStream part;
     const char16_t* fingerprint;
-    bool references;
+    References references;
     bool transform;
+    std::optional<Patch> patch;
   };
   Case cases[] = {
-      {"no fingerprint", Stored(), u"before", true, true},
-      {"a NaN in the transform", Stored(), u"BRACKET:1250.5", true, false},
-      {"an infinity in the transform", Stored(), u"BRACKET:1250.5", true, false},
-      {"no transform", Stored(), u"BRACKET:1250.5", true, false},
-      {"a block of 2^31-1 bytes the stream does not hold", Stored(), u"BRACKET:1250.5", false, false},
+      {"no fingerprint", Stored(), u"before", kStoredReferences, true, {}},
+      {"a NaN in the transform", Stored(), u"BRACKET:1250.5", kStoredReferences, false, {}},
+      {"an infinity in the transform", Stored(), u"BRACKET:1250.5", kStoredReferences, false, {}},
+      {"no transform", Stored(), u"BRACKET:1250.5", kStoredReferences, false, {}},
+      // The block's size field follows the values and the fingerprint.
+      {"a block of 2^31-1 bytes the stream does not hold", Stored(), u"BRACKET:1250.5", {}, false,
+       Patch{5 + 4 + (4 + 2 * (12 + 9)) + 16 * 8, 0x7FFFFFFF}},
+      // Where the references end, the transform is not known to begin.
+      {"a reference key length below 0", Stored(), u"BRACKET:1250.5", {{u"BRACKET41", 41}}, false,
+       Patch{9 + 4 + 16 * 8, -1}},
   };
   cases[0].part.fingerprint.reset();
   (*cases[1].part.transform)[6] = kNan;
@@ -116,16 +136,14 @@ TEST_F(PartRecordTest, WhatTheStreamDoesNotHoldWholeLeavesTheCallersValues) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + ", " + OrderName(order));
       Bytes bytes = simhost::WritePartStream(c.part, order);
-      if (std::string(c.name).starts_with("a block")) {
-        // The block's size field follows the values and the fingerprint.
-        const std::size_t at = bytes.size() - 5 - 4 - (4 + 2 * (12 + 9)) - 16 * 8;
-        const Bytes size = Int32In(order, 0x7FFFFFFF);
-        std::copy(size.begin(), size.end(), bytes.begin() + at);
+      if (c.patch) {
+        const Bytes value = Int32In(order, static_cast<std::uint32_t>(c.patch->value));
+        std::copy(value.begin(), value.end(), bytes.end() - static_cast<std::ptrdiff_t>(c.patch->fromEnd));
       }
       const Record record = Read(bytes);
       EXPECT_EQ(record.hr, S_OK);
       EXPECT_EQ(record.fingerprint, c.fingerprint);
-      EXPECT_EQ(record.references, c.references ? kStoredReferences : References{});
+      EXPECT_EQ(record.references, c.references);
       EXPECT_EQ(record.transform, c.transform ? Moved() : untouched);
     }
   }
@@ -176,19 +194,44 @@ TEST_F(PartRecordTest, AnOlderVersionIsRefused) {
   }
 }
 
+// Two bytes CB E8 or D9 E4 at the reference block begin a mark of its own,
+// or a count of 59595 or 58585 and up in a little-endian stream: they are a
+// mark when what follows them reads as a whole block that ends the record
+// (nothing after it but the transform), else a count when that reads so.
 TEST_F(PartRecordTest, AReferenceCountThatLooksLikeAByteOrderMarkIsACount) {
-  SmartUpdate(0);
-  // 59595 and 58585 are stored as CB E8 00 00 and D9 E4 00 00: the two marks.
-  for (std::int32_t count : {59595, 58585}) {
-    SCOPED_TRACE(count);
+  SmartUpdate(1);
+  std::array<double, 16> untouched{};
+  untouched.fill(-1);
+  struct Case {
+    const char* name;
+    bool ownMark;
+    std::int32_t count;  // references stored
+    bool transform;
+    Bytes after;  // bytes the record does not hold
+  };
+  const Case cases[] = {
+      {"a count stored as CB E8 00 00", false, 59595, true, {}},
+      {"a count stored as D9 E4 00 00, no transform", false, 58585, false, {}},
+      {"a mark of its own, then the transform", true, 2, true, {}},
+      {"a mark of its own and bytes the record does not hold", true, 2, false, {1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     simhost::PartStream part = Stored();
-    part.transform.reset();
-    Bytes bytes = simhost::WritePartStream(part, ByteOrder::Little);
-    const std::size_t at = bytes.size() - 2 * (12 + 9) - 4;
-    const Bytes claimed = Le32(count);
-    std::copy(claimed.begin(), claimed.end(), bytes.begin() + at);
-    // The stream holds two of the references it claims: those two are read.
-    EXPECT_EQ(Read(bytes).references, kStoredReferences);
+    part.referenceMark = c.ownMark;
+    part.references.clear();
+    References stored;
+    for (std::int32_t i = 0; i < c.count; ++i) {
+      const std::string key = "K" + std::to_string(i);
+      part.references.push_back({i, 0, key});
+      stored.emplace(platform::ToUtf16(key), i);
+    }
+    if (!c.transform) part.transform.reset();
+    const Record record = Read(simhost::WritePartStream(part, ByteOrder::Little) + c.after);
+    EXPECT_EQ(record.hr, S_OK);
+    EXPECT_EQ(record.references.size(), stored.size());
+    EXPECT_TRUE(record.references == stored);
+    EXPECT_EQ(record.transform, c.transform ? Moved() : untouched);
   }
 }
 

@@ -61,6 +61,7 @@ TEST(QXIStream, ReaderInTheMiddleTakesTheOrderFromTheStart) {
     Bytes bytes;
     std::int32_t expected;
     ULONGLONG positionAfterMark;
+    int mode = QXIStream::kModeRead;
   };
   const Bytes filler(8, 0xAA);
   const Case cases[] = {
@@ -70,12 +71,18 @@ TEST(QXIStream, ReaderInTheMiddleTakesTheOrderFromTheStart) {
       // Data bytes that happen to form a mark are taken as one and consumed.
       {"CB E8 at 10 of a big-endian stream", kBigMark + filler + kLittleMark + Le32(7), 7, 12},
       {"D9 E4 at 10 of a little-endian stream", kLittleMark + filler + kBigMark + Be32(7), 7, 12},
+      // Unless the reader is told they are data.
+      {"reading on in a big-endian stream", kBigMark + filler + Be32(7), 7, 10, QXIStream::kModeReadOn},
+      {"reading on over CB E8 in a big-endian stream", kBigMark + filler + Be32(0xCBE80007),
+       static_cast<std::int32_t>(0xCBE80007), 10, QXIStream::kModeReadOn},
+      {"reading on over D9 E4 in a little-endian stream", kLittleMark + filler + kBigMark + Bytes{0, 0}, 58585, 10,
+       QXIStream::kModeReadOn},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ComPtr<IStream> stream = StreamOf(c.bytes);
     SeekStream(stream.Get(), 10);
-    QXIStream reader(stream.Get(), QXIStream::kModeRead);
+    QXIStream reader(stream.Get(), c.mode);
     EXPECT_EQ(PositionOf(stream.Get()), c.positionAfterMark);
     std::int32_t value = 0;
     reader.ReadInt32Array(&value, 1);

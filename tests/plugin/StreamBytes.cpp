@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/ComObject.h"
+#include "plugin/QXIStream.h"
 
 namespace {
 
@@ -51,14 +52,12 @@ ComPtr<IStream> StreamOf(const Bytes& bytes) {
 }
 
 ULONGLONG PositionOf(IStream* stream) {
-  ULARGE_INTEGER position{};
-  stream->Seek(platform::MakeLargeInteger(0), STREAM_SEEK_CUR, &position);
-  return position.QuadPart;
+  ULONGLONG position = 0;
+  EXPECT_TRUE(StreamPosition(stream, position));
+  return position;
 }
 
-void SeekStream(IStream* stream, ULONGLONG position) {
-  stream->Seek(platform::MakeLargeInteger(static_cast<LONGLONG>(position)), STREAM_SEEK_SET, nullptr);
-}
+void SeekStream(IStream* stream, ULONGLONG position) { EXPECT_TRUE(SeekStreamTo(stream, position)); }
 
 Bytes ContentOf(IStream* stream) {
   const ULONGLONG position = PositionOf(stream);
