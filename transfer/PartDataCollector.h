@@ -18,6 +18,7 @@
 #include "creo/Toolkit.h"
 #include "host/HostEntity.h"
 #include "host/HostGeometryBuilder.h"
+#include "host/HostMatrix4.h"
 #include "host/HostModel.h"
 #include "host/HostPart.h"
 #include "host/HostProperty.h"
@@ -373,9 +374,12 @@ class PartDataCollector {
   std::uint32_t stampDate = kCurrentStampDate;
   std::uint32_t stampVersion = kInitialStampVersion;
   std::uint8_t loopMode = 0;
-  // 2-D transfer: how far from z = 0 a quilt surface may lie; none when the
-  // part's outline is unknown.
+  // 2-D transfer: how far from z = 0 a quilt surface may lie, none when the
+  // part's outline is unknown; and for a component its placement in the
+  // root, whose plane z = 0 is the one that counts (null for a part read by
+  // itself and for the assembly's own bodies).
   std::optional<double> xyPlaneTolerance;
+  ComPtr<HostMatrix4> xyPlanePlacement;
 
  private:
   // The old naming scheme: the joined key and the "OldPartName:" property.
@@ -432,7 +436,9 @@ class PartDataCollector {
   HRESULT OpenBody(std::u16string_view suffix, ComPtr<HostEntity>& body);
   void CloseBody();
   ProError FilterInactive(int id, int itemType) const;
-  void MeasurePlaneTolerance();
+  // The placement and tolerance of the 2-D test; a failure when a
+  // component's placement can't be had.
+  HRESULT PreparePlaneTest();
   bool SurfaceLiesInXYPlane(ProSurface surface);
 
   // Steps of the face walk.

@@ -56,8 +56,9 @@ HRESULT PartDataCollector::TransferQuilts(HostGeometryBuilder* target) {
   builder = target;
   surfacesDone = 0;
   quiltBodies.clear();
-  if (analysis2D == 1) MeasurePlaneTolerance();
+  if (analysis2D == 1 && !Sent(PreparePlaneTest())) return FailLost();
   const ProError status = ProSolidQuiltVisit(model, QuiltVisitAction, QuiltTransferVisitFilter, this);
+  xyPlanePlacement.Reset();
   // A quilt left out would be a sheet body missing from the part.
   if (abortFlag || FAILED(lostEntity)) return FailLost();
   if (status != PRO_TK_NO_ERROR && status != PRO_TK_E_NOT_FOUND) return FailVisit(status);
