@@ -48,8 +48,8 @@ ProError PartDataCollector::OnCurveFeature(ProFeature* feature, ProError) {
   ProName name{};
   curveFeatureName = BstrHolder(ProModelitemNameGet(feature, name) == PRO_TK_NO_ERROR ? std::u16string_view(name)
                                                                                       : std::u16string_view());
-  // The filter of the count: an inactive curve is neither counted nor sent.
-  Visited(ProFeatureGeomitemVisit(feature, PRO_ITEM_CURVE, CurveGeomItemVisitAction, CurveItemTransferVisitFilter, this));
+  // No filter: an inactive curve, which the count passes over, is sent.
+  Visited(ProFeatureGeomitemVisit(feature, PRO_ITEM_CURVE, CurveGeomItemVisitAction, nullptr, this));
   return VisitResult();
 }
 

@@ -360,12 +360,21 @@ TEST_F(BrepTest, WhatCannotBeSplitIsSentWholeWithAWarning) {
 
 namespace {
 
-// The bracket's skin quilt and its trace curve kept out, as inactive items
-// or as excluded ids: their bodies are not sent, the others are.
-TEST_F(BrepTest, InactiveAndExcludedQuiltsAndCurvesAreNotSent) {
+// The bracket's skin quilt and its trace curve as inactive items or as
+// excluded ids. Excluded, neither is sent; inactive, the quilt is not sent
+// and the curve is not counted but still sent.
+TEST_F(BrepTest, InactiveAndExcludedQuiltsAndCurves) {
+  struct Case {
+    const char* how;
+    std::size_t sheetsLeftOut;
+    std::size_t curvesLeftOut;
+    double curvesUncounted;
+  };
+  const Case cases[] = {{"none", 0, 0, 0}, {"inactive", 1, 0, 1}, {"excluded", 1, 1, 1}};
   std::size_t sheets = 0, curves = 0;
-  for (const char* how : {"none", "inactive", "excluded"}) {
-    SCOPED_TRACE(how);
+  double counted = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
     TearDown();
     SetUp();
     sim::Model& bracket = sim::BuildBracket();
@@ -378,21 +387,23 @@ TEST_F(BrepTest, InactiveAndExcludedQuiltsAndCurvesAreNotSent) {
     out.insert(out.end(), trace.begin(), trace.end());
     ASSERT_EQ(out.size(), 2u) << "the skin quilt and the trace curve";
     for (const int id : out) {
-      if (std::string(how) == "inactive") bracket.SetInactive(id, true);
-      if (std::string(how) == "excluded") collector->excludedIds.insert(id);
+      if (std::string(c.how) == "inactive") bracket.SetInactive(id, true);
+      if (std::string(c.how) == "excluded") collector->excludedIds.insert(id);
     }
     ASSERT_EQ(Transfer(4 + 2, 8), S_OK);
     const std::vector<int> kinds = KindsOf(*this, Bodies());
     const auto count = [&](int kind) { return static_cast<std::size_t>(std::count(kinds.begin(), kinds.end(), kind)); };
-    if (std::string(how) == "none") {
+    if (std::string(c.how) == "none") {
       sheets = count(16);
       curves = count(17);
+      counted = collector->curveCount;
       EXPECT_GE(sheets, 1u);
       EXPECT_GE(curves, 2u);
-    } else {
-      EXPECT_EQ(count(16), sheets - 1);
-      EXPECT_EQ(count(17), curves - 1);
+      EXPECT_EQ(counted, static_cast<double>(curves));
     }
+    EXPECT_EQ(count(16), sheets - c.sheetsLeftOut);
+    EXPECT_EQ(count(17), curves - c.curvesLeftOut);
+    EXPECT_EQ(collector->curveCount, counted - c.curvesUncounted);
   }
 }
 
