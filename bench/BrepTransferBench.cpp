@@ -6,7 +6,7 @@
 // and angle control, faces side by side as the session does, the floor of
 // modes 1 and 2 at each size, and a bare walk of each plate's faces and
 // edges, the floor of mode 0. Times are wall times: the meshing runs on
-// several threads.
+// several threads. Last, the quilt step after plates of those sizes.
 // First: their Handle() members are also the name of an OpenCASCADE macro.
 #include "sim/creo/Model.h"
 #include "bench/support/PartTransfer.h"
@@ -77,5 +77,36 @@ void BM_PlateBareWalk(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PlateBareWalk)->ArgName("holes")->Arg(24)->Arg(249)->Arg(2499)->MinTime(1)->Unit(benchmark::kMillisecond);
+
+// The quilt step of a plate carrying 1,000 one-face sheets, after its solid
+// step (untimed) as the transfer runs them: the time per quilt must not grow
+// with the solid sent before it, for 0, about 1,000 and about 10,000 faces.
+void BM_QuiltsAfterASolid(benchmark::State& state) {
+  const int sheets = static_cast<int>(state.range(1));
+  bench::HolePlate& plate = bench::HolePlateWith(static_cast<int>(state.range(0)), sheets);
+  for (auto _ : state) {
+    state.PauseTiming();
+    plate.host->EndTransfer();
+    auto run = std::make_unique<bench::PartTransfer>(*plate.host, *plate.model);
+    // The progress of both steps is taken against every surface.
+    run->collector.surfaceCount = 4.0 * static_cast<double>(state.range(0)) + 6 + sheets;
+    if (FAILED(run->collector.TransferSingleBody(run->builder.Get()))) state.SkipWithError("the solid failed");
+    state.ResumeTiming();
+    if (run->collector.TransferQuilts(run->builder.Get()) != S_OK) state.SkipWithError("the quilts failed");
+    state.PauseTiming();
+    if (run->collector.GetBodyList1()->size() != static_cast<std::size_t>(sheets))
+      state.SkipWithError("a sheet is missing");
+    run.reset();
+    state.ResumeTiming();
+  }
+  bench::PerUnit(state, "quilt", sheets);
+}
+
+BENCHMARK(BM_QuiltsAfterASolid)
+    ->ArgNames({"holes", "sheets"})
+    ->ArgsProduct({{0, 249, 2499}, {1000}})
+    ->MinTime(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

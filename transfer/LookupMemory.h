@@ -29,3 +29,11 @@ class LookupMemory final : public std::pmr::memory_resource {
 
   std::pmr::monotonic_buffer_resource arena;
 };
+
+// Empties a look-up map in time proportional to what it holds, giving back
+// its buckets as well as its nodes: clear() would zero every bucket, as many
+// as the map ever needed (a quilt's vertex map after a large solid's).
+template <class Map>
+void EmptyLookupMap(Map& map) {
+  map = Map(map.get_allocator().resource());
+}

@@ -156,11 +156,11 @@ void PartDataCollector::Reset() {
   curveNumbers.clear();
   // The look-up maps give back their buckets as well as their nodes, so that
   // their memory can go back as a whole.
-  hostFaces = HostEntityMap(&lookupMemory);
-  hostEdges = HostEntityMap(&lookupMemory);
-  vertexMap = decltype(vertexMap)(&lookupMemory);
-  referenceNumbers = decltype(referenceNumbers)(&lookupMemory);
-  referenceMap = decltype(referenceMap)(&lookupMemory);
+  EmptyLookupMap(hostFaces);
+  EmptyLookupMap(hostEdges);
+  EmptyLookupMap(vertexMap);
+  EmptyLookupMap(referenceNumbers);
+  EmptyLookupMap(referenceMap);
   lookupMemory.Release();
 }
 

@@ -66,7 +66,8 @@ HRESULT PartDataCollector::TransferQuilts(HostGeometryBuilder* target) {
 }
 
 ProError PartDataCollector::OnQuilt(ProQuilt quilt, ProError) {
-  vertexMap.clear();
+  // A quilt's vertices are its own.
+  EmptyLookupMap(vertexMap);
   if (!Got(ProQuiltIdGet(quilt, &currentSurfaceId))) return VisitResult();
   const std::int32_t quiltId = currentSurfaceId;
   if (excludedIds.count(quiltId) != 0 || QuiltHasSurfaces(quilt, PRO_TK_NO_ERROR) != PRO_TK_NO_ERROR) {

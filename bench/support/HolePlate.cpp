@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "sim/creo/GeomBuild.h"
 #include "sim/creo/GeomBuildState.h"
@@ -38,24 +39,40 @@ sim::GeomStep PlateStep(int holes) {
   };
 }
 
+// Square sheets in a row above the plate, each a quilt of its own.
+sim::GeomStep SheetsStep(int sheets) {
+  return [sheets](sim::GeomBuild& build, const sim::GeomValueLookup&) {
+    for (int s = 0; s < sheets; ++s) {
+      const double x = kPitch * s;
+      const TopoDS_Face square = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 2 * kThickness), gp::DZ()), x,
+                                                         x + kHoleHalfWidth, 0, kHoleHalfWidth);
+      build.State().quilts.push_back({build.CurrentFeature(), square, {}});
+    }
+  };
+}
+
 }  // namespace
 
-HolePlate::HolePlate(int holes) {
+HolePlate::HolePlate(int holes, int sheets) {
   sim::Session::Reset();
-  model = &sim::ModelBuilder::Part(u"PLATE").Feature(u"PLATE", sim::kFeatureProtrusion, PlateStep(holes)).Build();
+  sim::ModelBuilder part = sim::ModelBuilder::Part(u"PLATE");
+  part.Feature(u"PLATE", sim::kFeatureProtrusion, PlateStep(holes));
+  if (sheets > 0) part.Feature(u"SHEETS", sim::kFeatureSurface, SheetsStep(sheets));
+  model = &part.Build();
   host = std::make_unique<PartHost>();
 }
 
-HolePlate& HolePlateWith(int holes) {
-  static std::map<int, std::unique_ptr<HolePlate>> plates;
-  if (!plates.count(holes)) {
+HolePlate& HolePlateWith(int holes, int sheets) {
+  static std::map<std::pair<int, int>, std::unique_ptr<HolePlate>> plates;
+  const std::pair<int, int> key(holes, sheets);
+  if (!plates.count(key)) {
     // One plate at a time; its entry is made after the others are gone.
     plates.clear();
-    std::unique_ptr<HolePlate>& plate = plates[holes];
-    plate = std::make_unique<HolePlate>(holes);
+    std::unique_ptr<HolePlate>& plate = plates[key];
+    plate = std::make_unique<HolePlate>(holes, sheets);
     PartTransfer(*plate->host, *plate->model).Transfer();
   }
-  return *plates[holes];
+  return *plates[key];
 }
 
 }  // namespace bench
