@@ -82,7 +82,7 @@ TEST_F(PlanarQuiltPlacementTest, AComponentsSheetIsJudgedWhereItIsPlaced) {
         {u"close", 0, false, sim::Placement::Translation(0, 0, 5e-4), true}}},
       {"turned",
        {{u"flat", 0, false, QuarterAboutX(), false}, {u"upright", 0, true, QuarterAboutX(), true}}},
-      // Without an outline only exactly z = 0 passes.
+      // Without an outline only z = 0 passes, to within 1e-19.
       {"no outline",
        {{u"flat5", 5, false, sim::Placement::Translation(0, 0, -5), true},
         {u"close", 0, false, sim::Placement::Translation(0, 0, 5e-4), false}},
@@ -118,6 +118,7 @@ TEST_F(PlanarQuiltPlacementTest, AComponentWhosePlacementCantBeHadIsLeftOut) {
        [](PlanarQuiltPlacementTest& t) {
          t.hostFaults().FailOnce("HostMatrix4::TransformPoint", t.hostFaults().Calls("HostMatrix4::TransformPoint") + 3);
        }},
+      // The component's own placement is read first, then the plane test's.
       {"no transform into the root",
        [](PlanarQuiltPlacementTest& t) { t.creoFaults().FailOnce("ProAsmcomppathTrfGet", PRO_TK_GENERAL_ERROR, 2); }},
   };
