@@ -29,6 +29,7 @@
 
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
+#include "sim/creo/GeomShellPieces.h"
 #include "sim/creo/ParallelFor.h"
 
 namespace sim {
@@ -392,18 +393,24 @@ class Presenter {
       for (TopoDS_Iterator it(solid); it.More(); it.Next())
         if (it.Value().ShapeType() == TopAbs_SHELL)
           shells.emplace_back(TopoDS::Shell(it.Value()), outer.IsNull() || it.Value().IsSame(outer));
-      std::stable_partition(shells.begin(), shells.end(), [](const auto& s) { return s.second; });
-      for (const auto& [shell, isOuter] : shells) {
-        GeomStagedShell staged;
-        staged.outer = isOuter;
-        TopTools_IndexedMapOfShape faces;
-        TopExp::MapShapes(shell, TopAbs_FACE, faces);
-        for (int i = 1; i <= faces.Extent(); ++i) {
-          const int* surface = surfaceOfFace_.Seek(faces(i));
-          const int* contour = outerOfFace_.Seek(faces(i));
-          if (surface) staged.faces.emplace_back(*surface, contour ? *contour : -1);
-        }
-        out_.shells.push_back(std::move(staged));
+      std::vector<GeomStagedShell> staged;
+      for (const auto& [shell, isOuter] : shells) AddShellPieces(shell, isOuter, staged);
+      std::stable_partition(staged.begin(), staged.end(), [](const GeomStagedShell& s) { return s.outer; });
+      for (GeomStagedShell& shell : staged) out_.shells.push_back(std::move(shell));
+    }
+  }
+
+  // A shell whose faces fall into sets that share no edge is one shell per
+  // set; a set of an outer shell that encloses nothing from outside is a void.
+  void AddShellPieces(const TopoDS_Shell& shell, bool outer, std::vector<GeomStagedShell>& staged) {
+    const std::vector<std::vector<TopoDS_Face>> pieces = ConnectedFaceSets(shell);
+    for (const std::vector<TopoDS_Face>& faces : pieces) {
+      GeomStagedShell& piece = staged.emplace_back();
+      piece.outer = outer && (pieces.size() == 1 || BoundsFromOutside(faces));
+      for (const TopoDS_Face& face : faces) {
+        const int* surface = surfaceOfFace_.Seek(face);
+        const int* contour = outerOfFace_.Seek(face);
+        if (surface) piece.faces.emplace_back(*surface, contour ? *contour : -1);
       }
     }
   }

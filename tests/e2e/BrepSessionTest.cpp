@@ -41,6 +41,7 @@
 #include "sim/host/Recorder.h"
 #include "tools/session/SessionModel.h"
 #include "tools/session/SessionRun.h"
+#include "tests/common/OneShellSolid.h"
 #include "tests/common/UniqueTempFolder.h"
 
 namespace {
@@ -263,6 +264,31 @@ TEST(BrepSession, TheToolsOwnRunSendsTheSamplesSolid) {
   EXPECT_EQ(result.summary->faces, expected.faces);
   EXPECT_EQ(result.summary->edges, expected.edges);
   EXPECT_EQ(result.summary->vertices, expected.vertices);
+}
+
+// A solid whose one shell holds three sets of faces that share no edge is
+// three bodies when disjoint bodies are split, and one body of all its faces
+// when not.
+TEST(BrepSession, EachConnectedSetOfFacesOfAShellIsABodyOfItsOwn) {
+  for (const bool split : {true, false}) {
+    SCOPED_TRACE(split ? "split" : "whole");
+    sim::Session::Reset();
+    sim::Model& part = PartIncluding(u"PIECES", OneShellSolid({{{0, 0, 0}, 10}, {{20, 0, 0}, 4}, {{30, 0, 0}, 4}}));
+    sim::Session::Get().Show(part);
+    simhost::SettingsValues settings;
+    settings.transferSolidBodies = 1;
+    settings.splitDisjointBodies = split ? 1 : 0;
+    HRESULT result = E_FAIL;
+    const json host = TransferActiveModel(settings, result);
+    ASSERT_EQ(result, S_OK);
+    std::vector<int> faces;
+    for (const json& body : host["bodies"]) {
+      EXPECT_EQ(body["kind"], 8);
+      faces.push_back(HostCounts(body).faces);
+    }
+    const std::vector<int> expected = split ? std::vector<int>{6, 6, 6} : std::vector<int>{18};
+    EXPECT_EQ(faces, expected);
+  }
 }
 
 }  // namespace
