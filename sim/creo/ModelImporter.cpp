@@ -119,6 +119,7 @@ Model& ImportStepFile(std::u16string_view path) {
     ScopeTime reading(Session::Get().Times().stepRead);
     document = ReadStepFile(platform::ToPosixPath(path));
   }
+  Session::Get().AddImportWarnings(document.warnings);
   return Importer(document, path).Make(document.root);
 }
 

@@ -101,6 +101,13 @@ class Session {
   bool IsLiveCollection(ProCollection collection) const;
   std::vector<ProSelection>& SelectionBuffer() { return selectionBuffer_; }
 
+  // What opening files said of their shapes (a STEP file's shapes that were
+  // repaired, demoted or left out), one line each, in order.
+  const std::vector<std::string>& ImportWarnings() const { return importWarnings_; }
+  void AddImportWarnings(const std::vector<std::string>& warnings) {
+    importWarnings_.insert(importWarnings_.end(), warnings.begin(), warnings.end());
+  }
+
   FailureInjector& Failures() { return failures_; }
   SessionTimes& Times() { return times_; }
 
@@ -141,6 +148,7 @@ class Session {
   std::deque<std::unique_ptr<ProSelectionObject>> selections_;
   std::deque<std::unique_ptr<ProCollectionObject>> collections_;
   std::vector<ProSelection> selectionBuffer_;
+  std::vector<std::string> importWarnings_;
   FailureInjector failures_;
   SessionTimes times_;
 };

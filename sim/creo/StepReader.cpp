@@ -29,6 +29,7 @@
 #include <TDocStd_Document.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <TopTools_HSequenceOfShape.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc.hxx>
@@ -44,10 +45,14 @@
 #include <optional>
 #include <vector>
 
+#include "platform/TextConversion.h"
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
 #include "sim/creo/GeomGuard.h"
+#include "sim/creo/ModelName.h"
 #include "sim/creo/StepDatum.h"
+#include "sim/creo/StepShapeCheck.h"
+#include "sim/creo/StepTransferRecord.h"
 
 namespace sim {
 namespace {
@@ -158,6 +163,16 @@ std::optional<gp_Ax2> FrameOf(const Handle(StepGeom_Axis2Placement3d)& placement
                 gp_Dir(z), gp_Dir(x));
 }
 
+// The document's label of a product of the file, when the reader made one.
+std::optional<TDF_Label> LabelOf(STEPCAFControl_Reader& reader, const Handle(StepBasic_ProductDefinition)& product) {
+  if (product.IsNull()) return std::nullopt;
+  const Handle(Transfer_TransientProcess) process = reader.ChangeReader().WS()->TransferReader()->TransientProcess();
+  const TopoDS_Shape result = TransferBRep::ShapeResult(process, product);
+  TDF_Label label;
+  if (result.IsNull() || !reader.GetShapeLabelMap().Find(result, label)) return std::nullopt;
+  return label;
+}
+
 // Axis placements that name a coordinate system: those of a product's shape
 // representation that have a name or sit on a layer. (The unnamed placements
 // a writer puts in every representation are its origin and the places of
@@ -165,7 +180,6 @@ std::optional<gp_Ax2> FrameOf(const Handle(StepGeom_Axis2Placement3d)& placement
 CsysOfLabel ReadCoordinateSystems(STEPCAFControl_Reader& reader) {
   const Handle(XSControl_WorkSession) session = reader.ChangeReader().WS();
   const Handle(Interface_InterfaceModel) model = session->Model();
-  const Handle(Transfer_TransientProcess) process = session->TransferReader()->TransientProcess();
   std::map<const Standard_Transient*, std::vector<std::u16string>> layersOf;
   for (int i = 1; i <= model->NbEntities(); ++i) {
     const auto layer = Handle(StepVisual_PresentationLayerAssignment)::DownCast(model->Value(i));
@@ -182,12 +196,11 @@ CsysOfLabel ReadCoordinateSystems(STEPCAFControl_Reader& reader) {
     if (definition.IsNull() || definition->UsedRepresentation().IsNull()) continue;
     const auto shape =
         Handle(StepRepr_ProductDefinitionShape)::DownCast(definition->Definition().PropertyDefinition());
-    if (shape.IsNull() || shape->Definition().ProductDefinition().IsNull()) continue;
-    const TopoDS_Shape result = TransferBRep::ShapeResult(process, shape->Definition().ProductDefinition());
-    TDF_Label label;
-    if (result.IsNull() || !reader.GetShapeLabelMap().Find(result, label)) continue;
+    if (shape.IsNull()) continue;
+    const std::optional<TDF_Label> label = LabelOf(reader, shape->Definition().ProductDefinition());
+    if (!label) continue;
     TCollection_AsciiString entry;
-    TDF_Tool::Entry(label, entry);
+    TDF_Tool::Entry(*label, entry);
     const Handle(StepRepr_Representation) representation = definition->UsedRepresentation();
     for (int k = 1; k <= representation->NbItems(); ++k) {
       const auto placement = Handle(StepGeom_Axis2Placement3d)::DownCast(representation->ItemsValue(k));
@@ -205,10 +218,19 @@ CsysOfLabel ReadCoordinateSystems(STEPCAFControl_Reader& reader) {
   return found;
 }
 
+// A warning of the import: the model the product becomes, and what befell
+// one of its shapes.
+std::string WarningLine(const std::u16string& product, const std::u16string& fileName, const std::string& text) {
+  return platform::ToUtf8(LegalModelName(product, fileName)) + ": " + text;
+}
+
 class DocumentBuilder {
  public:
-  DocumentBuilder(const Handle(TDocStd_Document)& doc, CsysOfLabel csys)
+  DocumentBuilder(const Handle(TDocStd_Document)& doc, CsysOfLabel csys, StepTransferRecord& record,
+                  std::u16string fileName)
       : csys_(std::move(csys)),
+        record_(record),
+        fileName_(std::move(fileName)),
         shapes_(XCAFDoc_DocumentTool::ShapeTool(doc->Main())),
         layers_(XCAFDoc_DocumentTool::LayerTool(doc->Main())),
         materials_(XCAFDoc_DocumentTool::MaterialTool(doc->Main())) {}
@@ -265,7 +287,7 @@ class DocumentBuilder {
         if (!shapes_->GetReferredShape(components(i), referred)) continue;
         const TopoDS_Shape shape = shapes_->GetShape(referred).Moved(shapes_->GetLocation(components(i)));
         std::vector<StepFeature> features;
-        AddFeatures(shape, features);
+        AddFeatures(shape, features, product.name);
         for (auto& feature : features) {
           const auto layers = Layers(referred);
           feature.layers.insert(feature.layers.end(), layers.begin(), layers.end());
@@ -274,7 +296,7 @@ class DocumentBuilder {
         if (product.material.empty()) ReadMaterial(referred, product);
       }
     } else {
-      AddFeatures(shapes_->GetShape(label), product.features);
+      AddFeatures(shapes_->GetShape(label), product.features, product.name);
       AddSubShapeLayers(label, product.features);
       // The writer may tie the product's material to one of its bodies.
       TDF_LabelSequence subShapes;
@@ -317,9 +339,20 @@ class DocumentBuilder {
     return true;
   }
 
-  void AddFeatures(const TopoDS_Shape& shape, std::vector<StepFeature>& features) {
+  // The features of a shape of the product, each shape checked first: what
+  // is left out makes no feature, a solid that is not closed makes a quilt.
+  void AddFeatures(const TopoDS_Shape& shape, std::vector<StepFeature>& features, const std::u16string& product) {
     if (shape.IsNull()) return;
-    switch (shape.ShapeType()) {
+    const StepShapeCheck check([this](const TopoDS_Shape& s) { return record_.Describe(s); },
+                               [this, &product](const std::string& text) { Warn(product, text); });
+    const TopAbs_ShapeEnum type = shape.ShapeType();
+    // A solid of the file that the reader could make only into shells or faces.
+    if (type != TopAbs_SOLID && type != TopAbs_COMPSOLID && !TopExp_Explorer(shape, TopAbs_SOLID).More() &&
+        record_.MadeFromSolid(shape)) {
+      AddSolid(shape, check, features);
+      return;
+    }
+    switch (type) {
       case TopAbs_COMPOUND: {
         // A file keeps a free wire as loose edges; the edges that meet end
         // to end are one wire again.
@@ -328,7 +361,7 @@ class DocumentBuilder {
           if (it.Value().ShapeType() == TopAbs_EDGE)
             edges->Append(it.Value());
           else
-            AddFeatures(it.Value(), features);
+            AddFeatures(it.Value(), features, product);
         }
         if (edges->IsEmpty()) return;
         Handle(TopTools_HSequenceOfShape) wires;
@@ -337,23 +370,18 @@ class DocumentBuilder {
           TopoDS_Iterator single(wires->Value(i));
           const TopoDS_Shape& first = single.Value();
           single.Next();
-          AddFeatures(single.More() ? wires->Value(i) : first, features);
+          AddFeatures(single.More() ? wires->Value(i) : first, features, product);
         }
         return;
       }
       case TopAbs_COMPSOLID:
       case TopAbs_SOLID:
-        features.push_back({u"", PRO_ITEM_SURFACE,
-                            [shape](GeomBuild& build, const GeomValueLookup&) { build.State().Include(shape); }, {}});
-        break;
+        AddSolid(shape, check, features);
+        return;
       case TopAbs_SHELL:
       case TopAbs_FACE:
-        features.push_back({u"", PRO_ITEM_QUILT,
-                            [shape](GeomBuild& build, const GeomValueLookup&) {
-                              build.State().quilts.push_back({build.CurrentFeature(), shape, {}});
-                            },
-                            {}});
-        break;
+        AddQuilt(shape, check.Quilt(shape), features);
+        return;
       case TopAbs_WIRE:
       case TopAbs_EDGE:
         features.push_back({u"", PRO_ITEM_CURVE,
@@ -361,11 +389,38 @@ class DocumentBuilder {
                               build.State().curves.push_back({build.CurrentFeature(), shape, {}});
                             },
                             {}});
-        break;
+        shapesOfFeatures_.push_back(shape);
+        return;
       default:
         return;
     }
+  }
+
+  void AddSolid(const TopoDS_Shape& shape, const StepShapeCheck& check, std::vector<StepFeature>& features) {
+    const StepCheckedShape checked = check.Solid(shape);
+    if (!checked.solid) {
+      AddQuilt(shape, checked.shape, features);
+      return;
+    }
+    const TopoDS_Shape solid = checked.shape;
+    features.push_back({u"", PRO_ITEM_SURFACE,
+                        [solid](GeomBuild& build, const GeomValueLookup&) { build.State().Include(solid); }, {}});
     shapesOfFeatures_.push_back(shape);
+  }
+
+  // The quilt the file's shape became (null: none); the file's shape names it.
+  void AddQuilt(const TopoDS_Shape& shape, const TopoDS_Shape& quilt, std::vector<StepFeature>& features) {
+    if (quilt.IsNull()) return;
+    features.push_back({u"", PRO_ITEM_QUILT,
+                        [quilt](GeomBuild& build, const GeomValueLookup&) {
+                          build.State().quilts.push_back({build.CurrentFeature(), quilt, {}});
+                        },
+                        {}});
+    shapesOfFeatures_.push_back(shape);
+  }
+
+  void Warn(const std::u16string& product, const std::string& text) {
+    out_.warnings.push_back(WarningLine(product, fileName_, text));
   }
 
   // Names and layers the file gives the part's own bodies, shells and wires.
@@ -405,6 +460,8 @@ class DocumentBuilder {
   }
 
   CsysOfLabel csys_;
+  StepTransferRecord& record_;
+  std::u16string fileName_;
   Handle(XCAFDoc_ShapeTool) shapes_;
   Handle(XCAFDoc_LayerTool) layers_;
   Handle(XCAFDoc_MaterialTool) materials_;
@@ -419,6 +476,19 @@ std::u16string FileStem(const std::string& path) {
   const size_t dot = stem.find_last_of('.');
   if (dot != std::string::npos && dot > 0) stem.resize(dot);
   return Text(TCollection_ExtendedString(stem.c_str(), true));
+}
+
+// What the reader said of the entities it repaired or left out, each with
+// the model of its product (the file's top one when no product holds it),
+// before what the conversion said of the shapes it made of them.
+void AddReaderNotes(STEPCAFControl_Reader& reader, StepTransferRecord& record, StepDocument& document,
+                    const std::u16string& fileName) {
+  std::vector<std::string> notes;
+  for (const StepReaderNote& note : record.Notes()) {
+    const std::optional<TDF_Label> label = LabelOf(reader, note.product);
+    notes.push_back(WarningLine(label ? NameOf(*label) : document.products[document.root].name, fileName, note.text));
+  }
+  document.warnings.insert(document.warnings.begin(), notes.begin(), notes.end());
 }
 
 StepDocument ReadDocument(const std::string& path) {
@@ -445,7 +515,9 @@ StepDocument ReadDocument(const std::string& path) {
   StepDocument document;
   try {
     const CsysOfLabel csys = ReadCoordinateSystems(reader);
-    document = DocumentBuilder(doc, csys).Build(FileStem(path));
+    StepTransferRecord record(reader.ChangeReader().WS());
+    document = DocumentBuilder(doc, csys, record, FileStem(path)).Build(FileStem(path));
+    AddReaderNotes(reader, record, document, FileStem(path));
   } catch (...) {
     CloseDocument(doc);
     throw;

@@ -47,6 +47,10 @@ struct StepDocument {
   std::u16string lengthUnit;  // "mm", "cm", "m", "in", "ft" or "micron": the file's; coordinates are in it
   std::vector<StepProduct> products;
   int root = 0;  // the product the file is: a part or the top assembly
+  // What the reader repaired or left out, and the shapes the import left out
+  // or demoted (a face without a bound or with an open loop, a solid that is
+  // not closed): one line each, naming the model, the shape and what was done.
+  std::vector<std::string> warnings;
 };
 
 // Throws GeomError when the file can't be read or holds no shape.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +63,7 @@ std::string OpenStepFile(sim::Session& cad, const std::string& file) {
   }
   if (std::string problem = StepFileProblem(path, file); !problem.empty()) return problem;
   sim::Model* model = cad.Load(platform::ToWindowsPath(path.string()), PRO_MDL_ANY);
+  for (const std::string& warning : cad.ImportWarnings()) std::fprintf(stderr, "warning: %s\n", warning.c_str());
   if (!model) return "the STEP file cannot be read (the reader found no part or assembly in it): " + file;
   cad.Show(*model);
   return {};
