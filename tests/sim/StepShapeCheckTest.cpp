@@ -25,7 +25,6 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
-#include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 
@@ -250,8 +249,9 @@ TEST_F(StepShapeCheckTest, ASoundSolidIsTakenAsItIsWithoutAWord) {
 // held the broken piece.
 TEST_F(StepShapeCheckTest, AWarningNamesTheModelOfItsProduct) {
   STEPControl_Controller::Init();
-  Handle(TDocStd_Document) doc;
-  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+  // A document of its own, not the application's: the application's tables
+  // live for the process.
+  const Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
   const Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
   // Six square faces of their own around a cube, as one shell of a solid.
   BRep_Builder builder;
@@ -282,7 +282,7 @@ TEST_F(StepShapeCheckTest, AWarningNamesTheModelOfItsProduct) {
   writer.SetNameMode(true);
   ASSERT_TRUE(writer.Transfer(doc));
   ASSERT_EQ(writer.Write((folder_ / "assembly.step").string().c_str()), IFSelect_RetDone);
-  XCAFApp_Application::GetApplication()->Close(doc);
+  doc->Main().Root().ForgetAllAttributes(true);
 
   ASSERT_NE(Open("assembly.step"), nullptr);
   const std::vector<std::string>& warnings = session().ImportWarnings();
