@@ -105,6 +105,7 @@ std::string StepTransferRecord::Describe(const Handle(Standard_Transient)& entit
 Handle(StepBasic_ProductDefinition) StepTransferRecord::ProductOf(const Handle(Standard_Transient)& entity) {
   const Interface_Graph& graph = session_->Graph();
   const Handle(Interface_InterfaceModel) model = session_->Model();
+  if (model->Number(entity) == 0) return nullptr;
   std::map<const Standard_Transient*, Handle(Standard_Transient)> cameFrom{{entity.get(), nullptr}};
   std::deque<Handle(Standard_Transient)> queue{entity};
   Handle(StepBasic_ProductDefinition) product;
@@ -112,7 +113,7 @@ Handle(StepBasic_ProductDefinition) StepTransferRecord::ProductOf(const Handle(S
   const auto visit = [&](const Handle(Standard_Transient)& next, const Handle(Standard_Transient)& from) {
     if (!next.IsNull() && model->Number(next) > 0 && cameFrom.emplace(next.get(), from).second) queue.push_back(next);
   };
-  while (!queue.empty() && product.IsNull() && cameFrom.size() < kMostEntitiesSearched) {
+  while (!queue.empty() && cameFrom.size() < kMostEntitiesSearched) {
     const Handle(Standard_Transient) current = queue.front();
     queue.pop_front();
     if (const auto known = productOf_.find(current.get()); known != productOf_.end()) {
