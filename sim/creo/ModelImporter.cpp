@@ -5,6 +5,7 @@
 #include "creo/Materials.h"
 #include "platform/PathMapping.h"
 #include "platform/TextConversion.h"
+#include "sim/creo/GeomError.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/ModelName.h"
 #include "sim/creo/ModelPath.h"
@@ -49,12 +50,41 @@ class Importer {
         fileName_(ModelPath::Parse(path).name),
         models_(document.products.size()) {}
 
-  Model& Make(int index) {
-    if (models_[index]) return *models_[index];
+  // The model of a product, each after the models of its components (an
+  // assembly finds them in session), by a walk with a stack of its own.
+  Model& Make(int root) {
+    struct Pending {
+      int product;
+      std::size_t next;  // its next component to make
+    };
+    std::vector<Pending> path;
+    std::vector<bool> onPath(models_.size(), false);
+    if (!models_[root]) {
+      path.push_back({root, 0});
+      onPath[root] = true;
+    }
+    while (!path.empty()) {
+      Pending& pending = path.back();
+      const std::vector<StepComponent>& components = document_.products[pending.product].components;
+      if (pending.next == components.size()) {
+        models_[pending.product] = &Build(pending.product);
+        onPath[pending.product] = false;
+        path.pop_back();
+        continue;
+      }
+      const int child = components[pending.next++].product;
+      if (models_[child]) continue;
+      if (onPath[child]) throw GeomError("an assembly of the STEP file contains itself");
+      onPath[child] = true;
+      path.push_back({child, 0});
+    }
+    return *models_[root];
+  }
+
+ private:
+  Model& Build(int index) {
     const StepProduct& product = document_.products[index];
     const int type = product.assembly ? PRO_MDL_ASSEMBLY : PRO_MDL_PART;
-    // Components first, so that the assembly finds them in session.
-    for (const StepComponent& c : product.components) Make(c.product);
     ModelBuilder builder(ModelNameFor(product.name, type), type);
     builder.Units(UnitSystem::ForLengthUnit(document_.lengthUnit)).File(ModelFile{folder_, u"", u"", 0, 0});
     std::vector<std::pair<std::u16string, std::vector<LayerRef>>> layers;
@@ -77,10 +107,9 @@ class Importer {
         material.properties[PRO_MATPROP_MASS_DENSITY] = {product.density, kDensityUnit};
       builder.Material(std::move(material));
     }
-    return *(models_[index] = &builder.Build());
+    return builder.Build();
   }
 
- private:
   // A product's name as a model name: legal, and free in the session, so that
   // two products of one name stay two models.
   std::u16string ModelNameFor(const std::u16string& productName, int type) const {

@@ -90,13 +90,15 @@ Model* Session::Retrieve(std::u16string_view name, int type) {
 Model* Session::Load(std::u16string_view path, int type) {
   const ModelPath parsed = ModelPath::Parse(path);
   if (parsed.IsStepFile()) {
+    loadError_.clear();
     try {
       const std::u16string key = NameKey(path);
       auto read = stepFiles_.find(key);
       if (read == stepFiles_.end()) read = stepFiles_.emplace(key, &ImportStepFile(path)).first;
       Model& model = *read->second;
       return type == PRO_MDL_ANY || type == model.Type() ? &model : nullptr;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+      loadError_ = error.what();
       return nullptr;
     }
   }

@@ -49,6 +49,9 @@ class Session {
   // models it brought are taken. The type comes from the file when it is
   // PRO_MDL_ANY.
   Model* Load(std::u16string_view path, int type);
+  // Why the last Load of a STEP file found no model (one line; empty after
+  // one that did).
+  const std::string& LoadError() const { return loadError_; }
 
   // Windows: ids from 1; the session starts with window 1, showing nothing.
   int OpenWindow(Model* model);
@@ -130,6 +133,7 @@ class Session {
   std::unordered_map<std::u16string, Model*> byName_;
   // The model each STEP file read into session is, by its path.
   std::unordered_map<std::u16string, Model*> stepFiles_;
+  std::string loadError_;
   std::vector<StoredModel> stored_;
   std::vector<Model*> windows_;  // window id - 1 -> model shown
   int currentWindow_ = 0;

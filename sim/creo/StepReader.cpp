@@ -41,17 +41,27 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 #include "platform/TextConversion.h"
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
 #include "sim/creo/GeomGuard.h"
+#include "sim/creo/LeakCheckPause.h"
 #include "sim/creo/ModelName.h"
+#include "sim/creo/NestingDepth.h"
+#include "sim/creo/StepAssemblyCheck.h"
 #include "sim/creo/StepDatum.h"
+#include "sim/creo/StepFaultGuard.h"
+#include "sim/creo/StepFileCheck.h"
 #include "sim/creo/StepShapeCheck.h"
+#include "sim/creo/StepTextReading.h"
 #include "sim/creo/StepTransferRecord.h"
 
 namespace sim {
@@ -92,24 +102,19 @@ bool IsUnnamed(const std::u16string& name) {
   return std::any_of(std::begin(kDefaults), std::end(kDefaults), [&](const char16_t* d) { return name == d; });
 }
 
-// LeakSanitizer's markers, present only in sanitized builds.
-extern "C" void __lsan_disable() __attribute__((weak));
-extern "C" void __lsan_enable() __attribute__((weak));
-
 // Once per process: no messages on the console, and the translators and the
 // document application made. They live for the process and OpenCASCADE
 // frees them only in part at its end, so the leak checker is told not to
 // count what they allocate.
 void PrepareTranslators() {
   static const bool prepared = [] {
-    if (__lsan_disable) __lsan_disable();
+    const LeakCheckPause pause;
     Message::DefaultMessenger()->ChangePrinters().Clear();
     STEPCAFControl_Controller::Init();
     const Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
     Handle(TDocStd_Document) first;
     app->NewDocument("MDTV-XCAF", first);
     app->Close(first);
-    if (__lsan_enable) __lsan_enable();
     return true;
   }();
   (void)prepared;
@@ -238,7 +243,7 @@ class DocumentBuilder {
   StepDocument Build(const std::u16string& fileName) {
     TDF_LabelSequence roots;
     shapes_->GetFreeShapes(roots);
-    if (roots.IsEmpty()) throw GeomError("a STEP file without shapes");
+    if (roots.IsEmpty()) throw GeomError("the reader found no part or assembly in the STEP file");
     if (roots.Length() == 1) {
       out_.root = Product(roots(1));
       return std::move(out_);
@@ -259,13 +264,65 @@ class DocumentBuilder {
   }
 
  private:
-  int Product(const TDF_Label& label) {
-    TCollection_AsciiString entry;
-    TDF_Tool::Entry(label, entry);
-    auto known = productOf_.find(entry.ToCString());
-    if (known != productOf_.end()) return known->second;
-
+  // A product whose components are being read: an assembly.
+  struct PendingProduct {
+    TDF_Label label;
+    std::string entry;
     StepProduct product;
+    TDF_LabelSequence components;  // still to place, from next on
+    int next = 1;
+  };
+
+  std::optional<int> Known(const TDF_Label& label) const {
+    const auto known = productOf_.find(EntryOf(label));
+    return known == productOf_.end() ? std::nullopt : std::optional<int>(known->second);
+  }
+
+  // The product of a label, each product after its components. The walk
+  // keeps its own stack, so no nesting of the file's assemblies can exhaust
+  // the program's.
+  int Product(const TDF_Label& label) {
+    if (const std::optional<int> known = Known(label)) return *known;
+    std::vector<PendingProduct> path;
+    path.push_back(Begin(label));
+    int index = -1;
+    while (!path.empty()) {
+      PendingProduct& pending = path.back();
+      if (pending.next > pending.components.Length()) {
+        index = Finish(std::move(pending));
+        path.pop_back();
+        if (!path.empty()) Place(path.back(), index);
+        continue;
+      }
+      TDF_Label referred;
+      if (!shapes_->GetReferredShape(pending.components(pending.next), referred)) {
+        ++pending.next;
+      } else if (const std::optional<int> known = Known(referred)) {
+        Place(pending, *known);
+      } else if (std::any_of(path.begin(), path.end(), [&](const PendingProduct& p) { return p.label == referred; })) {
+        throw GeomError(AssemblyContainsItself({platform::ToUtf8(NameOf(referred))}));
+      } else {
+        path.push_back(Begin(referred));
+      }
+    }
+    return index;
+  }
+
+  void Place(PendingProduct& assembly, int product) {
+    StepComponent component;
+    component.product = product;
+    ToMatrix(shapes_->GetLocation(assembly.components(assembly.next)), component.transform);
+    assembly.product.components.push_back(component);
+    ++assembly.next;
+  }
+
+  // A product read but for its components; a part or a product of its own
+  // shapes has none to read.
+  PendingProduct Begin(const TDF_Label& label) {
+    PendingProduct pending;
+    pending.label = label;
+    pending.entry = EntryOf(label);
+    StepProduct& product = pending.product;
     product.name = NameOf(label);
     product.layers = Layers(label);
     ReadMaterial(label, product);
@@ -273,14 +330,7 @@ class DocumentBuilder {
     shapes_->GetComponents(label, components);
     if (shapes_->IsAssembly(label) && !HoldsOnlyOwnShapes(label, components)) {
       product.assembly = true;
-      for (int i = 1; i <= components.Length(); ++i) {
-        TDF_Label referred;
-        if (!shapes_->GetReferredShape(components(i), referred)) continue;
-        StepComponent component;
-        component.product = Product(referred);
-        ToMatrix(shapes_->GetLocation(components(i)), component.transform);
-        product.components.push_back(component);
-      }
+      pending.components = components;
     } else if (shapes_->IsAssembly(label)) {
       for (int i = 1; i <= components.Length(); ++i) {
         TDF_Label referred;
@@ -303,11 +353,21 @@ class DocumentBuilder {
       shapes_->GetSubShapes(label, subShapes);
       for (int i = 1; i <= subShapes.Length() && product.material.empty(); ++i) ReadMaterial(subShapes(i), product);
     }
-    AddCoordinateSystems(entry.ToCString(), product);
-    out_.products.push_back(std::move(product));
+    return pending;
+  }
+
+  int Finish(PendingProduct&& pending) {
+    AddCoordinateSystems(pending.entry, pending.product);
+    out_.products.push_back(std::move(pending.product));
     const int index = static_cast<int>(out_.products.size()) - 1;
-    productOf_[entry.ToCString()] = index;
+    productOf_[pending.entry] = index;
     return index;
+  }
+
+  static std::string EntryOf(const TDF_Label& label) {
+    TCollection_AsciiString entry;
+    TDF_Tool::Entry(label, entry);
+    return entry.ToCString();
   }
 
   void AddCoordinateSystems(const std::string& entry, StepProduct& product) const {
@@ -341,39 +401,72 @@ class DocumentBuilder {
 
   // The features of a shape of the product, each shape checked first: what
   // is left out makes no feature, a solid that is not closed makes a quilt.
+  // A file keeps a free wire as loose edges; the edges of one compound that
+  // meet end to end are one wire again. Compounds nest as deep as the file
+  // has them, so they are walked with a stack of their own.
   void AddFeatures(const TopoDS_Shape& shape, std::vector<StepFeature>& features, const std::u16string& product) {
     if (shape.IsNull()) return;
     const StepShapeCheck check([this](const TopoDS_Shape& s) { return record_.Describe(s); },
                                [this, &product](const std::string& text) { Warn(product, text); });
-    const TopAbs_ShapeEnum type = shape.ShapeType();
-    // A solid of the file that the reader could make only into shells or faces.
-    if (type != TopAbs_SOLID && type != TopAbs_COMPSOLID && !TopExp_Explorer(shape, TopAbs_SOLID).More() &&
-        record_.MadeFromSolid(shape)) {
-      AddSolid(shape, check, features);
-      return;
-    }
-    switch (type) {
-      case TopAbs_COMPOUND: {
-        // A file keeps a free wire as loose edges; the edges that meet end
-        // to end are one wire again.
-        Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape;
-        for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
-          if (it.Value().ShapeType() == TopAbs_EDGE)
-            edges->Append(it.Value());
-          else
-            AddFeatures(it.Value(), features, product);
-        }
-        if (edges->IsEmpty()) return;
-        Handle(TopTools_HSequenceOfShape) wires;
-        ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, Precision::Confusion(), false, wires);
-        for (int i = 1; i <= wires->Length(); ++i) {
-          TopoDS_Iterator single(wires->Value(i));
-          const TopoDS_Shape& first = single.Value();
-          single.Next();
-          AddFeatures(single.More() ? wires->Value(i) : first, features, product);
-        }
-        return;
+    struct OpenCompound {
+      TopoDS_Iterator children;
+      Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape;
+    };
+    std::vector<OpenCompound> open;
+    const auto add = [&](const TopoDS_Shape& s) {
+      if (s.ShapeType() == TopAbs_COMPOUND && !MadeFromSolid(s))
+        open.push_back({TopoDS_Iterator(s)});
+      else
+        AddShape(s, check, features);
+    };
+    add(shape);
+    while (!open.empty()) {
+      OpenCompound& compound = open.back();
+      if (!compound.children.More()) {
+        Handle(TopTools_HSequenceOfShape) edges = compound.edges;
+        open.pop_back();
+        AddWires(edges, check, features);
+        continue;
       }
+      const TopoDS_Shape child = compound.children.Value();
+      compound.children.Next();
+      if (child.ShapeType() == TopAbs_EDGE)
+        compound.edges->Append(child);
+      else
+        add(child);
+    }
+  }
+
+  // A solid of the file that the reader could make only into shells or faces.
+  bool MadeFromSolid(const TopoDS_Shape& shape) {
+    const TopAbs_ShapeEnum type = shape.ShapeType();
+    return type != TopAbs_SOLID && type != TopAbs_COMPSOLID && !TopExp_Explorer(shape, TopAbs_SOLID).More() &&
+           record_.MadeFromSolid(shape);
+  }
+
+  void AddShape(const TopoDS_Shape& shape, const StepShapeCheck& check, std::vector<StepFeature>& features) {
+    if (MadeFromSolid(shape))
+      AddSolid(shape, check, features);
+    else
+      AddFeature(shape, check, features);
+  }
+
+  void AddWires(Handle(TopTools_HSequenceOfShape) edges, const StepShapeCheck& check,
+                std::vector<StepFeature>& features) {
+    if (edges->IsEmpty()) return;
+    Handle(TopTools_HSequenceOfShape) wires;
+    ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, Precision::Confusion(), false, wires);
+    for (int i = 1; i <= wires->Length(); ++i) {
+      TopoDS_Iterator single(wires->Value(i));
+      const TopoDS_Shape& first = single.Value();
+      single.Next();
+      AddShape(single.More() ? wires->Value(i) : first, check, features);
+    }
+  }
+
+  // A shape that is no compound: the feature it makes.
+  void AddFeature(const TopoDS_Shape& shape, const StepShapeCheck& check, std::vector<StepFeature>& features) {
+    switch (shape.ShapeType()) {
       case TopAbs_COMPSOLID:
       case TopAbs_SOLID:
         AddSolid(shape, check, features);
@@ -491,26 +584,65 @@ void AddReaderNotes(STEPCAFControl_Reader& reader, StepTransferRecord& record, S
   document.warnings.insert(document.warnings.begin(), notes.begin(), notes.end());
 }
 
+// The file whole, for the check and then the reader: what is checked is
+// what is read.
+std::string FileText(const std::string& path) {
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw GeomError(std::string("cannot open the STEP file: ") + std::strerror(errno));
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad() || !text) throw GeomError(std::string("cannot read the STEP file: ") + std::strerror(errno));
+  return std::move(text).str();
+}
+
+// The products as the session will make them: the top assembly made for
+// several products side by side adds a level to those the file checked.
+void CheckNesting(const StepDocument& document) {
+  HoldsGraph graph;
+  std::vector<std::uint32_t> held;
+  for (const StepProduct& product : document.products) {
+    held.clear();
+    for (const StepComponent& component : product.components) held.push_back(static_cast<std::uint32_t>(component.product));
+    graph.Add(held);
+  }
+  const Nesting nesting = MeasureNesting(graph);
+  if (!nesting.cycle.empty()) {
+    std::vector<std::string> names;
+    for (const std::uint32_t product : nesting.cycle) names.push_back(platform::ToUtf8(document.products[product].name));
+    throw GeomError(AssemblyContainsItself(names));
+  }
+  if (nesting.depth > kAssemblyDepthLimit)
+    throw GeomError(AssemblyTooDeep(platform::ToUtf8(document.products[nesting.deepest].name), nesting.depth));
+}
+
 StepDocument ReadDocument(const std::string& path) {
   PrepareTranslators();
+  const std::string text = FileText(path);
+  const StepFileCheck check = CheckStepText(text);
+  if (!check.problem.empty()) throw GeomError(check.problem);
   STEPCAFControl_Reader reader;
   reader.SetNameMode(true);
   reader.SetLayerMode(true);
   reader.SetMatMode(true);
   reader.SetColorMode(false);
-  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) throw GeomError("can't read the STEP file " + path);
-  TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
-  reader.ChangeReader().FileUnits(lengths, angles, solidAngles);
-  const LengthUnit& unit = UnitOf(lengths);
-
   Handle(TDocStd_Document) doc;
-  const Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
-  app->NewDocument("MDTV-XCAF", doc);
-  // Read in the file's own unit, so the model's coordinates are the file's.
-  XCAFDoc_DocumentTool::SetLengthUnit(doc, unit.metres);
-  if (!reader.Transfer(doc)) {
-    CloseDocument(doc);
-    throw GeomError("can't transfer the STEP file " + path);
+  const LengthUnit* unit = nullptr;
+  {
+    StepFaultGuard guard;
+    ReadStepText(reader, std::string_view(text).substr(check.readerStart), path, guard);
+    TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
+    reader.ChangeReader().FileUnits(lengths, angles, solidAngles);
+    unit = &UnitOf(lengths);
+    XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+    // Read in the file's own unit, so the model's coordinates are the file's.
+    XCAFDoc_DocumentTool::SetLengthUnit(doc, unit->metres);
+    try {
+      TransferStepText(reader, doc, guard);
+    } catch (...) {
+      CloseDocument(doc);
+      throw;
+    }
   }
   StepDocument document;
   try {
@@ -523,7 +655,10 @@ StepDocument ReadDocument(const std::string& path) {
     throw;
   }
   CloseDocument(doc);
-  document.lengthUnit = unit.name;
+  CheckNesting(document);
+  document.lengthUnit = unit->name;
+  // What the check said of the file's text comes before what was read of it.
+  document.warnings.insert(document.warnings.begin(), check.warnings.begin(), check.warnings.end());
   return document;
 }
 

@@ -53,7 +53,9 @@ struct StepDocument {
   std::vector<std::string> warnings;
 };
 
-// Throws GeomError when the file can't be read or holds no shape.
+// Throws GeomError, its text one line for the user, when the file can't be
+// read, the check refuses it (StepFileCheck.h), the reader fails on it, it
+// holds no shape, or its assemblies nest deeper than the session takes.
 StepDocument ReadStepFile(const std::string& path);
 
 }  // namespace sim

@@ -1,0 +1,39 @@
+// A STEP file's assembly structure as the reader would build it: each use
+// of a product definition in another (NEXT_ASSEMBLY_USAGE_OCCURRENCE) is a
+// component. No product may contain itself, through its own components or
+// theirs, and components may nest no deeper than a component path of the
+// CAD session holds. The reader resolves assemblies by recursion, so what
+// breaks either rule must not reach it.
+//
+// This header carries no OpenCASCADE type.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "creo/Assemblies.h"
+#include "sim/creo/StepRecordScan.h"
+#include "sim/creo/StepReferenceCheck.h"
+
+namespace sim {
+
+// Levels of components below the top assembly.
+constexpr std::size_t kAssemblyDepthLimit = PRO_MAX_ASSEMBLY_LEVEL;
+
+// The entity types whose parameters the check reads (ScanStepRecords' pickTypes).
+std::span<const std::string_view> StepAssemblyTypes();
+
+// The first problem of the assembly structure, empty when none. The
+// records' references are resolved (CheckStepReferences found nothing).
+std::string CheckStepAssembly(const StepRecords& records, const StepEntityIndex& index);
+
+// The problems as the user reads them, by product names (UTF-8): a chain
+// of products each containing the next, the last the first; a top
+// assembly and how many levels its components nest.
+std::string AssemblyContainsItself(const std::vector<std::string>& cycle);
+std::string AssemblyTooDeep(const std::string& top, std::size_t depth);
+
+}  // namespace sim
