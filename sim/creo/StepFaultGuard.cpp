@@ -1,6 +1,9 @@
 // OpenCASCADE's catch points exist only where this is defined, as the
-// library itself was built on this platform.
+// library itself was built on this platform (its build configuration
+// defines it for some build types only).
+#ifndef OCC_CONVERT_SIGNALS
 #define OCC_CONVERT_SIGNALS
+#endif
 
 #include "sim/creo/StepFaultGuard.h"
 

@@ -7,18 +7,18 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsKeywordChar(char c) { return IsLetter(c) || IsDigit(c) || c == '-'; }
 bool IsEnumerationChar(char c) { return IsLetter(c) || IsDigit(c); }
-// Control characters outside texts are layout, as blanks are.
-bool IsSpace(char c) { return static_cast<unsigned char>(c) <= ' '; }
+// The layout the reader skips; it takes no other control character.
+bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\0'; }
 
 }  // namespace
 
-void StepLexer::Advance(std::size_t count) {
-  for (std::size_t end = at_ + count; at_ < end; ++at_)
-    if (text_[at_] == '\n') ++line_;
-}
-
 void StepLexer::ReadWhile(bool (*accepts)(char)) {
   while (at_ < text_.size() && accepts(text_[at_])) ++at_;
+}
+
+void StepLexer::SkipSpace() {
+  for (; at_ < text_.size() && IsSpace(text_[at_]); ++at_)
+    if (text_[at_] == '\n') ++line_;
 }
 
 StepLexeme StepLexer::Take(StepToken kind, std::size_t begin, std::size_t line) {
@@ -27,64 +27,66 @@ StepLexeme StepLexer::Take(StepToken kind, std::size_t begin, std::size_t line) 
   lexeme.text = text_.substr(begin, at_ - begin);
   lexeme.offset = begin;
   lexeme.line = line;
+  lexeme.longestRun = at_ - begin;
+  lexeme.longestRunLine = line;
   return lexeme;
 }
 
-void StepLexer::SkipSpaceAndComments(StepLexeme& unclosed) {
-  while (at_ < text_.size()) {
-    if (IsSpace(text_[at_])) {
-      Advance(1);
-    } else if (text_.substr(at_, 2) == "/*") {
-      const std::size_t begin = at_;
-      const std::size_t line = line_;
-      const std::size_t end = text_.find("*/", at_ + 2);
-      if (end == std::string_view::npos) {
-        Advance(text_.size() - at_);
-        unclosed = Take(StepToken::kUnclosed, begin, line);
-        return;
-      }
-      Advance(end + 2 - at_);
-    } else {
-      return;
-    }
+// A line break inside a text or comment is no character of it, and ends
+// its run on that line.
+void StepLexer::Pass(StepLexeme& lexeme, std::size_t& run) {
+  const char c = text_[at_++];
+  if (c == '\n' || c == '\r') {
+    if (c == '\n') ++line_;
+    run = 0;
+    return;
+  }
+  if (++run > lexeme.longestRun) {
+    lexeme.longestRun = run;
+    lexeme.longestRunLine = line_;
   }
 }
 
-// A text runs to the first quote that is not doubled; a line break inside
-// it is no character of it.
-void StepLexer::ReadText(StepLexeme& lexeme) {
+// A text runs to the first quote that is not doubled.
+StepLexeme StepLexer::ReadText(std::size_t begin) {
+  StepLexeme lexeme = Take(StepToken::kUnclosed, begin, line_);
   std::size_t run = 0;
-  ++at_;
+  Pass(lexeme, run);
   while (at_ < text_.size()) {
-    const char c = text_[at_];
-    if (c == '\'') {
-      if (at_ + 1 < text_.size() && text_[at_ + 1] == '\'') {
-        at_ += 2;
-        run += 2;
-        continue;
+    if (text_[at_] == '\'') {
+      const bool doubled = at_ + 1 < text_.size() && text_[at_ + 1] == '\'';
+      Pass(lexeme, run);
+      if (!doubled) {
+        lexeme.kind = StepToken::kText;
+        break;
       }
-      ++at_;
-      lexeme.kind = StepToken::kText;
+    }
+    Pass(lexeme, run);
+  }
+  lexeme.text = text_.substr(begin, at_ - begin);
+  return lexeme;
+}
+
+StepLexeme StepLexer::ReadComment(std::size_t begin) {
+  StepLexeme lexeme = Take(StepToken::kUnclosed, begin, line_);
+  std::size_t run = 0;
+  Pass(lexeme, run);
+  Pass(lexeme, run);
+  while (at_ < text_.size()) {
+    if (text_.substr(at_, 2) == "*/") {
+      Pass(lexeme, run);
+      Pass(lexeme, run);
+      lexeme.kind = StepToken::kComment;
       break;
     }
-    if (c == '\n' || c == '\r') {
-      run = 0;
-      Advance(1);
-      continue;
-    }
-    ++at_;
-    if (++run > lexeme.longestRun) {
-      lexeme.longestRun = run;
-      lexeme.longestRunLine = line_;
-    }
+    Pass(lexeme, run);
   }
-  lexeme.text = text_.substr(lexeme.offset, at_ - lexeme.offset);
+  lexeme.text = text_.substr(begin, at_ - begin);
+  return lexeme;
 }
 
 StepLexeme StepLexer::Next() {
-  StepLexeme unclosed;
-  SkipSpaceAndComments(unclosed);
-  if (unclosed.kind == StepToken::kUnclosed) return unclosed;
+  SkipSpace();
   const std::size_t begin = at_;
   const std::size_t line = line_;
   if (at_ >= text_.size()) return Take(StepToken::kEnd, begin, line);
@@ -98,22 +100,21 @@ StepLexeme StepLexer::Next() {
     case '=': ++at_; return Take(StepToken::kEquals, begin, line);
     case '$': ++at_; return Take(StepToken::kDollar, begin, line);
     case '*': ++at_; return Take(StepToken::kStar, begin, line);
-    case '\'': {
-      StepLexeme text = Take(StepToken::kUnclosed, begin, line);
-      ReadText(text);
-      return text;
-    }
-    case '"': {
+    case '\'': return ReadText(begin);
+    case '"':
       ++at_;
       ReadWhile([](char b) { return b != '"' && b != '\n'; });
-      if (at_ >= text_.size() || text_[at_] != '"') return Take(at_ >= text_.size() ? StepToken::kUnclosed : StepToken::kBad, begin, line);
+      if (at_ >= text_.size()) return Take(StepToken::kUnclosed, begin, line);
+      if (text_[at_] != '"') return Take(StepToken::kBad, begin, line);
       ++at_;
       return Take(StepToken::kBinary, begin, line);
-    }
     case '#':
       ++at_;
       ReadWhile(IsDigit);
       return Take(at_ - begin > 1 ? StepToken::kEntityName : StepToken::kBad, begin, line);
+    case '/':
+      if (next == '*') return ReadComment(begin);
+      break;
     default:
       break;
   }
@@ -137,9 +138,9 @@ StepLexeme StepLexer::Next() {
       const std::size_t exponent = at_;
       ++at_;
       if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) ++at_;
-      const std::size_t expDigits = at_;
+      const std::size_t exponentDigits = at_;
       ReadWhile(IsDigit);
-      if (at_ == expDigits) at_ = exponent;  // not an exponent: the number ends before it
+      if (at_ == exponentDigits) at_ = exponent;  // no exponent: the number ends before the E
     }
     return Take(StepToken::kNumber, begin, line);
   }

@@ -1,6 +1,6 @@
 // The tokens of a STEP exchange file's text: keywords, entity names (#12),
-// texts with their '' escapes, binaries, enumerations, numbers and the
-// punctuation, with white space and /* comments */ skipped. It reads
+// texts with their '' escapes, binaries, enumerations, numbers, the
+// punctuation and /* comments */, with white space skipped. It reads
 // anything without failing: what is no token comes back as kBad, a text,
 // binary or comment that the file does not close as kUnclosed.
 //
@@ -27,6 +27,7 @@ enum class StepToken {
   kEquals,
   kDollar,  // a value not given
   kStar,    // a value derived
+  kComment,
   kBad,
   kUnclosed,  // a text, binary or comment the file ends inside
 };
@@ -36,8 +37,9 @@ struct StepLexeme {
   std::string_view text;
   std::size_t offset = 0;  // of text in the file
   std::size_t line = 1;    // where it begins
-  // A text's longest stretch on one line, and that line: the reader's cost
-  // grows with its square.
+  // The token's longest stretch on one line (its length, but for a text or
+  // comment that runs over lines), and that line: the reader's cost grows
+  // with its square.
   std::size_t longestRun = 0;
   std::size_t longestRunLine = 0;
 };
@@ -51,10 +53,12 @@ class StepLexer {
   std::size_t Line() const { return line_; }
 
  private:
-  void SkipSpaceAndComments(StepLexeme& unclosed);
-  void Advance(std::size_t count);
+  void SkipSpace();
   StepLexeme Take(StepToken kind, std::size_t begin, std::size_t line);
-  void ReadText(StepLexeme& lexeme);
+  // Past one character of a text or comment, counting lines and the run.
+  void Pass(StepLexeme& lexeme, std::size_t& run);
+  StepLexeme ReadText(std::size_t begin);
+  StepLexeme ReadComment(std::size_t begin);
   void ReadWhile(bool (*accepts)(char));
 
   std::string_view text_;

@@ -75,6 +75,7 @@ class Scanner {
     }
     if (!SameKeyword(cur_, kEnd)) return Unexpected("END-ISO-10303-21;");
     if (!SpecialToken()) return false;
+    if (cur_.kind == StepToken::kUnclosed) return CutShort();
     if (cur_.kind != StepToken::kEnd) {
       return Fail("line " + std::to_string(cur_.line) + ": text after END-ISO-10303-21; (" + Shown(cur_) +
                   "), where only comments may follow");
@@ -125,9 +126,9 @@ class Scanner {
     } else {
       return Unexpected("an entity type or '('");
     }
-    if (!Semicolon()) return false;
+    if (cur_.kind != StepToken::kSemicolon) return Unexpected("';'");
     entity_ = kNone;
-    return true;
+    return Advance();
   }
 
   // TYPE(...) with the current token its keyword; ends past its ')'.
@@ -221,14 +222,18 @@ class Scanner {
     return Advance();
   }
 
-  // The next token; a text longer on one line than the reader takes stops the scan.
+  // The next token past comments; one longer on one line than the reader
+  // takes stops the scan.
   bool Advance() {
-    cur_ = lexer_.Next();
-    if (cur_.kind == StepToken::kText && cur_.longestRun > kStepTextRunLimit) {
-      return Fail("line " + std::to_string(cur_.longestRunLine) + Where() + " holds a text of " +
-                  std::to_string(cur_.longestRun) + " characters on one line, longer than the reader takes (" +
-                  std::to_string(kStepTextRunLimit) + ")");
-    }
+    do {
+      cur_ = lexer_.Next();
+      if (cur_.longestRun > kStepTokenRunLimit) {
+        const char* what = cur_.kind == StepToken::kText ? "a text" : cur_.kind == StepToken::kComment ? "a comment" : "a word";
+        return Fail("line " + std::to_string(cur_.longestRunLine) + Where() + " holds " + what + " of " +
+                    std::to_string(cur_.longestRun) + " characters on one line, longer than the reader takes (" +
+                    std::to_string(kStepTokenRunLimit) + ")");
+      }
+    } while (cur_.kind == StepToken::kComment);
     return true;
   }
 

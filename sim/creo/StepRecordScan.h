@@ -4,7 +4,7 @@
 // entity instance (#id = TYPE(...); or a complex one #id = (A(...) B(...));)
 // with the entities it refers to. It stops at the first thing the reader
 // could not take: a syntax error, a file cut short, text after the end, a
-// list nested deeper or a text longer on one line than the reader copes
+// list nested deeper or a token longer on one line than the reader copes
 // with. Linear in the text and without recursion.
 //
 // This header carries no OpenCASCADE type.
@@ -22,10 +22,11 @@
 namespace sim {
 
 // What the reader takes: lists nested this deep (its record reader recurses
-// per level) and texts this long on one line (its lexer's cost grows with
-// the square of that length).
+// per level) and tokens (texts, comments, names, numbers) this long on one
+// line (its lexer's cost grows with the square of that length: 4 ms for
+// one of 1,024 characters, 0.9 s for one of 16,000).
 constexpr std::size_t kStepListNestingLimit = 64;
-constexpr std::size_t kStepTextRunLimit = 1024;
+constexpr std::size_t kStepTokenRunLimit = 1024;
 // The reader keeps entity numbers as 32-bit integers.
 constexpr std::uint64_t kStepLargestEntityNumber = 2147483647;
 

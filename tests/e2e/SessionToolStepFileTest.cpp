@@ -1,0 +1,130 @@
+// The session tool on STEP files that are broken or made to break it, run
+// as its users run it: it refuses each with exit status 1 and one line that
+// says why, and never dies of one; what the exchange format allows around
+// the data it transfers.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/common/StepTextEdits.h"
+#include "tests/common/UniqueTempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+using step_text::DataText;
+
+struct ToolRun {
+  int status = -1;  // the exit status, or -signal when a signal ended it
+  std::string err;
+};
+
+class SessionToolStepFile : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = MakeUniqueTempFolder("qx-e2e-step-"); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  // The tool on the text, written as `name` in the test's folder.
+  ToolRun RunOn(const std::string& name, const std::string& text) {
+    std::ofstream(folder_ / name, std::ios::binary) << text;
+    std::vector<std::string> arguments = {QX_SESSION_TOOL, "--model", name, "--output", "out.json"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+    pid_t pid = 0;
+    EXPECT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ToolRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    std::stringstream err;
+    err << std::ifstream(folder_ / "stderr").rdbuf();
+    run.err = err.str();
+    return run;
+  }
+
+  std::filesystem::path folder_;
+};
+
+// Each of these ended the tool by SIGSEGV, or transferred a part of the
+// file with exit status 0.
+TEST_F(SessionToolStepFile, FilesTheReaderCannotTakeAreRefusedWithExitStatusOne) {
+  const std::string hollow = DataText("brep-hollow.step");
+  const std::string assembly = DataText("assembly.step");
+  const std::string sub = step_text::DefinitionOf(assembly, "SUB");
+  const std::size_t data = assembly.find("DATA;\n") + 6;
+  const std::size_t half = assembly.find("\n#", (data + assembly.rfind("ENDSEC;")) / 2);
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"an assembly that contains itself", step_text::AddUsage(assembly, sub, sub),
+       "the assembly \"SUB\" contains itself"},
+      {"an assembly 6,000 levels deep", step_text::NestedAssembly(hollow, 6000),
+       "the assembly \"A5999\" nests its components 6000 levels deep; the CAD session takes 25 levels at most"},
+      {"an assembly 26 levels deep", step_text::NestedAssembly(hollow, 26), "nests its components 26 levels deep"},
+      {"an assembly cut and closed again", assembly.substr(0, half + 1) + "ENDSEC;\nEND-ISO-10303-21;\n",
+       "the STEP file refers to "},
+      {"an empty edge loop no one uses", step_text::InsertBefore(hollow, "#9 = ", "#9999 = EDGE_LOOP('',());\n"),
+       "the STEP reader cannot take #9999 EDGE_LOOP"},
+      {"a vector without its direction", step_text::ReplaceLine(hollow, "#29 = ", "#29 = VECTOR('',$,1.);"),
+       "the STEP reader cannot take #29 VECTOR"},
+      {"lists nested 70,000 deep",
+       step_text::InsertBefore(hollow, "#9 = ",
+                               "#9999 = CARTESIAN_POINT(''," + std::string(70000, '(') + std::string(70000, ')') + ");\n"),
+       "lists nested more than 64 deep"},
+      {"a text of 16,000 characters on a line",
+       step_text::InsertBefore(hollow, "#9 = ", "#9999 = PRODUCT_CATEGORY('" + std::string(16000, 'x') + "','');\n"),
+       "line 20 (#9999 PRODUCT_CATEGORY) holds a text of 16002 characters on one line"},
+      {"a comment after which the file goes on", hollow + "/* appended */\n#1 = NOTHING();\n",
+       "line 429: text after END-ISO-10303-21; ('#1')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ToolRun run = RunOn("broken.step", c.text);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_TRUE(run.err.ends_with(": broken.step\n")) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+  }
+}
+
+// Comments and blank lines before the header, a byte-order mark, a comment
+// after the end and the end keyword in lower case were refused as "not a
+// STEP file" or "cut short".
+TEST_F(SessionToolStepFile, WhatTheFormatAllowsAroundTheDataIsTransferred) {
+  const std::string hollow = DataText("brep-hollow.step");
+  std::string lowerEnd = hollow;
+  lowerEnd.replace(lowerEnd.rfind("END-ISO-10303-21;"), 17, "end-iso-10303-21;");
+  const std::pair<const char*, std::string> cases[] = {
+      {"a comment before the header", "/* exported by hand */\n" + hollow},
+      {"blank lines before the header", "\n\n   \n" + hollow},
+      {"a byte-order mark", "\xEF\xBB\xBF" + hollow},
+      {"a comment after the end", hollow + "/* the end */\n"},
+      {"the end keyword in lower case", lowerEnd},
+  };
+  for (const auto& [what, text] : cases) {
+    SCOPED_TRACE(what);
+    const ToolRun run = RunOn("allowed.step", text);
+    EXPECT_EQ(run.status, 0) << run.err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The session's STEP reader on files that are broken or made to break it:
+// each is refused with one line that names the cause, none ends the
+// process, and the reader takes what the exchange format allows around
+// the data.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "sim/creo/GeomError.h"
+#include "sim/creo/StepReader.h"
+#include "tests/common/StepTextEdits.h"
+#include "tests/common/UniqueTempFolder.h"
+
+namespace sim {
+namespace {
+
+using step_text::DataText;
+
+class StepReaderInput : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = MakeUniqueTempFolder("qx-step-input-"); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  // The text as the file `name` of the test's folder; its path.
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+
+  // What reading the text says, or "read" when it reads.
+  std::string Refusal(const std::string& text) {
+    try {
+      ReadStepFile(Write("input.step", text));
+      return "read";
+    } catch (const GeomError& error) {
+      return error.what();
+    }
+  }
+
+  std::filesystem::path folder_;
+};
+
+// The part's first half of entities, then closed as a whole file is.
+std::string CutAndClosed(const std::string& text) {
+  const std::size_t data = text.find("DATA;\n") + 6;
+  const std::size_t end = text.rfind("ENDSEC;");
+  const std::size_t half = text.find("\n#", data + (end - data) / 2);
+  return text.substr(0, half + 1) + "ENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+// Each of these crashed the process (a fault in the reader's check or
+// transfer, or a stack overflow), or read only a part of the file without
+// a word, or took seconds per text.
+TEST_F(StepReaderInput, FilesTheReaderCannotTakeAreRefusedInOneLine) {
+  const std::string hollow = DataText("brep-hollow.step");
+  const std::string sheet = DataText("brep-plate-sheet.step");
+  const std::string assembly = DataText("assembly.step");
+  const std::string sub = step_text::DefinitionOf(assembly, "SUB");
+  std::string emptyKnots = sheet;
+  emptyKnots.replace(emptyKnots.find("B_SPLINE_CURVE_WITH_KNOTS((1,2,2,2,2,1)"), 39, "B_SPLINE_CURVE_WITH_KNOTS(()");
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"an empty edge loop no one uses", step_text::InsertBefore(hollow, "#9 = ", "#9999 = EDGE_LOOP('',());\n"),
+       "the STEP reader cannot take #9999 EDGE_LOOP"},
+      {"an empty direction", step_text::ReplaceLine(hollow, "#30 = ", "#30 = DIRECTION('',());"),
+       "the STEP reader cannot take #30 DIRECTION"},
+      {"a B-spline with empty multiplicities", emptyKnots, "the STEP reader cannot take #381 "},
+      {"a vector without its direction", step_text::ReplaceLine(hollow, "#29 = ", "#29 = VECTOR('',$,1.);"),
+       "the STEP reader cannot take #29 VECTOR: Parameter n0.2 (orientation) not an Entity"},
+      {"a face bound list holding $", step_text::ReplaceLine(hollow, "#17 = ", "#17 = ADVANCED_FACE('',(#18,$),#32,.F.);"),
+       "the STEP reader cannot take #17 ADVANCED_FACE"},
+      {"lists nested 70,000 deep",
+       step_text::InsertBefore(hollow, "#9 = ",
+                               "#9999 = CARTESIAN_POINT(''," + std::string(70000, '(') + std::string(70000, ')') + ");\n"),
+       "line 20 (#9999 CARTESIAN_POINT): lists nested more than 64 deep, deeper than the reader takes"},
+      {"a product used in itself", step_text::AddUsage(assembly, sub, sub), "the assembly \"SUB\" contains itself"},
+      {"two products used in each other", step_text::AddUsage(assembly, sub, step_text::DefinitionOf(assembly, "ASM")),
+       "the assembly \"ASM\" contains itself (ASM > SUB > ASM)"},
+      {"an assembly 6,000 levels deep", step_text::NestedAssembly(hollow, 6000),
+       "the assembly \"A5999\" nests its components 6000 levels deep; the CAD session takes 25 levels at most"},
+      {"a representation that maps itself",
+       step_text::ReplaceLine(
+           step_text::InsertBefore(hollow, "#9 = ",
+                                   "#9990 = REPRESENTATION_MAP(#11,#9992);\n#9991 = MAPPED_ITEM('',#9990,#11);\n"
+                                   "#9992 = SHAPE_REPRESENTATION('',(#11,#9991),#357);\n"),
+           "#3 = ", "#3 = SHAPE_DEFINITION_REPRESENTATION(#4,#9992);"),
+       "#9992 SHAPE_REPRESENTATION at line 22 refers back to itself through #9991 MAPPED_ITEM at line 21"},
+      {"an assembly cut and closed again", CutAndClosed(assembly), "the STEP file refers to "},
+      {"a product name of 16,400 characters",
+       step_text::ReplaceLine(hollow, "#7 = ", "#7 = PRODUCT('" + std::string(16400, 'N') + "','HOLLOW','',(#8));"),
+       "line 18 (#7 PRODUCT) holds a text of 16402 characters on one line, longer than the reader takes (1024)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string refusal = Refusal(c.text);
+    EXPECT_NE(refusal.find(c.says), std::string::npos) << refusal;
+    EXPECT_EQ(refusal.find('\n'), std::string::npos) << refusal;
+  }
+}
+
+// What the exchange format allows around the header and the end reads as
+// the file without it; a byte-order mark is left out with a warning.
+TEST_F(StepReaderInput, CommentsBlankLinesAndAByteOrderMarkAroundTheFileAreTaken) {
+  const std::string hollow = DataText("brep-hollow.step");
+  std::string lowerEnd = hollow;
+  lowerEnd.replace(lowerEnd.rfind("END-ISO-10303-21;"), 17, "end-iso-10303-21;");
+  std::string brokenName = hollow;
+  brokenName.replace(brokenName.find("PRODUCT('HOLLOW'"), 16, "PRODUCT('HOL\nLOW'");
+  struct Case {
+    const char* what;
+    std::string text;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"a comment before it", "/* exported by hand */\n" + hollow, false},
+      {"blank lines before it", "\n\n   \n" + hollow, false},
+      {"a byte-order mark", "\xEF\xBB\xBF" + hollow, true},
+      {"a comment after the end", hollow + "/* the end */\n", false},
+      {"the end keyword in lower case", lowerEnd, false},
+      {"a name broken over lines", brokenName, false},
+  };
+  const StepDocument plain = ReadStepFile(Write("plain.step", hollow));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StepDocument read = ReadStepFile(Write("variant.step", c.text));
+    ASSERT_EQ(read.products.size(), 1u);
+    EXPECT_EQ(read.products[0].name, u"HOLLOW");
+    EXPECT_EQ(read.products[0].features.size(), plain.products[0].features.size());
+    ASSERT_EQ(read.warnings.size(), c.warned ? 1u : 0u);
+    if (c.warned) {
+      EXPECT_NE(read.warnings[0].find("byte-order mark"), std::string::npos) << read.warnings[0];
+    }
+  }
+}
+
+// A component path of the session holds 25 levels: an assembly that deep
+// reads whole, one level more is refused, also where the level is the one
+// the session adds above products that lie side by side.
+TEST_F(StepReaderInput, AssembliesNestAsDeepAsTheSessionTakes) {
+  const std::string hollow = DataText("brep-hollow.step");
+  const StepDocument deepest = ReadStepFile(Write("deep25.step", step_text::NestedAssembly(hollow, 25)));
+  int levels = 0;
+  for (int at = deepest.root; deepest.products[at].assembly; at = deepest.products[at].components[0].product) ++levels;
+  EXPECT_EQ(levels, 25);
+  EXPECT_EQ(deepest.products[deepest.root].name, u"A24");
+
+  EXPECT_NE(Refusal(step_text::NestedAssembly(hollow, 26)).find("the assembly \"A25\" nests its components 26 levels deep"),
+            std::string::npos);
+  const std::string loose =
+      "#9001 = PRODUCT('LOOSE','LOOSE','',(#8));\n#9002 = PRODUCT_DEFINITION_FORMATION('','',#9001);\n"
+      "#9003 = PRODUCT_DEFINITION('design','',#9002,#9);\n#9004 = PRODUCT_DEFINITION_SHAPE('','',#9003);\n"
+      "#9005 = SHAPE_REPRESENTATION('',(#11),#357);\n#9006 = SHAPE_DEFINITION_REPRESENTATION(#9004,#9005);\n";
+  const std::string sideBySide = step_text::InsertBefore(step_text::NestedAssembly(hollow, 25), "#9 = ", loose);
+  EXPECT_NE(Refusal(sideBySide).find("the assembly \"input\" nests its components 26 levels deep"), std::string::npos)
+      << Refusal(sideBySide);
+}
+
+// The reader's fault handling is its own: the handlers of other signals
+// and those the faults had before are as they were.
+TEST_F(StepReaderInput, ReadingLeavesTheSignalHandlersAsTheyWere) {
+  struct sigaction stop {};
+  stop.sa_handler = [](int) {};
+  sigemptyset(&stop.sa_mask);
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGINT, &stop, &before), 0);
+  struct sigaction segvBefore {};
+  ::sigaction(SIGSEGV, nullptr, &segvBefore);
+
+  const std::string broken =
+      step_text::ReplaceLine(DataText("brep-hollow.step"), "#30 = ", "#30 = DIRECTION('',());");
+  EXPECT_NE(Refusal(broken).find("#30 DIRECTION"), std::string::npos);
+
+  struct sigaction interrupt {}, segv {};
+  ::sigaction(SIGINT, nullptr, &interrupt);
+  ::sigaction(SIGSEGV, nullptr, &segv);
+  EXPECT_EQ(interrupt.sa_handler, stop.sa_handler);
+  EXPECT_EQ(segv.sa_handler, segvBefore.sa_handler);
+  ::sigaction(SIGINT, &before, nullptr);
+}
+
+}  // namespace
+}  // namespace sim
