@@ -1,0 +1,16 @@
+// libFuzzer target over the check a STEP file passes before the session's
+// reader sees it. The input is the file's text: the check reads outside
+// text, so it must take any bytes, in time linear in them and without
+// recursion, and say a refusal in one line.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "sim/creo/StepFileCheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const sim::StepFileCheck check = sim::CheckStepText(text);
+  if (check.problem.find('\n') != std::string::npos || check.readerStart > size) __builtin_trap();
+  return 0;
+}
