@@ -46,7 +46,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "platform/TextConversion.h"
@@ -590,10 +589,11 @@ std::string FileText(const std::string& path) {
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw GeomError(std::string("cannot open the STEP file: ") + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad() || !text) throw GeomError(std::string("cannot read the STEP file: ") + std::strerror(errno));
-  return std::move(text).str();
+  std::string text;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) throw GeomError(std::string("cannot read the STEP file: ") + std::strerror(errno));
+  return text;
 }
 
 // The products as the session will make them: the top assembly made for

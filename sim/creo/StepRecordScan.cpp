@@ -53,9 +53,7 @@ class Scanner {
           "the STEP file begins with a byte-order mark, which STEP files do not carry; it was read without it");
     }
     lexer_ = StepLexer(text_, out_.readerStart);
-    if (Advance() && Envelope()) {
-      out_.references.shrink_to_fit();
-    }
+    if (Advance()) Envelope();
     return std::move(out_);
   }
 

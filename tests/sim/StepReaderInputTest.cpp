@@ -69,6 +69,7 @@ TEST_F(StepReaderInput, FilesTheReaderCannotTakeAreRefusedInOneLine) {
     std::string says;
   };
   const Case cases[] = {
+      {"an empty file", "", "not a STEP file (it does not begin with ISO-10303-21;)"},
       {"an empty edge loop no one uses", step_text::InsertBefore(hollow, "#9 = ", "#9999 = EDGE_LOOP('',());\n"),
        "the STEP reader cannot take #9999 EDGE_LOOP"},
       {"an empty direction", step_text::ReplaceLine(hollow, "#30 = ", "#30 = DIRECTION('',());"),
