@@ -99,6 +99,7 @@ void Recording::ForgetTransfers() {
   properties.clear();
   events.clear();
   saves.clear();
+  saveError.clear();
   messageKeys.clear();
   releasedEntities_ = 0;
   current_ = {};

@@ -42,6 +42,9 @@ class Recording {
   std::vector<ULONG> releasedProcesses;           // HostPluginRegistry::ReleaseProcess
   std::vector<ManagerCallRecord> managerCalls;
   int resets = 0;                                 // HostModel::Reset calls
+  // Why the last HostModel::SaveToFile wrote nothing, in one line naming the
+  // file; empty after a save that wrote its file.
+  std::string saveError;
 
   // The plug-ins the host knows (Connect adds, Disconnect and ReleaseProcess drop).
   struct PlugInEntry {

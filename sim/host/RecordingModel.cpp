@@ -1,6 +1,7 @@
 #include "sim/host/RecordingModel.h"
 
 #include <chrono>
+#include <string>
 
 #include "host/HostAssemblyPart.h"
 #include "host/HostGeometryBuilder.h"
@@ -32,7 +33,12 @@ HRESULT RecordingModel::SaveToFile(BSTR path, LONG option1, LONG option2) {
     if (Rec().probeOnSave) ProbeEvaluators(Rec());
     ReadFacetedFaces(Rec());
     SaveRecord save{Rec().model, file, option1, option2, HostModelJson(Rec(), Rec().model)};
-    if (!ReplaceFile(platform::ToPosixPath(file), save.json)) return STG_E_CANTSAVE;
+    const std::string target = platform::ToPosixPath(file);
+    if (const std::string why = ReplaceFile(target, save.json); !why.empty()) {
+      Rec().saveError = "cannot write " + target + ": " + why;
+      return STG_E_CANTSAVE;
+    }
+    Rec().saveError.clear();
     save.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Rec().saves.push_back(std::move(save));
     return S_OK;
