@@ -2,20 +2,21 @@
 // and the CAD program would, shows its progress, and writes the host's output.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
-#include "platform/TextConversion.h"
 #include "tools/ProgressView.h"
 #include "tools/session/SessionRun.h"
+#include "tools/session/StopCleanup.h"
 
 namespace {
 
 constexpr int kTransferFailed = 1;
 constexpr int kBadUsage = 2;
-constexpr int kBroken = 3;
 
 int UsageError(const std::string& error) {
   std::fprintf(stderr, "qxpe-session: %s\n", error.c_str());
@@ -41,18 +42,17 @@ void PrintTimings(const session::SessionTimings& t) {
   std::printf("time saving the output  %8.3f s\n", t.save);
 }
 
-int Run(const std::vector<std::string>& arguments) {
-  const session::ParsedOptions parsed = session::ParseArguments(arguments);
-  if (parsed.help) {
-    std::fputs(session::Usage().c_str(), stdout);
-    std::fputs(session::SettingsHelp().c_str(), stdout);
-    return 0;
-  }
-  if (!parsed.options) return UsageError(parsed.error);
+// A run whose report could not be written (its reader gone, with SIGPIPE
+// ignored, or the disk full) did not succeed.
+int ReportWritten(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "qxpe-session: the report could not be written to the standard output: %s\n",
+               std::strerror(errno));
+  return status == 0 ? kTransferFailed : status;
+}
 
-  ProgressView view(stdout, ::isatty(STDOUT_FILENO) != 0);
-  const session::SessionResult result = session::RunSession(*parsed.options, view);
-  view.Finish();
+// The exit status of a session that ran, after its report.
+int Report(const session::SessionResult& result, const session::SessionOptions& options) {
   // A model or output that can't be used is no mistake of the command line.
   if (!result.error.empty()) {
     std::fprintf(stderr, "qxpe-session: %s\n", result.error.c_str());
@@ -62,23 +62,37 @@ int Run(const std::vector<std::string>& arguments) {
     std::fprintf(stderr, "qxpe-session: %s\n", result.refreshError.c_str());
     return kBadUsage;
   }
-
-  if (result.hr == S_OK) {
-    PrintSummary(result);
-    if (parsed.options->timings) PrintTimings(result.timings);
-    return 0;
-  }
-  std::fprintf(stderr, "transfer failed: HRESULT 0x%08X\n", static_cast<unsigned int>(result.hr));
-  for (const std::u16string& text : result.errors) {
-    std::fprintf(stderr, "host error: %s\n", platform::ToUtf8(text).c_str());
-  }
-  if (parsed.options->timings) PrintTimings(result.timings);
+  // A transfer that ended with errors still wrote its output: it is shown,
+  // and the run failed all the same. The errors were shown as they came.
+  if (SUCCEEDED(result.hr)) PrintSummary(result);
+  if (options.timings) PrintTimings(result.timings);
+  if (result.failure.empty()) return 0;
+  std::fprintf(stderr, "qxpe-session: %s\n", result.failure.c_str());
   return kTransferFailed;
+}
+
+int Run(const std::vector<std::string>& arguments) {
+  const session::ParsedOptions parsed = session::ParseArguments(arguments);
+  if (parsed.help) {
+    std::fputs(session::Usage().c_str(), stdout);
+    std::fputs(session::SettingsHelp().c_str(), stdout);
+    return ReportWritten(0);
+  }
+  if (!parsed.options) return UsageError(parsed.error);
+
+  ProgressView view(stdout, ::isatty(STDOUT_FILENO) != 0);
+  const session::SessionResult result = session::RunSession(*parsed.options, view);
+  view.Finish();
+  // Written out while the result still lists the output it made: a stop on
+  // the way removes it.
+  return ReportWritten(Report(result, *parsed.options));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Until the report is written, a stop removes what the run made.
+  const session::StopCleanup stops;
   try {
     return Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& error) {
@@ -86,5 +100,5 @@ int main(int argc, char** argv) {
   } catch (...) {
     std::fprintf(stderr, "qxpe-session: unexpected failure\n");
   }
-  return kBroken;
+  return kTransferFailed;
 }

@@ -4,93 +4,31 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <fcntl.h>
-
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "PartSession.h"
+#include "SessionToolRunner.h"
 #include "tests/common/UniqueTempFolder.h"
-
-extern char** environ;
 
 namespace {
 
-struct Outcome {
-  int status = -1;  // the exit status, or -signal when a signal ended it
-  std::string out;
-  std::string err;
-};
-
-std::string FileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class SessionToolExitTest : public ::testing::Test {
  protected:
-  void SetUp() override { folder_ = MakeUniqueTempFolder("qx-e2e-exit-"); }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  // Starts the tool with the arguments exactly as given (no shell), its
-  // temporary folder inside the test's; the process id.
-  pid_t Start(const std::vector<std::string>& arguments) {
-    std::vector<std::string> all = {QX_SESSION_TOOL};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> variables = {"TMPDIR=" + (folder_ / "tmp").string()};
-    for (char** e = environ; *e; ++e)
-      if (!std::string(*e).starts_with("TMPDIR=")) variables.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    std::filesystem::create_directories(folder_ / "tmp");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, (folder_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-    pid_t pid = 0;
-    EXPECT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-  }
+  pid_t Start(const std::vector<std::string>& arguments) { return tool_.Start(arguments); }
+  ToolOutcome Wait(pid_t pid) { return tool_.Wait(pid); }
+  ToolOutcome RunTool(const std::vector<std::string>& arguments) { return tool_.Run(arguments); }
+  std::vector<std::string> Names(const std::filesystem::path& folder) const { return NamesIn(folder); }
 
-  Outcome Wait(pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Outcome outcome;
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    outcome.out = FileText(folder_ / "stdout");
-    outcome.err = FileText(folder_ / "stderr");
-    return outcome;
-  }
-
-  Outcome RunTool(const std::vector<std::string>& arguments) { return Wait(Start(arguments)); }
-
-  // The names in a folder of the test's.
-  std::vector<std::string> Names(const std::filesystem::path& folder) const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  std::filesystem::path folder_;
+  std::filesystem::path folder_ = MakeUniqueTempFolder("qx-e2e-exit-");
+  SessionToolRunner tool_{folder_};
 };
 
 TEST_F(SessionToolExitTest, TheExitStatusTellsSuccessFailureAndMisuse) {
@@ -112,24 +50,27 @@ TEST_F(SessionToolExitTest, TheExitStatusTellsSuccessFailureAndMisuse) {
       {{"--set", "SplineFaceKind=2147483647"}, 2, "takes 0, 1 or 2", true},
       {{"--frobnicate"}, 2, "unknown argument", true},
       // The transfer fails: it says what failed, and nothing about modes.
-      {{"--set", "TransferSolidBodies=0", "--output", "out/none.json"}, 1, "No valid body was transferred."},
+      {{"--set", "TransferSolidBodies=0", "--output", "out/none.json"}, 1,
+       "no body was transferred: the settings leave out every kind of body the model holds: solids, sheets "
+       "(surfaces, or solids whose faces do not close) and curves; --set TransferSolidBodies=1 sends solids, "
+       "--set TransferSurfaceBodies=1 sends sheets and --set TransferLineBodies=1 sends curves"},
       {{"--model", "missing.step"}, 1, "model file not found: missing.step"},
       {{"--model", "text.step"}, 1, "not a STEP file (it does not begin with ISO-10303-21;): text.step"},
       {{"--model", "cut.step"}, 1, "the STEP file is cut short"},
       {{"--output", "a\\b.json"}, 1, "a file name with a backslash is not taken"},
       {{"--output", "a\xff.json"}, 1, "a file name must be UTF-8 text, not a\\xFF.json"},
       {{"--model", "m\xc3\x28.step"}, 1, "a file name must be UTF-8 text"},
-      {{"--output", "/proc/qx-session.json"}, 1, "cannot create the output in /proc"},
+      {{"--output", "/proc/qx-session.json"}, 1, "cannot write the output /proc/qx-session.json: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
-    const Outcome outcome = RunTool(c.arguments);
+    const ToolOutcome outcome = RunTool(c.arguments);
     EXPECT_EQ(outcome.status, c.status) << outcome.err;
     EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.err.find("--help") != std::string::npos, c.hint) << outcome.err;
     EXPECT_EQ(outcome.err.find("note:"), std::string::npos) << outcome.err;
     // Refused before the transfer: nothing of it was shown.
-    if (c.status != 0 && c.says.find("valid body") == std::string::npos) {
+    if (c.status != 0 && c.says.find("no body") == std::string::npos) {
       EXPECT_EQ(outcome.out.find("progress"), std::string::npos) << outcome.out;
     }
   }
@@ -143,7 +84,7 @@ TEST_F(SessionToolExitTest, TheExitStatusTellsSuccessFailureAndMisuse) {
     EXPECT_TRUE(name == "out" || name == "tmp" || name.ends_with(".step") || name.starts_with("std")) << name;
   EXPECT_TRUE(Names(folder_ / "tmp").empty()) << "the install folder is removed";
 
-  const Outcome help = RunTool({"--help"});
+  const ToolOutcome help = RunTool({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("  GeometryMode=0 "), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("(0, 1, 2 or 3)"), std::string::npos) << help.out;
@@ -157,7 +98,7 @@ TEST_F(SessionToolExitTest, AStoppedRunRemovesItsInstallFolder) {
     // A run that ends by itself before the signal lands exits with 0; it is
     // started again, a few times at most. A tool that ignores the signal
     // exits with 0 every time and fails below.
-    Outcome outcome;
+    ToolOutcome outcome;
     for (int attempt = 0; attempt < 5; ++attempt) {
       const pid_t pid = Start({"--output", "stopped.json", "--probe-evaluators"});
       // Stopped as soon as its install folder is there.
@@ -177,6 +118,99 @@ TEST_F(SessionToolExitTest, AStoppedRunRemovesItsInstallFolder) {
     EXPECT_TRUE(Names(folder_ / "tmp").empty()) << Names(folder_ / "tmp").front();
     EXPECT_FALSE(std::filesystem::exists(folder_ / "stopped.json"));
   }
+}
+
+// A copy of a test data file with one text replaced.
+void WriteEdited(const char* source, const std::string& from, const std::string& to,
+                 const std::filesystem::path& copy) {
+  std::string text = FileText(DataFile(source));
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  std::ofstream(copy, std::ios::binary) << text.replace(at, from.size(), to);
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// Every run that failed says why in one line and exits non-zero: 1 when it
+// ran or could not run, 2 for what the user asked that the host can't do.
+TEST_F(SessionToolExitTest, ARunThatFailedSaysWhyOnceAndNeverExitsZero) {
+  // The plate's solid left out: only its sheet is left; the curves' part
+  // without its solid: only curves.
+  ASSERT_NO_FATAL_FAILURE(WriteEdited("brep-plate-sheet.step", "(#11,#15,#621),#741)", "(#11,#621),#741)",
+                                      folder_ / "sheet.step"));
+  ASSERT_NO_FATAL_FAILURE(WriteEdited("facets-spline-curves.step", "(#11,#15,#345,#367),#376)",
+                                      "(#11,#345,#367),#376)", folder_ / "curves.step"));
+  std::filesystem::create_symlink("loop.step", folder_ / "loop.step");
+  std::filesystem::create_directories(folder_ / "a\\b");
+  std::filesystem::create_directories(folder_ / "c\xff");
+  const std::vector<std::string> refresh = {"--set", "ParameterLevel=1", "--set", "TransferParameters=1", "--refresh"};
+  // The refresh's settings, then the case's own (a later --set wins).
+  const auto with = [&refresh](const std::vector<std::string>& more) {
+    std::vector<std::string> all = refresh;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string says;               // the error output's line (a mistake adds a pointer to --help)
+    std::string temporaryFolder{};  // TMPDIR, when not the test's own
+  };
+  const Case cases[] = {
+      // The parts refuse the edit: the host received errors.
+      {with({"--model", "sample:assembly", "--edit", "REVISION=1e10"}), 1,
+       "qxpe-session: the transfer ended with errors: Parameter values could not be updated. (the first of 2 errors)"},
+      {with({"--edit", "REVISION=1e10"}), 1,
+       "qxpe-session: the transfer failed: Parameter values could not be updated."},
+      // No body: which kinds were left out, and the setting that sends them.
+      {{"--model", "sheet.step"}, 1,
+       "qxpe-session: no body was transferred: the settings leave out every kind of body the model holds: sheets "
+       "(surfaces, or solids whose faces do not close); --set TransferSurfaceBodies=1 sends them"},
+      {{"--model", "curves.step", "--set", "GeometryMode=2"}, 1,
+       "qxpe-session: no body was transferred: the settings leave out every kind of body the model holds: curves; "
+       "--set TransferLineBodies=1 sends them"},
+      // What the host can't do.
+      {with({"--edit", "d1=nan"}), 2, "qxpe-session: --edit d1 takes a finite number, not \"nan\""},
+      {with({"--edit", "d1=-inf"}), 2, "qxpe-session: --edit d1 takes a finite number, not \"-inf\""},
+      {with({"--edit", "d1=1e400"}), 2, "qxpe-session: --edit d1 takes a finite number, not \"1e400\""},
+      {with({"--set", "ParameterLevel=2", "--edit", "d7=1"}), 2,
+       "qxpe-session: --edit: \"d7\" can't be changed: the host received it as not editable"},
+      {with({"--model", "sample:assembly", "--selective", "[9]"}), 2,
+       "qxpe-session: --selective: the first transfer made no part at the component path [9] "
+       "(it made [4], [5], [6,2], [6,3])"},
+      {with({"--model", "sample:assembly", "--selective", "[6]"}), 2,
+       "qxpe-session: --selective: [6] is a sub-assembly; select its parts by their own paths ([6,2], [6,3])"},
+      {with({"--selective", "pin"}), 2,
+       "qxpe-session: --selective: the first transfer made no part at the component path pin (it made bracket)"},
+      // Files the run can't use.
+      {{"--model", "loop.step"}, 1,
+       "qxpe-session: cannot read the model file loop.step: Too many levels of symbolic links"},
+      {{}, 1, "qxpe-session: cannot make the session's folder " + (folder_ / "missing").string() + "/qxpe-session-",
+       (folder_ / "missing").string()},
+      {{}, 1,
+       "qxpe-session: the temporary folder can't be given to the CAD program: its path holds a backslash, which the "
+       "CAD program reads as a folder separator: " + (folder_ / "a\\b").string(),
+       (folder_ / "a\\b").string()},
+      {{}, 1,
+       "qxpe-session: the temporary folder can't be given to the CAD program: its path is not UTF-8 text, which the "
+       "CAD program's names can't carry: " + folder_.string() + "/c\\xFF",
+       (folder_ / "c\xff").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments) + " " + c.temporaryFolder);
+    const ToolOutcome outcome = tool_.Run(c.arguments, {.temporaryFolder = c.temporaryFolder});
+    EXPECT_EQ(outcome.status, c.status) << outcome.err;
+    EXPECT_EQ(outcome.err.substr(0, c.says.size()), c.says) << outcome.err;
+    EXPECT_EQ(Count(outcome.err, "qxpe-session: "), 1) << outcome.err;
+    EXPECT_EQ(outcome.err.find("HRESULT"), std::string::npos) << outcome.err;
+    EXPECT_LE(Count(outcome.out + outcome.err, "No valid body was transferred."), 1) << outcome.out;
+  }
+  EXPECT_TRUE(Names(folder_ / "tmp").empty()) << "the install folder is removed";
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "PartSession.h"
@@ -13,6 +15,8 @@
 #include "sim/host/MessageTexts.h"
 #include "tools/session/SessionRun.h"
 #include "tools/session/SettingRules.h"
+#include "sim/creo/Session.h"
+#include "SessionToolRunner.h"
 #include "tests/common/UniqueTempFolder.h"
 
 namespace {
@@ -137,6 +141,55 @@ TEST_F(SessionToolTest, ProblemsBeforeTheSessionAreOneLineErrors) {
   options.output = (folder_ / "no" / "such" / "out.json").string();
   EXPECT_NE(session::RunSession(options, view).error.find("output folder not found"), std::string::npos);
   EXPECT_TRUE(view.seen.empty());
+}
+
+// Runs an action at the session's first progress event: the model is open
+// and the module started, nothing is transferred yet.
+class AtFirstProgress : public Quiet {
+ public:
+  explicit AtFirstProgress(std::function<void()> action) : action_(std::move(action)) {}
+  void OnProgress(unsigned int total, unsigned int phase, const std::u16string& text) override {
+    if (action_) std::exchange(action_, nullptr)();
+    Quiet::OnProgress(total, phase, text);
+  }
+
+ private:
+  std::function<void()> action_;
+};
+
+// A failure the run meets on the way says which it was, in one line.
+TEST_F(SessionToolTest, AFailedRunSaysWhyInOneLine) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::function<void()> duringTheRun;
+    std::string failure;
+  };
+  const std::filesystem::path gone = folder_ / "gone";
+  const Case cases[] = {
+      {"the faces can't be meshed",
+       {"--set", "GeometryMode=1"},
+       [] { sim::Session::Get().Failures().FailFrom("ProPartTessellate", PRO_TK_GENERAL_ERROR); },
+       "no body was transferred: the faces could not be meshed for geometry mode 1"},
+      {"the output's folder is removed",
+       {"--output", (gone / "out.json").string()},
+       [gone] { std::filesystem::remove_all(gone); },
+       "the host could not save its model: cannot write " + (gone / "out.json").string() +
+           ": No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::create_directories(gone);
+    session::ParsedOptions parsed = session::ParseArguments(c.arguments);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    if (parsed.options->output == "session.json") parsed.options->output = (folder_ / "session.json").string();
+    AtFirstProgress observer(c.duringTheRun);
+    const session::SessionResult result = session::RunSession(*parsed.options, observer);
+    EXPECT_TRUE(result.error.empty()) << result.error;
+    EXPECT_TRUE(FAILED(result.hr));
+    EXPECT_EQ(result.failure, c.failure);
+  }
+  EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{}) << "nothing was written";
 }
 
 TEST(SessionArguments, EverySettingCanBeGivenAndEveryMistakeIsNamed) {

@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ClassFactory.h"
 #include "platform/ComPtr.h"
 #include "platform/Environment.h"
-#include "tools/session/InstallCleanup.h"
 #include "tools/session/SessionObserver.h"
+#include "tools/session/StopCleanup.h"
 
 namespace session {
 
@@ -23,15 +25,23 @@ class ModuleStart {
   ModuleStart(const ModuleStart&) = delete;
   ModuleStart& operator=(const ModuleStart&) = delete;
 
-  // The start entry accepted the application.
-  bool Started() const { return started_; }
+  // Why the module did not start, in one line; empty when the start entry
+  // accepted the application.
+  const std::string& Problem() const { return problem_; }
+  // A file of that name in the session's own folder, which is removed with
+  // everything in it when the module ends; a stop removes the file too
+  // until then.
+  std::filesystem::path SessionFile(const std::string& name);
 
  private:
+  std::string MakeInstall();
+
   std::filesystem::path install_;
-  std::unique_ptr<InstallCleanup> cleanup_;
+  std::vector<std::unique_ptr<RemovedOnStop>> listed_;
   std::unique_ptr<platform::ScopedEnv> root_;
   ComPtr<IClassFactory> recordingConnections_;
   bool started_ = false;
+  std::string problem_;
 };
 
 }  // namespace session

@@ -1,13 +1,13 @@
 #include "tools/session/SessionFiles.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/TextConversion.h"
+#include "sim/host/FileReplacement.h"
 
 namespace session {
 namespace {
@@ -35,6 +35,20 @@ std::string Shown(const std::string& name) {
   return shown;
 }
 
+// Whether two paths name one file: the same device and inode when both
+// exist, else the same path once links and dots are resolved.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  struct stat first {};
+  struct stat second {};
+  if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0)
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  std::error_code error;
+  const std::filesystem::path resolvedA = std::filesystem::weakly_canonical(a, error);
+  if (error) return false;
+  const std::filesystem::path resolvedB = std::filesystem::weakly_canonical(b, error);
+  return !error && resolvedA == resolvedB;
+}
+
 }  // namespace
 
 std::string FileNameProblem(const std::string& name) {
@@ -45,24 +59,29 @@ std::string FileNameProblem(const std::string& name) {
   return {};
 }
 
+std::string FolderPathProblem(const std::string& folder) {
+  if (folder.find('\\') != std::string::npos)
+    return "its path holds a backslash, which the CAD program reads as a folder separator: " + folder;
+  if (!IsUtf8(folder)) return "its path is not UTF-8 text, which the CAD program's names can't carry: " + Shown(folder);
+  return {};
+}
+
 std::string OutputProblem(const std::filesystem::path& output) {
   std::error_code error;
   if (std::filesystem::is_directory(output, error)) return "the output is a folder: " + output.string();
   const std::filesystem::path folder = output.parent_path();
   if (!std::filesystem::is_directory(folder, error)) return "output folder not found: " + folder.string();
-  // The output is written beside itself first and then renamed into place:
-  // the folder must take a new file, and an existing output must be writable.
-  std::string probe = (folder / ".qxpe-session-XXXXXX").string();
-  const int made = ::mkstemp(probe.data());
-  if (made < 0) return "cannot create the output in " + folder.string() + ": " + std::strerror(errno);
-  ::close(made);
-  ::unlink(probe.c_str());
-  if (std::filesystem::exists(output, error)) {
-    const int existing = ::open(output.c_str(), O_WRONLY | O_CLOEXEC);
-    if (existing < 0) return "cannot replace the output " + output.string() + ": " + std::strerror(errno);
-    ::close(existing);
-  }
+  if (const std::string why = simhost::ReplacementProblem(output.string()); !why.empty())
+    return "cannot write the output " + output.string() + ": " + why;
+  // A file its owner made read-only is not replaced behind their back.
+  if (std::filesystem::exists(output, error) && ::access(output.c_str(), W_OK) != 0)
+    return "cannot replace the output " + output.string() + ": " + std::strerror(errno);
   return {};
+}
+
+std::string OutputIsModelProblem(const std::filesystem::path& output, const std::string& model) {
+  if (model.starts_with("sample:") || !SameFile(output, model)) return {};
+  return "the output is the model file " + model + ": give another --output, the model is never overwritten";
 }
 
 }  // namespace session

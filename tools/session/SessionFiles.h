@@ -1,5 +1,6 @@
 // The files a session names, checked before it starts: names are taken as
-// given or refused, and the output must be creatable.
+// given or refused, the output must be a file the run may replace, and never
+// the model.
 #pragma once
 
 #include <filesystem>
@@ -13,8 +14,19 @@ namespace session {
 // can.
 std::string FileNameProblem(const std::string& name);
 
-// Why the output can't be written (a folder, a folder that is missing, a
-// folder or file that refuses writing), in one line; empty when it can.
+// The same for a folder the session hands the CAD program, as a clause
+// ("its path holds a backslash, ..."); empty when it can take it.
+std::string FolderPathProblem(const std::string& folder);
+
+// Why the output can't be written, in one line; empty when it can. It must
+// be new or a regular file (a link to one is followed), in a folder that
+// takes a new file of the output's name and the longer one it is written
+// under first; a file that refuses writing is left alone.
 std::string OutputProblem(const std::filesystem::path& output);
+
+// A one-line refusal when the output names the model's file (by another
+// spelling of its path, or through a link); empty when it does not. A
+// built-in sample is no file.
+std::string OutputIsModelProblem(const std::filesystem::path& output, const std::string& model);
 
 }  // namespace session

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <type_traits>
 
 #include "platform/TextConversion.h"
@@ -9,7 +10,6 @@
 
 namespace session {
 namespace {
-
 
 std::optional<std::int32_t> ParseInteger(const std::string& text) {
   std::int32_t value = 0;
@@ -19,11 +19,12 @@ std::optional<std::int32_t> ParseInteger(const std::string& text) {
   return value;
 }
 
+// A finite number: a host value is never NaN or infinite.
 std::optional<double> ParseNumber(const std::string& text) {
   double value = 0;
   const char* end = text.data() + text.size();
   const auto [at, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+  if (text.empty() || error != std::errc() || at != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -32,7 +33,7 @@ std::string ParseEdit(const std::string& assignment, std::vector<ValueEdit>& edi
   const std::size_t equals = assignment.find('=');
   if (equals == std::string::npos || equals == 0) return "--edit takes NAME=VALUE, not \"" + assignment + "\"";
   const std::optional<double> value = ParseNumber(assignment.substr(equals + 1));
-  if (!value) return "--edit " + assignment.substr(0, equals) + " takes a number, not \"" + assignment.substr(equals + 1) + "\"";
+  if (!value) return "--edit " + assignment.substr(0, equals) + " takes a finite number, not \"" + assignment.substr(equals + 1) + "\"";
   edits.push_back({assignment.substr(0, equals), *value});
   return {};
 }

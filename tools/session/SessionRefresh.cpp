@@ -1,5 +1,7 @@
 #include "tools/session/SessionRefresh.h"
 
+#include <algorithm>
+
 #include "host/ClassIds.h"
 #include "host/IOrvBSTRColl.h"
 #include "platform/BstrHolder.h"
@@ -28,17 +30,86 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
+// Why a value the host holds is not in its input (only editable numbers
+// are); empty when the host holds no value of that name.
+std::string NotHandedBack(const simhost::Recording& recording, int model, const std::u16string& name) {
+  for (const simhost::PartRecord& part : recording.parts) {
+    if (part.model != model) continue;
+    for (const int id : part.parameters) {
+      const simhost::ParameterRecord& parameter = recording.parameters[id - 1];
+      if (parameter.name != name) continue;
+      return parameter.editable == 0 ? "the host received it as not editable" : "its value is not a number";
+    }
+  }
+  return {};
+}
+
+// What a selection may name, for every part of the host model that carries
+// a model's data: a component's path (its name's part before "@#$%="), or
+// the whole name of a part that is no component (a single part's).
+std::vector<std::string> SelectableNames(const simhost::Recording& recording, int model) {
+  constexpr std::u16string_view kKeyEnd = u"@#$%=";
+  std::vector<std::string> names;
+  for (const simhost::PartRecord& part : recording.parts) {
+    if (part.model != model || part.removed || !part.name) continue;
+    if (part.made != simhost::PartRecord::Made::AttachGeometry &&
+        part.made != simhost::PartRecord::Made::AttachSharedGeometry)
+      continue;
+    const std::size_t end = part.name->find(kKeyEnd);
+    if (end != 0) names.push_back(platform::ToUtf8(part.name->substr(0, end)));
+  }
+  return names;
+}
+
+// The first few paths that begin with the start, joined; empty when none do.
+std::string PathsBeginningWith(const std::vector<std::string>& paths, const std::string& start) {
+  constexpr std::size_t kShown = 8;
+  std::vector<std::string> shown;
+  for (const std::string& path : paths) {
+    if (!path.starts_with(start)) continue;
+    if (shown.size() == kShown) {
+      shown.push_back("...");
+      break;
+    }
+    shown.push_back(path);
+  }
+  return shown.empty() ? std::string() : Joined(shown);
+}
+
+// A one-line error for a selected path that names no part of the host
+// model: no component, or a sub-assembly, whose parts are selected each by
+// its own path.
+std::string SelectionProblem(const simhost::Recording& recording, int model, const std::vector<std::string>& selected) {
+  const std::vector<std::string> paths = SelectableNames(recording, model);
+  for (const std::string& path : selected) {
+    if (std::find(paths.begin(), paths.end(), path) != paths.end()) continue;
+    // "[6]" holds the components "[6,...]".
+    const std::string inside = path.ends_with("]") ? path.substr(0, path.size() - 1) + "," : std::string();
+    if (const std::string parts = inside.empty() ? "" : PathsBeginningWith(paths, inside); !parts.empty())
+      return "--selective: " + path + " is a sub-assembly; select its parts by their own paths (" + parts + ")";
+    if (paths.empty()) return "--selective: the first transfer made no part to select, not " + path;
+    return "--selective: the first transfer made no part at the component path " + path + " (it made " +
+           PathsBeginningWith(paths, "") + ")";
+  }
+  return {};
+}
+
 }  // namespace
 
-std::string RefreshInput(const simhost::Recording& recording, const std::vector<ValueEdit>& edits,
-                         simhost::HostInput& input) {
+std::string RefreshInput(const simhost::Recording& recording, const SessionOptions& options, simhost::HostInput& input) {
   if (recording.saves.empty()) return "the first transfer saved no host model to refresh";
-  input = simhost::InputFrom(recording, recording.saves.back().model);
-  for (const ValueEdit& edit : edits) {
+  const int model = recording.saves.back().model;
+  if (std::string problem = SelectionProblem(recording, model, options.selectedParts); !problem.empty())
+    return problem;
+  input = simhost::InputFrom(recording, model);
+  for (const ValueEdit& edit : options.edits) {
     const std::u16string name = platform::ToUtf16(edit.name);
     bool found = Edit(input.assembly.values, name, edit.value);
     for (auto& [stream, part] : input.parts) found = Edit(part.values, name, edit.value) || found;
-    if (!found) return "--edit: the host holds no value named \"" + edit.name + "\"";
+    if (found) continue;
+    const std::string why = NotHandedBack(recording, model, name);
+    if (!why.empty()) return "--edit: \"" + edit.name + "\" can't be changed: " + why;
+    return "--edit: the host holds no value named \"" + edit.name + "\"";
   }
   return {};
 }

@@ -22,9 +22,10 @@ struct RefreshSummary {
 
 // The host's input from the host model its last save wrote, each edit
 // applied to every value of that name; a one-line error for a name the host
-// holds no value of.
-std::string RefreshInput(const simhost::Recording& recording, const std::vector<ValueEdit>& edits,
-                         simhost::HostInput& input);
+// holds no value of or did not receive as an editable number, or a selected
+// path that names no part of that host model (no component, or a
+// sub-assembly).
+std::string RefreshInput(const simhost::Recording& recording, const SessionOptions& options, simhost::HostInput& input);
 
 // GetAssembly with the input's streams, or SelectiveUpdate with the selected
 // part names when there are any.

@@ -14,6 +14,7 @@
 #include "sim/host/HostStreams.h"
 #include "sim/host/Recorder.h"
 #include "tools/session/ModuleStart.h"
+#include "tools/session/SessionFailure.h"
 #include "tools/session/SessionFiles.h"
 #include "tools/session/SessionModel.h"
 
@@ -31,22 +32,13 @@ ComPtr<IStorage> InitStorage(const SessionOptions& options, const std::u16string
   return simhost::MakeHostStorage({{u"Initialize2", simhost::WriteInitialize2(stream, simhost::ByteOrder::Little)}});
 }
 
-// Where the first transfer of a refresh session saves: beside the output, so
-// that the output only ever holds the host model after the refresh.
-std::string FirstTransferOutput(const std::string& output) {
-  const std::filesystem::path path(output);
-  return (path.parent_path() / ("." + path.filename().string() + ".first")).string();
-}
-
 // The refresh after a first transfer: the host's stored streams, edited as
 // asked, handed back to the module, which the host initialises again with
 // the session's output.
 void Refresh(const SessionOptions& options, IPmPlugIn& plugIn, BSTR document, const simhost::Recording& recording,
              SessionResult& result) {
   simhost::HostInput input;
-  result.refreshError = RefreshInput(recording, options.edits, input);
-  std::error_code ignored;
-  std::filesystem::remove(FirstTransferOutput(result.outputPath), ignored);
+  result.refreshError = RefreshInput(recording, options, input);
   if (!result.refreshError.empty()) return;
   result.hr = plugIn.Initialize(nullptr, InitStorage(options, platform::ToWindowsPath(result.outputPath)).Get());
   if (SUCCEEDED(result.hr)) result.hr = RunRefresh(plugIn, document, input, options.selectedParts);
@@ -61,14 +53,19 @@ void Transfer(const SessionOptions& options, SessionObserver& observer, SessionR
   const Clock::time_point start = Clock::now();
   const double massBefore = sim::Session::Get().Times().massProperties;
   ModuleStart module(observer);
+  result.error = module.Problem();
+  if (!result.error.empty()) return;
   ComPtr<IPmPlugIn> plugIn = host.PlugIn(u"ProEngineer");
-  if (!module.Started() || !plugIn) {
-    result.error = "the module did not start in the CAD program";
+  if (!plugIn) {
+    result.error = "the module registered no plug-in with the host";
     return;
   }
 
-  const std::u16string outputFile =
-      platform::ToWindowsPath(options.refresh ? FirstTransferOutput(result.outputPath) : result.outputPath);
+  // The first transfer of a refresh saves in the session's own folder, so
+  // that the output only ever holds the host model after the refresh and no
+  // other file beside it is touched.
+  const std::u16string outputFile = platform::ToWindowsPath(
+      options.refresh ? module.SessionFile("first-transfer.json").string() : result.outputPath);
   result.hr = plugIn->Initialize(nullptr, InitStorage(options, outputFile).Get());
   if (SUCCEEDED(result.hr)) {
     BstrHolder document;
@@ -83,13 +80,15 @@ void Transfer(const SessionOptions& options, SessionObserver& observer, SessionR
         break;
     }
     result.hr = plugIn->GetAssembly(document, nullptr);
-    if (options.refresh && SUCCEEDED(result.hr)) Refresh(options, *plugIn, document, host.Data(), result);
+    if (options.refresh && SUCCEEDED(result.hr))
+      Refresh(options, *plugIn, document, host.Data(), result);
   }
   SessionTimings& timings = result.timings;
   timings.massProperties = sim::Session::Get().Times().massProperties - massBefore;
   for (const simhost::SaveRecord& save : host.Data().saves) timings.save += save.seconds;
   timings.transfer = SecondsSince(start) - timings.massProperties - timings.save;
   result.errors = host.Texts(simhost::EventRecord::Type::Error);
+  if (result.refreshError.empty()) result.failure = DescribeFailure(result.hr, host.Data(), options.settings);
   if (!host.Data().saves.empty()) {
     result.json = host.Data().saves.back().json;
     result.summary = Summarize(result.json);
@@ -102,6 +101,7 @@ void Transfer(const SessionOptions& options, SessionObserver& observer, SessionR
 }  // namespace
 
 SessionResult RunSession(const SessionOptions& options, SessionObserver& observer) {
+  const StopCleanup stops;
   SessionResult result;
   for (const std::string* name : {&options.output, &options.model}) {
     result.error = FileNameProblem(*name);
@@ -114,7 +114,8 @@ SessionResult RunSession(const SessionOptions& options, SessionObserver& observe
     return result;
   }
   result.outputPath = output.lexically_normal().string();
-  result.error = OutputProblem(result.outputPath);
+  result.error = OutputIsModelProblem(result.outputPath, options.model);
+  if (result.error.empty()) result.error = OutputProblem(result.outputPath);
   if (result.error.empty()) {
     const Clock::time_point start = Clock::now();
     result.error = OpenSessionModel(options.model);
@@ -122,6 +123,8 @@ SessionResult RunSession(const SessionOptions& options, SessionObserver& observe
     result.timings.read = sim::Session::Get().Times().stepRead;
   }
   if (!result.error.empty()) return result;
+  if (!std::filesystem::exists(result.outputPath, error))
+    result.madeOutput = std::make_unique<RemovedOnStop>(result.outputPath);
   Transfer(options, observer, result);
   return result;
 }

@@ -5,6 +5,7 @@
 // the module sent and writes the host's output file.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tools/session/SessionOptions.h"
 #include "tools/session/SessionRefresh.h"
 #include "tools/session/SessionSummary.h"
+#include "tools/session/StopCleanup.h"
 
 namespace session {
 
@@ -29,13 +31,17 @@ struct SessionTimings {
 };
 
 struct SessionResult {
-  // A problem that kept the session from running (model, output folder).
+  // A problem that kept the session from running (model, output, the
+  // session's folder, the module's start).
   std::string error;
   // The result of Initialize when it failed, else of the transfer (with
   // --refresh, of the first transfer when it failed, else of the refresh).
   HRESULT hr = E_FAIL;
   // The host's texts of the errors the module reported.
   std::vector<std::u16string> errors;
+  // Why the run failed, in one line, when the transfer failed or the host
+  // received an error; empty when it succeeded.
+  std::string failure;
   // The output file as written, and what it holds.
   std::string outputPath;
   std::string json;
@@ -45,8 +51,13 @@ struct SessionResult {
   std::string refreshError;
   std::optional<RefreshSummary> refresh;
   SessionTimings timings;
+  // The output when this run made it (there was none before): a signal
+  // that stops the tool before it ends removes it.
+  std::unique_ptr<RemovedOnStop> madeOutput;
 };
 
+// While it runs, a signal that stops it removes what the run made (see
+// StopCleanup).
 SessionResult RunSession(const SessionOptions& options, SessionObserver& observer);
 
 }  // namespace session

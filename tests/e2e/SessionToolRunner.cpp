@@ -1,0 +1,113 @@
+#include "SessionToolRunner.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+SessionToolRunner::SessionToolRunner(std::filesystem::path folder) : folder_(std::move(folder)) {
+  std::filesystem::create_directories(Temporary());
+}
+
+pid_t SessionToolRunner::Start(const std::vector<std::string>& arguments, const ToolStart& start) {
+  std::vector<std::string> all = {QX_SESSION_TOOL};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : all) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const std::string temporary = start.temporaryFolder.empty() ? Temporary().string() : start.temporaryFolder;
+  std::vector<std::string> variables = {"TMPDIR=" + temporary};
+  for (char** e = environ; *e; ++e)
+    if (!std::string(*e).starts_with("TMPDIR=")) variables.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (start.out >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, start.out, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, (folder_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
+  posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+  // An ignored signal stays ignored across exec unless set to default, and
+  // limits are inherited: both are set here for the moment of the start.
+  struct sigaction previous {};
+  if (start.pipeSignalIgnored) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &previous);
+  }
+  struct rlimit before {};
+  ::getrlimit(RLIMIT_FSIZE, &before);
+  if (start.fileSizeLimit > 0) {
+    struct rlimit limited = before;
+    limited.rlim_cur = start.fileSizeLimit;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  }
+  // Every other signal starts as default, whatever the test was started with.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  ::sigfillset(&defaults);
+  if (start.pipeSignalIgnored) ::sigdelset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  sigset_t none;
+  ::sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = 0;
+  EXPECT_EQ(::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()), 0);
+  posix_spawnattr_destroy(&attributes);
+  if (start.fileSizeLimit > 0) ::setrlimit(RLIMIT_FSIZE, &before);
+  if (start.pipeSignalIgnored) ::sigaction(SIGPIPE, &previous, nullptr);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+ToolOutcome SessionToolRunner::Wait(pid_t pid) const {
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the run did not end";
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ToolOutcome outcome;
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  outcome.out = FileText(folder_ / "stdout");
+  outcome.err = FileText(folder_ / "stderr");
+  return outcome;
+}
+
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}

@@ -1,0 +1,237 @@
+// A session tool run stopped by a signal, at the moments that leave files:
+// while the transfer runs (the session's folder), while the output is
+// written (its temporary file beside it), and between the two transfers of
+// a refresh (the first transfer's host model). Every signal that can be
+// caught removes what the run made, leaves the old output whole, and ends
+// the run by that signal.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "SessionToolRunner.h"
+#include "tests/common/UniqueTempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The names made in a folder (created, or renamed into it), as they come.
+class FolderWatch {
+ public:
+  explicit FolderWatch(const fs::path& folder) {
+    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(fd_, 0);
+    EXPECT_GE(::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO), 0) << folder;
+  }
+  ~FolderWatch() { ::close(fd_); }
+  FolderWatch(const FolderWatch&) = delete;
+  FolderWatch& operator=(const FolderWatch&) = delete;
+
+  // The nth name made from now on that begins with prefix; empty when none
+  // came within the time.
+  std::string WaitFor(const std::string& prefix, int nth = 1, std::chrono::seconds time = std::chrono::seconds(30)) {
+    const Clock::time_point deadline = Clock::now() + time;
+    alignas(inotify_event) char buffer[8192];
+    while (Clock::now() < deadline) {
+      pollfd ready{fd_, POLLIN, 0};
+      if (::poll(&ready, 1, 10) <= 0) continue;
+      const ssize_t length = ::read(fd_, buffer, sizeof buffer);
+      for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        const std::string name = event->len > 0 ? event->name : "";
+        if (name.starts_with(prefix) && --nth == 0) return name;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return {};
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+enum class Moment { Transfer, Save, BetweenTransfers };
+
+std::string MomentName(Moment moment) {
+  switch (moment) {
+    case Moment::Transfer:
+      return "while the transfer runs";
+    case Moment::Save:
+      return "while the output is written";
+    case Moment::BetweenTransfers:
+      return "between the transfers of a refresh";
+  }
+  return {};
+}
+
+class SessionToolSignalTest : public ::testing::Test {
+ protected:
+  // A stop by SIGQUIT dumps no core into the test's folder.
+  void SetUp() override {
+    ::getrlimit(RLIMIT_CORE, &core_);
+    struct rlimit none = core_;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_CORE, &none);
+  }
+  void TearDown() override {
+    ::setrlimit(RLIMIT_CORE, &core_);
+    fs::remove_all(folder_);
+  }
+
+  // Starts a run over the old output and sends the signal at the moment:
+  // the run is frozen (SIGSTOP) when the moment's first file appears, the
+  // signal sent while its files are still in place, and the run let go on.
+  // Whether it was stopped at the moment, or too late for it, or whether
+  // the moment never came.
+  enum class Stop { AtTheMoment, TooLate, NeverCame };
+  Stop StopAt(Moment moment, int signal, pid_t& pid) {
+    FolderWatch tmp(tool_.Temporary());
+    FolderWatch beside(folder_);
+    std::vector<std::string> arguments = {"--probe-evaluators", "--output", "stopped.json"};
+    if (moment == Moment::BetweenTransfers) arguments.push_back("--refresh");
+    pid = tool_.Start(arguments);
+    fs::path file;  // present while the moment lasts
+    if (moment == Moment::Save) {
+      // The first is made and removed by the check before the run.
+      const std::string temporary = beside.WaitFor(".stopped.json.", 2);
+      if (temporary.empty()) return Stop::NeverCame;
+      file = folder_ / temporary;
+    } else {
+      const std::string session = tmp.WaitFor("qxpe-session-");
+      if (session.empty()) return Stop::NeverCame;
+      file = tool_.Temporary() / session;
+      if (moment == Moment::BetweenTransfers) {
+        FolderWatch inside(file);
+        if (inside.WaitFor("first-transfer.json").empty()) return Stop::NeverCame;
+        file /= "first-transfer.json";
+      }
+    }
+    ::kill(pid, SIGSTOP);
+    siginfo_t info{};
+    // Not reaped: the run's end is for Wait.
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WEXITED | WNOWAIT) != 0 ||
+        info.si_code != CLD_STOPPED)
+      return Stop::TooLate;
+    const bool inMoment = fs::exists(file) && FileText(folder_ / "stopped.json") == "old";
+    ::kill(pid, signal);
+    ::kill(pid, SIGCONT);
+    return inMoment ? Stop::AtTheMoment : Stop::TooLate;
+  }
+
+  fs::path folder_ = MakeUniqueTempFolder("qx-e2e-signal-");
+  SessionToolRunner tool_{folder_};
+  struct rlimit core_ {};
+};
+
+// Every path under a folder, for a failure's message.
+std::string Tree(const fs::path& folder) {
+  std::string tree;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) tree += entry.path().string() + "\n";
+  return tree;
+}
+
+// The names the test's folder holds besides the tool's report files and
+// its temporary folder.
+std::vector<std::string> Left(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const std::string& name : NamesIn(folder))
+    if (name != "stdout" && name != "stderr" && name != "tmp") names.push_back(name);
+  return names;
+}
+
+TEST_F(SessionToolSignalTest, AStopAtAnyMomentRemovesWhatTheRunMade) {
+  for (const Moment moment : {Moment::Transfer, Moment::Save, Moment::BetweenTransfers}) {
+    for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1}) {
+      SCOPED_TRACE(MomentName(moment) + ", signal " + std::to_string(signal));
+      // A run that passed the moment before it was frozen is started again,
+      // some times at most. Whenever the signal landed, nothing is left.
+      ToolOutcome outcome;
+      bool inMoment = false;
+      for (int attempt = 0; attempt < 20 && !inMoment; ++attempt) {
+        std::ofstream(folder_ / "stopped.json") << "old";
+        pid_t pid = 0;
+        const Stop stop = StopAt(moment, signal, pid);
+        inMoment = stop == Stop::AtTheMoment;
+        outcome = tool_.Wait(pid);
+        ASSERT_NE(stop, Stop::NeverCame) << outcome.err;
+        EXPECT_EQ(Left(folder_), std::vector<std::string>{"stopped.json"});
+        EXPECT_TRUE(NamesIn(tool_.Temporary()).empty()) << Tree(tool_.Temporary());
+        fs::remove_all(tool_.Temporary());
+        fs::create_directories(tool_.Temporary());
+      }
+      ASSERT_TRUE(inMoment) << "the run was never stopped at the moment";
+      EXPECT_EQ(outcome.status, -signal) << outcome.err;
+      EXPECT_TRUE(FileText(folder_ / "stopped.json") == "old") << "the old output was replaced";
+    }
+  }
+}
+
+// A run whose output did not exist before removes it too when it is
+// stopped after the save, before it ended.
+TEST_F(SessionToolSignalTest, AStopAfterTheSaveRemovesAnOutputTheRunMade) {
+  ToolOutcome outcome;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    FolderWatch beside(folder_);
+    const pid_t pid = tool_.Start({"--output", "made.json"});
+    // Renamed into place: the save is done.
+    const bool saved = !beside.WaitFor("made.json").empty();
+    ::kill(pid, SIGTERM);
+    outcome = tool_.Wait(pid);
+    ASSERT_TRUE(saved) << outcome.err;
+    if (outcome.status != 0) break;
+    fs::remove(folder_ / "made.json");
+  }
+  EXPECT_EQ(outcome.status, -SIGTERM);
+  EXPECT_TRUE(Left(folder_).empty()) << Left(folder_).front();
+  EXPECT_TRUE(NamesIn(tool_.Temporary()).empty());
+}
+
+// The reader of the tool's report goes away (as `| head -1` does): the run
+// ends by SIGPIPE after removing what it made; started with SIGPIPE ignored
+// it runs on and exits 1, for its report was not written.
+TEST_F(SessionToolSignalTest, AReaderThatGoesAwayEndsTheRunAsAFailure) {
+  for (const bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE as default");
+    ToolOutcome outcome;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      std::ofstream(folder_ / "piped.json") << "old";
+      // The tool holds the only writing end, and no reading end.
+      int pipe[2];
+      ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+      const pid_t pid = tool_.Start({"--output", "piped.json"}, {.out = pipe[1], .temporaryFolder = {}, .pipeSignalIgnored = ignored});
+      ::close(pipe[1]);
+      // The first line, then the reader is gone.
+      char c = 0;
+      while (::read(pipe[0], &c, 1) == 1 && c != '\n') {
+      }
+      ::close(pipe[0]);
+      outcome = tool_.Wait(pid);
+      if (outcome.status != 0) break;
+    }
+    if (!ignored) {
+      EXPECT_EQ(outcome.status, -SIGPIPE) << outcome.err;
+      EXPECT_TRUE(FileText(folder_ / "piped.json") == "old") << "the old output was replaced";
+    } else {
+      EXPECT_EQ(outcome.status, 1) << outcome.err;
+      EXPECT_EQ(outcome.err,
+                "qxpe-session: the report could not be written to the standard output: Broken pipe\n");
+    }
+    EXPECT_EQ(Left(folder_), std::vector<std::string>{"piped.json"});
+    EXPECT_TRUE(NamesIn(tool_.Temporary()).empty());
+  }
+}
+
+}  // namespace

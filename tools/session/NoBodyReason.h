@@ -1,0 +1,17 @@
+// Why a transfer sent no body, as far as the session can tell from the
+// models it holds and the host's settings, in words for the user: the parts
+// hold only kinds of body the settings leave out (with the setting that
+// sends each), or the facet modes could not mesh the faces that were to be
+// sent.
+#pragma once
+
+#include <string>
+
+#include "sim/host/SettingsValues.h"
+
+namespace session {
+
+// Empty when neither explains it.
+std::string NoBodyReason(const simhost::SettingsValues& settings);
+
+}  // namespace session
