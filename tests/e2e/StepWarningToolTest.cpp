@@ -81,7 +81,10 @@ TEST_F(StepWarningToolTest, TheToolSaysWhatTheImportMadeOfABrokenSolid) {
   // warning said why.
   EXPECT_EQ(Run(model, {"TransferSurfaceBodies=0"}), 1);
   EXPECT_EQ(err_.rfind("warning: PLATE: BLOCK (MANIFOLD_SOLID_BREP", 0), 0u) << err_;
-  EXPECT_NE(err_.find("No valid body was transferred."), std::string::npos) << err_;
+  EXPECT_NE(err_.find("no body was transferred: the settings leave out every kind of body the model holds: sheets"),
+            std::string::npos)
+      << err_;
+  EXPECT_NE(err_.find("--set TransferSurfaceBodies=1 sends them"), std::string::npos) << err_;
 }
 
 }  // namespace
