@@ -9,16 +9,32 @@ function(qx_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# One GoogleTest executable per test folder.
+function(qx_test_code target)
+  qx_warnings(${target})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Test code that several suites use, compiled once.
+function(qx_test_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  qx_test_code(${name})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS} GTest::gtest)
+endfunction()
+
+# One GoogleTest executable per test folder; EXCLUDE names sources of the
+# folder that a test library already compiles.
 function(qx_test_suite name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS;EXCLUDE" ${ARGN})
   qx_sources(srcs ${ARG_DIRS})
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM srcs "${PROJECT_SOURCE_DIR}/${excluded}")
+  endforeach()
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
-  qx_warnings(${name})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  qx_test_code(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
