@@ -9,8 +9,19 @@ function(qx_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
+# The suites' own code is compiled for a short build; what they test, our
+# libraries, keeps the build type's optimisation. Plainly -O1, which keeps the
+# warnings that need data flow; under the sanitizers -O0, where they miss
+# nothing.
+if(QX_SANITIZE OR QX_BUILD_FUZZ)
+  set(QX_TEST_OPTIMIZATION -O0)
+else()
+  set(QX_TEST_OPTIMIZATION -O1)
+endif()
+
 function(qx_test_code target)
   qx_warnings(${target})
+  target_compile_options(${target} PRIVATE ${QX_TEST_OPTIMIZATION})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
