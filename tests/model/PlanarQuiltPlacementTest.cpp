@@ -10,8 +10,6 @@ namespace {
 
 using Type = simhost::EventRecord::Type;
 
-constexpr double kQuarter = 1.5707963267948966;
-
 // A 100 x 100 sheet, flat at the height, or upright in the plane y = 0.
 sim::Model& Sheet(std::u16string name, double z, bool upright = false) {
   const sim::StepSheetRecipe recipe =

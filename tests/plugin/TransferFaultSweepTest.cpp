@@ -225,7 +225,9 @@ class TransferFaultSweep : public ::testing::Test {
     sim::Session::Reset();
     sim::Model& model = fixture.build();
     const Baseline baseline = RunClean(model, fixture, mode);
-    for (const auto& [function, calls] : baseline.creoCalls) {
+    for (const auto& entry : baseline.creoCalls) {
+      const std::string& function = entry.first;
+      const auto& calls = entry.second;
       // What only gives memory back can't change the transfer (and the
       // session keeps what a refused free would have released).
       if (function.ends_with("Free")) continue;
@@ -235,7 +237,9 @@ class TransferFaultSweep : public ::testing::Test {
         });
       }
     }
-    for (const auto& [op, calls] : baseline.hostCalls) {
+    for (const auto& entry : baseline.hostCalls) {
+      const std::string& op = entry.first;
+      const auto& calls = entry.second;
       for (const int k : CallsToHit(calls)) {
         Check(model, fixture, mode, baseline, op + " fails at call " + std::to_string(k), false, false, [&](SweepRun& run) {
           run.host.Faults().FailOnce(op, run.hostBefore[op] + k);

@@ -25,6 +25,7 @@
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/GeomPresentation.h"
 #include "sim/creo/SampleBracket.h"
+#include "tests/common/StepTranslators.h"
 
 namespace sim {
 namespace {
@@ -77,6 +78,7 @@ TopoDS_Shape BareSphere() {
 }
 
 TopoDS_Shape StepShape(const std::string& file) {
+  InitStepTranslators();
   STEPControl_Reader reader;
   if (reader.ReadFile(DataFile(file.c_str()).c_str()) != IFSelect_RetDone) return {};
   reader.TransferRoots();

@@ -11,7 +11,6 @@
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <Interface_Static.hxx>
-#include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
@@ -24,6 +23,7 @@
 #include "sim/creo/GeomPresentation.h"
 #include "sim/creo/SampleBracket.h"
 #include "sim/creo/SampleParts.h"
+#include "tests/common/StepTranslators.h"
 
 namespace sim {
 namespace {
@@ -35,7 +35,7 @@ double Volume(const TopoDS_Shape& shape) {
 }
 
 TopoDS_Shape SolidsOfStepFile(const std::string& path) {
-  STEPControl_Controller::Init();
+  InitStepTranslators();
   Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
   STEPControl_Reader reader;
   reader.ReadFile(path.c_str());

@@ -7,7 +7,6 @@
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Interface_Static.hxx>
-#include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -27,6 +26,7 @@
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/GeomPresentation.h"
 #include "sim/creo/StepReader.h"
+#include "tests/common/StepTranslators.h"
 
 namespace sim {
 namespace {
@@ -35,7 +35,7 @@ std::string DataFile(const char* name) { return std::string(std::getenv("QX_TEST
 
 // OpenCASCADE's own reading of the file, in the given unit.
 TopoDS_Shape ReadPlain(const std::string& path, const char* unit) {
-  STEPControl_Controller::Init();
+  InitStepTranslators();
   Interface_Static::SetCVal("xstep.cascade.unit", unit);
   STEPControl_Reader reader;
   EXPECT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);

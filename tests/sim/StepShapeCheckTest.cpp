@@ -16,7 +16,6 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <STEPCAFControl_Writer.hxx>
-#include <STEPControl_Controller.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp.hxx>
@@ -37,7 +36,9 @@
 #include "platform/PathMapping.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
+#include "sim/creo/LeakCheckPause.h"
 #include "tests/common/StepText.h"
+#include "tests/common/StepTranslators.h"
 #include "tests/common/UniqueTempFolder.h"
 
 namespace {
@@ -248,7 +249,7 @@ TEST_F(StepShapeCheckTest, ASoundSolidIsTakenAsItIsWithoutAWord) {
 // In an assembly each warning names the model of the product whose shape
 // held the broken piece.
 TEST_F(StepShapeCheckTest, AWarningNamesTheModelOfItsProduct) {
-  STEPControl_Controller::Init();
+  InitStepTranslators();
   // A document of its own, not the application's: the application's tables
   // live for the process.
   const Handle(TDocStd_Document) doc = new TDocStd_Document("MDTV-XCAF");
@@ -278,10 +279,15 @@ TEST_F(StepShapeCheckTest, AWarningNamesTheModelOfItsProduct) {
   shapes->AddComponent(top, good, TopLoc_Location());
   shapes->AddComponent(top, bad, TopLoc_Location());
   shapes->UpdateAssemblies();
-  STEPCAFControl_Writer writer;
-  writer.SetNameMode(true);
-  ASSERT_TRUE(writer.Transfer(doc));
-  ASSERT_EQ(writer.Write((folder_ / "assembly.step").string().c_str()), IFSelect_RetDone);
+  {
+    // The writer's first use sets up the library's tables, which live for
+    // the process.
+    const sim::LeakCheckPause pause;
+    STEPCAFControl_Writer writer;
+    writer.SetNameMode(true);
+    ASSERT_TRUE(writer.Transfer(doc));
+    ASSERT_EQ(writer.Write((folder_ / "assembly.step").string().c_str()), IFSelect_RetDone);
+  }
   doc->Main().Root().ForgetAllAttributes(true);
 
   ASSERT_NE(Open("assembly.step"), nullptr);

@@ -23,7 +23,7 @@ class PartDataCollectorTest : public ::testing::Test {
     ASSERT_EQ(OrvAtlCoCreateInstance(CLSID_HostModel, nullptr, CLSCTX_INPROC_SERVER, hostModel), S_OK);
   }
   void TearDown() override { ClearNameQueues(); }
-  void Setup(std::u16string_view name, int mode, int isAssembly = 0, std::u16string_view oldName = {}) {
+  void SetupContext(std::u16string_view name, int mode, int isAssembly = 0, std::u16string_view oldName = {}) {
     context.SetupPart(nullptr, mode, name, nullptr, hostModel.Get(), 0, isAssembly, oldName);
   }
   void UseOldStamps() { context.stampDate = 20071010; }
@@ -64,7 +64,7 @@ TEST_F(PartDataCollectorTest, NamesAndKeysOfASetUp) {
 
 TEST_F(PartDataCollectorTest, TheAssemblyItselfIsNamedWithTheJoinedKeyOnlyWhenNamed) {
   ComponentQueue().Append(u"SUB[3]");
-  Setup(u"ASM", 1, 1);
+  SetupContext(u"ASM", 1, 1);
   EXPECT_EQ(context.partKey, u"ASM");
   ComPtr<HostAssemblyPart> created;
   ASSERT_EQ(hostModel->CreatePart(created.Put()), S_OK);
@@ -79,7 +79,7 @@ TEST_F(PartDataCollectorTest, TheAssemblyItselfIsNamedWithTheJoinedKeyOnlyWhenNa
 TEST_F(PartDataCollectorTest, OldStampsGiveTheOldSchemeAndItsProperty) {
   UseOldStamps();
   ComponentQueue().Append(u"ASM[3,12]");
-  Setup(u"PART[3,12]", 1, 0, u"OLDP");
+  SetupContext(u"PART[3,12]", 1, 0, u"OLDP");
   EXPECT_EQ(context.partKey, u"[3,12]@#$%=PART[3,12]");
   ASSERT_TRUE(context.oldNameProperty);
   ASSERT_EQ(host.Data().properties.size(), 1u);
@@ -98,7 +98,7 @@ TEST_F(PartDataCollectorTest, OldStampsGiveTheOldSchemeAndItsProperty) {
 
   // A part read by itself joins its name with itself.
   ClearNameQueues();
-  Setup(u"PART", 2);
+  SetupContext(u"PART", 2);
   EXPECT_EQ(context.partKey, u"PART@#$%=PARTPART");
   EXPECT_EQ(host.Data().properties.back().value->texts,
             (std::vector<std::u16string>{u"PARTPART", u"PART@#$%=PARTPART"}));
@@ -106,27 +106,27 @@ TEST_F(PartDataCollectorTest, OldStampsGiveTheOldSchemeAndItsProperty) {
 
 TEST_F(PartDataCollectorTest, NoPartInheritsTheOldNamePropertyOfThePartBefore) {
   UseOldStamps();
-  Setup(u"PART", 2);
+  SetupContext(u"PART", 2);
   ASSERT_TRUE(context.oldNameProperty);
   // A placeholder and the assembly itself are never in the old scheme.
   ComponentQueue().Append(u"PEPIPlaceholder");
-  Setup(u"SUB", 1);
+  SetupContext(u"SUB", 1);
   EXPECT_FALSE(context.oldNameProperty);
-  Setup(u"PART", 2);
+  SetupContext(u"PART", 2);
   ASSERT_TRUE(context.oldNameProperty);
-  Setup(u"ASM", 1, 1);
+  SetupContext(u"ASM", 1, 1);
   EXPECT_FALSE(context.oldNameProperty);
   // Nor does a part whose property cannot be made.
-  Setup(u"PART", 2);
+  SetupContext(u"PART", 2);
   platform::ClassRegistry::FailCreation(CLSID_OrvBSTRColl, E_OUTOFMEMORY);
-  Setup(u"OTHER", 2);
+  SetupContext(u"OTHER", 2);
   platform::ClassRegistry::ClearFailures();
   EXPECT_FALSE(context.oldNameProperty);
   EXPECT_EQ(context.partKey, u"OTHER@#$%=OTHEROTHER");
 }
 
 TEST_F(PartDataCollectorTest, EachPartStartsWithItsOwnListsAndTheCancelLasts) {
-  Setup(u"FIRST", 2);
+  SetupContext(u"FIRST", 2);
   context.quiltBodies[1] = 2;
   context.shellBodies[1] = 3;
   context.curveBodies[4] = BstrHolder(u"c");
@@ -138,7 +138,7 @@ TEST_F(PartDataCollectorTest, EachPartStartsWithItsOwnListsAndTheCancelLasts) {
   EXPECT_TRUE(context.IsAborted()) << "a reset inside a transfer keeps the cancel";
   EXPECT_EQ(context.quiltBodies.size(), 1u) << "a reset keeps the body lists";
 
-  Setup(u"SECOND", 2);
+  SetupContext(u"SECOND", 2);
   EXPECT_TRUE(context.quiltBodies.empty());
   EXPECT_TRUE(context.shellBodies.empty());
   EXPECT_TRUE(context.curveBodies.empty());
