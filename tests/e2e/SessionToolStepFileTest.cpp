@@ -4,29 +4,18 @@
 // the data it transfers.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "SessionToolRunner.h"
 #include "tests/common/StepTextEdits.h"
 #include "tests/common/UniqueTempFolder.h"
-
-extern char** environ;
 
 namespace {
 
 using step_text::DataText;
-
-struct ToolRun {
-  int status = -1;  // the exit status, or -signal when a signal ended it
-  std::string err;
-};
 
 class SessionToolStepFile : public ::testing::Test {
  protected:
@@ -34,28 +23,9 @@ class SessionToolStepFile : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   // The tool on the text, written as `name` in the test's folder.
-  ToolRun RunOn(const std::string& name, const std::string& text) {
+  ToolOutcome RunOn(const std::string& name, const std::string& text) {
     std::ofstream(folder_ / name, std::ios::binary) << text;
-    std::vector<std::string> arguments = {QX_SESSION_TOOL, "--model", name, "--output", "out.json"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-    pid_t pid = 0;
-    EXPECT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ToolRun run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    std::stringstream err;
-    err << std::ifstream(folder_ / "stderr").rdbuf();
-    run.err = err.str();
-    return run;
+    return SessionToolRunner(folder_).Run({"--model", name, "--output", "out.json"});
   }
 
   std::filesystem::path folder_;
@@ -98,7 +68,7 @@ TEST_F(SessionToolStepFile, FilesTheReaderCannotTakeAreRefusedWithExitStatusOne)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ToolRun run = RunOn("broken.step", c.text);
+    const ToolOutcome run = RunOn("broken.step", c.text);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_TRUE(run.err.ends_with(": broken.step\n")) << run.err;
@@ -122,7 +92,7 @@ TEST_F(SessionToolStepFile, WhatTheFormatAllowsAroundTheDataIsTransferred) {
   };
   for (const auto& [what, text] : cases) {
     SCOPED_TRACE(what);
-    const ToolRun run = RunOn("allowed.step", text);
+    const ToolOutcome run = RunOn("allowed.step", text);
     EXPECT_EQ(run.status, 0) << run.err;
   }
 }

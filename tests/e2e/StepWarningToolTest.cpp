@@ -3,27 +3,16 @@
 // shapes: one "warning:" line each on the error output.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "SessionToolRunner.h"
 #include "tests/common/StepText.h"
 #include "tests/common/UniqueTempFolder.h"
 
 namespace {
-
-std::string Contents(const std::filesystem::path& path) {
-  std::stringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
 
 class StepWarningToolTest : public ::testing::Test {
  protected:
@@ -33,23 +22,11 @@ class StepWarningToolTest : public ::testing::Test {
   // Runs the tool on the model with the settings; its exit status, and its
   // error output in err_.
   int Run(const std::string& model, const std::vector<std::string>& settings) {
-    std::vector<std::string> arguments = {QX_SESSION_TOOL, "--model", model, "--output", Output()};
+    std::vector<std::string> arguments = {"--model", model, "--output", Output()};
     for (const std::string& setting : settings) arguments.insert(arguments.end(), {"--set", setting});
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const std::string err = (folder_ / "stderr").string(), out = (folder_ / "stdout").string();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-      ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    err_ = Contents(err);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const ToolOutcome outcome = SessionToolRunner(folder_).Run(arguments);
+    err_ = outcome.err;
+    return outcome.status;
   }
   std::string Output() const { return (folder_ / "session.json").string(); }
 
@@ -71,7 +48,7 @@ TEST_F(StepWarningToolTest, TheToolSaysWhatTheImportMadeOfABrokenSolid) {
   ASSERT_EQ(Run(model, {"TransferSurfaceBodies=1"}), 0) << err_;
   EXPECT_EQ(err_, "warning: PLATE: BLOCK (MANIFOLD_SOLID_BREP " + StepText::Ref(solid) +
                       ") is not closed: it becomes a quilt of its faces\n");
-  const nlohmann::json saved = nlohmann::json::parse(Contents(Output()));
+  const nlohmann::json saved = nlohmann::json::parse(FileText(Output()));
   const nlohmann::json& bodies = saved["parts"][0]["children"][0]["bodies"];
   ASSERT_EQ(bodies.size(), 1u);
   EXPECT_EQ(bodies[0]["kind"], 16) << "a sheet";
