@@ -13,6 +13,8 @@ endif()
 if(QX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Code that forks tells its parent about a report in the child.
+  add_compile_definitions(QX_SANITIZED=1)
 endif()
 if(QX_BUILD_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)

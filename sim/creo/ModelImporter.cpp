@@ -51,32 +51,25 @@ class Importer {
         models_(document.products.size()) {}
 
   // The model of a product, each after the models of its components (an
-  // assembly finds them in session), by a walk with a stack of its own.
+  // assembly finds them in session), by a walk with a stack of its own. The
+  // reader hands over no product that contains itself.
   Model& Make(int root) {
     struct Pending {
       int product;
       std::size_t next;  // its next component to make
     };
     std::vector<Pending> path;
-    std::vector<bool> onPath(models_.size(), false);
-    if (!models_[root]) {
-      path.push_back({root, 0});
-      onPath[root] = true;
-    }
+    if (!models_[root]) path.push_back({root, 0});
     while (!path.empty()) {
       Pending& pending = path.back();
       const std::vector<StepComponent>& components = document_.products[pending.product].components;
       if (pending.next == components.size()) {
         models_[pending.product] = &Build(pending.product);
-        onPath[pending.product] = false;
         path.pop_back();
         continue;
       }
       const int child = components[pending.next++].product;
-      if (models_[child]) continue;
-      if (onPath[child]) throw GeomError("an assembly of the STEP file contains itself");
-      onPath[child] = true;
-      path.push_back({child, 0});
+      if (!models_[child]) path.push_back({child, 0});
     }
     return *models_[root];
   }

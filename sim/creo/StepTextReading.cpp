@@ -3,7 +3,6 @@
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Check.hxx>
 #include <Interface_CheckIterator.hxx>
-#include <Interface_CheckTool.hxx>
 #include <Interface_InterfaceModel.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
@@ -14,11 +13,9 @@
 #include <XSControl_WorkSession.hxx>
 
 #include <istream>
-#include <optional>
 #include <streambuf>
 
 #include "sim/creo/GeomError.h"
-#include "sim/creo/StepFaultGuard.h"
 
 namespace sim {
 namespace {
@@ -59,27 +56,9 @@ std::string CannotTake(const Handle(Interface_InterfaceModel)& model, int number
   return "the STEP reader cannot take " + Described(model, number) + (why.empty() ? "" : ": " + why);
 }
 
-// The reader checks every entity after reading them; the entity whose
-// check faulted, found by checking them one at a time.
-std::string FaultedCheck(const Handle(Interface_InterfaceModel)& model, StepFaultGuard& guard) {
-  if (model.IsNull()) return {};
-  Interface_CheckTool tool(model);
-  for (int number = 1; number <= model->NbEntities(); ++number) {
-    if (guard.Run([&] { tool.Check(number); })) {
-      const std::string why = FirstFail(model->Check(number, true));
-      return CannotTake(model, number, why.empty() ? "checking it faults" : why);
-    }
-  }
-  return {};
-}
-
-// After a fault in the transfer, the entity to blame: the first the reader
-// could not read whole, else the first whose transfer failed.
-std::string FaultedTransfer(const Handle(XSControl_WorkSession)& session) {
+// The first entity whose transfer failed, and why.
+std::string FirstEntityNotTransferred(const Handle(XSControl_WorkSession)& session) {
   const Handle(Interface_InterfaceModel) model = session->Model();
-  for (int number = 1; number <= model->NbEntities(); ++number) {
-    if (std::string why = FirstFail(model->Check(number, true)); !why.empty()) return CannotTake(model, number, why);
-  }
   Interface_CheckIterator checks = session->TransferReader()->TransientProcess()->CheckList(false);
   for (checks.Start(); checks.More(); checks.Next()) {
     const std::string why = FirstFail(checks.Value());
@@ -90,33 +69,38 @@ std::string FaultedTransfer(const Handle(XSControl_WorkSession)& session) {
 
 }  // namespace
 
-void ReadStepText(STEPCAFControl_Reader& reader, std::string_view text, const std::string& name,
-                  StepFaultGuard& guard) {
+void ReadStepText(STEPCAFControl_Reader& reader, std::string_view text, const std::string& name) {
   TextBuffer buffer(text);
   std::istream stream(&buffer);
-  IFSelect_ReturnStatus status = IFSelect_RetVoid;
   const Handle(XSControl_WorkSession) session = reader.ChangeReader().WS();
-  const std::optional<std::string> failure = guard.Run([&] { status = reader.ChangeReader().ReadStream(name.c_str(), stream); });
-  if (failure) {
-    const std::string culprit = FaultedCheck(session->Model(), guard);
-    throw GeomError(culprit.empty() ? "the STEP reader failed: " + *failure : culprit);
-  }
+  const IFSelect_ReturnStatus status = reader.ChangeReader().ReadStream(name.c_str(), stream);
   if (status != IFSelect_RetDone || session->Model().IsNull()) throw GeomError("the STEP reader could not read the file");
   // What the reader could not parse it records and leaves out.
   if (const std::string why = FirstFail(session->Model()->GlobalCheck(true)); !why.empty())
     throw GeomError("the STEP reader could not read the file: " + why);
 }
 
-void TransferStepText(STEPCAFControl_Reader& reader, const Handle(TDocStd_Document)& doc, StepFaultGuard& guard) {
-  bool transferred = false;
-  Handle(TDocStd_Document) target = doc;
-  const std::optional<std::string> failure = guard.Run([&] { transferred = reader.Transfer(target); });
-  if (failure || guard.Faulted()) {
-    const std::string culprit = FaultedTransfer(reader.ChangeReader().WS());
-    throw GeomError(!culprit.empty() ? culprit
-                                     : "the STEP reader failed transferring the file" + (failure ? ": " + *failure : ""));
+std::string FirstEntityNotRead(STEPCAFControl_Reader& reader) {
+  const Handle(Interface_InterfaceModel) model = reader.ChangeReader().WS()->Model();
+  if (model.IsNull()) return {};
+  for (int number = 1; number <= model->NbEntities(); ++number) {
+    if (std::string why = FirstFail(model->Check(number, true)); !why.empty()) return Described(model, number) + ": " + why;
   }
-  if (!transferred) throw GeomError("the STEP reader could not transfer the file");
+  return {};
+}
+
+void TransferStepText(STEPCAFControl_Reader& reader, const Handle(TDocStd_Document)& doc) {
+  // The reader transfers the shapes of the file's products; loose entities
+  // alone give it nothing to start from.
+  if (reader.NbRootsForTransfer() == 0) {
+    throw GeomError(
+        "the STEP file holds no product with a shape (a PRODUCT_DEFINITION whose shape a "
+        "SHAPE_DEFINITION_REPRESENTATION gives), so there is nothing to read");
+  }
+  Handle(TDocStd_Document) target = doc;
+  if (reader.Transfer(target)) return;
+  const std::string culprit = FirstEntityNotTransferred(reader.ChangeReader().WS());
+  throw GeomError(culprit.empty() ? "the STEP reader could not transfer the file" : culprit);
 }
 
 }  // namespace sim

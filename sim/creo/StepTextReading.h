@@ -1,8 +1,7 @@
 // A checked STEP text read by OpenCASCADE's reader and transferred into a
-// document, with the reader's faults caught (StepFaultGuard) and its own
-// word on the file kept: a failure, a fault it carried on from, or a parse
-// error it recorded is a GeomError that names the entity (#id and type)
-// where it can.
+// document, with the reader's own word on the file kept: a failure, or a
+// parse error it recorded, is a GeomError that names the entity (#id and
+// type) where it can.
 #pragma once
 
 #include <Standard_Handle.hxx>
@@ -15,13 +14,15 @@ class TDocStd_Document;
 
 namespace sim {
 
-class StepFaultGuard;
-
 // name: the file's, for the reader's records.
-void ReadStepText(STEPCAFControl_Reader& reader, std::string_view text, const std::string& name,
-                  StepFaultGuard& guard);
+void ReadStepText(STEPCAFControl_Reader& reader, std::string_view text, const std::string& name);
+
+// The first entity the reader could not read whole, and why ("#29 VECTOR:
+// Parameter n0.2 (orientation) not an Entity"); empty when it read every
+// one. The transfer may stumble over it.
+std::string FirstEntityNotRead(STEPCAFControl_Reader& reader);
 
 // Transfers what ReadStepText read.
-void TransferStepText(STEPCAFControl_Reader& reader, const Handle(TDocStd_Document)& doc, StepFaultGuard& guard);
+void TransferStepText(STEPCAFControl_Reader& reader, const Handle(TDocStd_Document)& doc);
 
 }  // namespace sim

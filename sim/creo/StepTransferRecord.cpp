@@ -9,6 +9,7 @@
 #include <StepRepr_Representation.hxx>
 #include <StepRepr_RepresentationItem.hxx>
 #include <StepRepr_RepresentationRelationship.hxx>
+#include <StepShape_Face.hxx>
 #include <StepShape_GeometricSet.hxx>
 #include <StepShape_ShapeDefinitionRepresentation.hxx>
 #include <StepShape_SolidModel.hxx>
@@ -66,9 +67,12 @@ const StepTransferRecord::Made* StepTransferRecord::Find(const TopoDS_Shape& sha
     mapped_ = true;
     const Handle(Transfer_TransientProcess) process = ProcessOf(session_);
     for (int i = 1; i <= process->NbMapped(); ++i) {
+      // The process also maps what the file left out ($) to nothing.
       const Handle(Standard_Transient)& entity = process->Mapped(i);
-      if (!entity->IsKind(STANDARD_TYPE(StepRepr_RepresentationItem))) continue;
-      const TopoDS_Shape result = TransferBRep::ShapeResult(process->MapItem(i));
+      if (entity.IsNull() || !entity->IsKind(STANDARD_TYPE(StepRepr_RepresentationItem))) continue;
+      const Handle(Transfer_Binder) binder = process->MapItem(i);
+      if (binder.IsNull()) continue;
+      const TopoDS_Shape result = TransferBRep::ShapeResult(binder);
       if (result.IsNull()) continue;
       Made& made = made_[result.TShape().get()];
       if (made.item.IsNull()) made.item = entity;
@@ -143,7 +147,10 @@ std::string StepTransferRecord::Outcome(const Handle(Standard_Transient)& entity
   if (check.HasFailed()) return " was left out";
   const Handle(Transfer_TransientProcess) process = ProcessOf(session_);
   const int index = process->MapIndex(entity);
-  if (index > 0 && !TransferBRep::ShapeResult(process->MapItem(index)).IsNull()) return " was repaired";
+  const bool made = index > 0 && !TransferBRep::ShapeResult(process->MapItem(index)).IsNull();
+  if (made) return " was repaired";
+  // A face the reader made nothing of is missing from its shell.
+  if (entity->IsKind(STANDARD_TYPE(StepShape_Face))) return " was left out";
   for (Interface_EntityIterator up = session_->Graph().Sharings(entity); up.More(); up.Next())
     if (up.Value()->IsKind(STANDARD_TYPE(StepShape_GeometricSet))) return " was left out of " + Describe(up.Value());
   return {};

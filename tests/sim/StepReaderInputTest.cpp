@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "creo/Handles.h"
 #include "sim/creo/GeomError.h"
 #include "sim/creo/StepReader.h"
 #include "tests/common/StepTextEdits.h"
@@ -71,14 +74,15 @@ TEST_F(StepReaderInput, FilesTheReaderCannotTakeAreRefusedInOneLine) {
   const Case cases[] = {
       {"an empty file", "", "not a STEP file (it does not begin with ISO-10303-21;)"},
       {"an empty edge loop no one uses", step_text::InsertBefore(hollow, "#9 = ", "#9999 = EDGE_LOOP('',());\n"),
-       "the STEP reader cannot take #9999 EDGE_LOOP"},
+       "the STEP reader crashed (SIGSEGV)"},
       {"an empty direction", step_text::ReplaceLine(hollow, "#30 = ", "#30 = DIRECTION('',());"),
-       "the STEP reader cannot take #30 DIRECTION"},
-      {"a B-spline with empty multiplicities", emptyKnots, "the STEP reader cannot take #381 "},
+       "the STEP reader crashed (SIGSEGV)"},
+      {"a B-spline with empty multiplicities", emptyKnots, "the STEP reader crashed (SIGSEGV)"},
       {"a vector without its direction", step_text::ReplaceLine(hollow, "#29 = ", "#29 = VECTOR('',$,1.);"),
-       "the STEP reader cannot take #29 VECTOR: Parameter n0.2 (orientation) not an Entity"},
+       "the STEP reader crashed (SIGSEGV), after it could not read #29 VECTOR: Parameter n0.2 (orientation) not an "
+       "Entity"},
       {"a face bound list holding $", step_text::ReplaceLine(hollow, "#17 = ", "#17 = ADVANCED_FACE('',(#18,$),#32,.F.);"),
-       "the STEP reader cannot take #17 ADVANCED_FACE"},
+       "the STEP reader crashed (SIGSEGV), after it could not read #17 ADVANCED_FACE"},
       {"lists nested 70,000 deep",
        step_text::InsertBefore(hollow, "#9 = ",
                                "#9999 = CARTESIAN_POINT(''," + std::string(70000, '(') + std::string(70000, ')') + ");\n"),
@@ -165,27 +169,82 @@ TEST_F(StepReaderInput, AssembliesNestAsDeepAsTheSessionTakes) {
       << Refusal(sideBySide);
 }
 
-// The reader's fault handling is its own: the handlers of other signals
-// and those the faults had before are as they were.
-TEST_F(StepReaderInput, ReadingLeavesTheSignalHandlersAsTheyWere) {
+// A face the file gives no surface ($) is one the reader leaves out. The
+// solid with voids that held it keeps only its void as a solid of its own;
+// it is a quilt of what is left, and the user hears of both.
+TEST_F(StepReaderInput, AFaceWithoutASurfaceIsLeftOutAndItsSolidBecomesAQuilt) {
+  const std::string hollow = DataText("brep-hollow.step");
+  const StepDocument read =
+      ReadStepFile(Write("no-surface.step", step_text::ReplaceLine(hollow, "#17 = ", "#17 = ADVANCED_FACE('',(#18),$,.F.);")));
+  ASSERT_EQ(read.products.size(), 1u);
+  const StepProduct& part = read.products[0];
+  ASSERT_EQ(part.features.size(), 1u);
+  EXPECT_EQ(part.features[0].itemType, PRO_ITEM_QUILT);
+  ASSERT_EQ(read.warnings.size(), 2u);
+  EXPECT_EQ(read.warnings[0].rfind("HOLLOW: ADVANCED_FACE #17 was left out: ", 0), 0u) << read.warnings[0];
+  EXPECT_EQ(read.warnings[1], "HOLLOW: BREP_WITH_VOIDS #15 is not closed: it becomes a quilt of its faces");
+}
+
+// The reader runs in a process of its own: however that process ends, the
+// read is one line, this process goes on (with its own signal handlers
+// untouched) and reads the next file.
+TEST_F(StepReaderInput, AReaderThatEndsBadlyIsOneLineAndThisProcessGoesOn) {
   struct sigaction stop {};
   stop.sa_handler = [](int) {};
   sigemptyset(&stop.sa_mask);
   struct sigaction before {};
   ASSERT_EQ(::sigaction(SIGINT, &stop, &before), 0);
-  struct sigaction segvBefore {};
-  ::sigaction(SIGSEGV, nullptr, &segvBefore);
-
-  const std::string broken =
-      step_text::ReplaceLine(DataText("brep-hollow.step"), "#30 = ", "#30 = DIRECTION('',());");
-  EXPECT_NE(Refusal(broken).find("#30 DIRECTION"), std::string::npos);
-
-  struct sigaction interrupt {}, segv {};
+  const std::string hollow = DataText("brep-hollow.step");
+  const std::pair<const char*, const char*> cases[] = {
+      {"SIGSEGV", "the STEP reader crashed (SIGSEGV)"},
+      {"SIGABRT", "the STEP reader crashed (SIGABRT)"},
+      {"SIGINT", "the STEP reader crashed (SIGINT)"},
+      {"SIGKILL", "the STEP reader was killed (SIGKILL)"},
+      {"exit", "the STEP reader ended without a whole answer (exit status 3)"},
+      {"cut", "the STEP reader's answer is not a whole document"},
+      {"memory", "out of memory reading the STEP file"},
+  };
+  for (const auto& [fault, says] : cases) {
+    SCOPED_TRACE(fault);
+    ::setenv("QX_SIM_STEP_READER_FAULT", fault, 1);
+    EXPECT_EQ(Refusal(hollow), says);
+    ::unsetenv("QX_SIM_STEP_READER_FAULT");
+    EXPECT_EQ(Refusal(hollow), "read");
+  }
+  struct sigaction interrupt {};
   ::sigaction(SIGINT, nullptr, &interrupt);
-  ::sigaction(SIGSEGV, nullptr, &segv);
   EXPECT_EQ(interrupt.sa_handler, stop.sa_handler);
-  EXPECT_EQ(segv.sa_handler, segvBefore.sa_handler);
   ::sigaction(SIGINT, &before, nullptr);
+}
+
+// A reader that runs out of memory says so, whatever part of it met the
+// limit: the file's text, the reader's model or its transfer.
+TEST_F(StepReaderInput, RunningOutOfMemoryIsSaidAsSuch) {
+#ifdef QX_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+#else
+  // Points enough for the reader's model to take a few hundred megabytes.
+  std::string points;
+  for (int i = 0; i < 400000; ++i) points += "#" + std::to_string(10000 + i) + " = CARTESIAN_POINT('',(1.,2.,3.));\n";
+  const std::string path = Write("many.step", step_text::InsertBefore(DataText("brep-hollow.step"), "#9 = ", points));
+  // The reader may use 64 MB more address space than this process has now.
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+  struct rlimit limited = before;
+  limited.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64u << 20);
+  ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+  std::string refusal;
+  try {
+    ReadStepFile(path);
+    refusal = "read";
+  } catch (const GeomError& error) {
+    refusal = error.what();
+  }
+  ::setrlimit(RLIMIT_AS, &before);
+  EXPECT_EQ(refusal, "out of memory reading the STEP file");
+#endif
 }
 
 }  // namespace

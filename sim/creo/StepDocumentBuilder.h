@@ -1,0 +1,25 @@
+// The read result of a STEP file from what OpenCASCADE's XDE reader made of
+// it (internal to sim/creo): each product a part or an assembly with its
+// name, layers, material and coordinate systems, a part's shapes checked
+// (StepShapeCheck) into features, and warnings for what the reader repaired
+// or left out and for what the check left out or demoted.
+#pragma once
+
+#include <Standard_Handle.hxx>
+
+#include <string>
+
+#include "sim/creo/StepReadResult.h"
+
+class STEPCAFControl_Reader;
+class TDocStd_Document;
+
+namespace sim {
+
+// fileName: the file's name without its folder and extension, which names
+// what the file leaves unnamed. Throws GeomError when the document holds no
+// product.
+StepReadResult BuildStepDocument(STEPCAFControl_Reader& reader, const Handle(TDocStd_Document)& doc,
+                                 const std::u16string& fileName);
+
+}  // namespace sim

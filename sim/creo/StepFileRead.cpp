@@ -1,0 +1,157 @@
+#include "sim/creo/StepFileRead.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <STEPCAFControl_Controller.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TColStd_SequenceOfAsciiString.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/TextConversion.h"
+#include "sim/creo/GeomError.h"
+#include "sim/creo/StepDocumentBuilder.h"
+#include "sim/creo/StepFileCheck.h"
+#include "sim/creo/StepTextReading.h"
+
+namespace sim {
+namespace {
+
+struct LengthUnit {
+  const char* file;
+  const char16_t* name;
+  double metres;
+};
+constexpr LengthUnit kLengthUnits[] = {
+    {"millimetre", u"mm", 0.001}, {"centimetre", u"cm", 0.01}, {"metre", u"m", 1.0},      {"inch", u"in", 0.0254},
+    {"foot", u"ft", 0.3048},      {"micron", u"micron", 1e-6}, {"micrometre", u"micron", 1e-6}};
+
+const LengthUnit& UnitOf(const TColStd_SequenceOfAsciiString& names) {
+  for (int i = 1; i <= names.Length(); ++i) {
+    std::string name = names(i).ToCString();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const auto& unit : kLengthUnits)
+      if (name == unit.file) return unit;
+  }
+  return kLengthUnits[0];
+}
+
+std::u16string FileStem(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  std::string stem = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = stem.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) stem.resize(dot);
+  return platform::ToUtf16(stem);
+}
+
+// The reader loads its message texts from the folder a variable names, or
+// from the working folder when none does; they are the installed library's.
+void UseInstalledResources() {
+  static constexpr const char* kFolders[][2] = {{"CSF_XSMessage", QX_OCCT_RESOURCE_DIR "/XSMessage"},
+                                                {"CSF_SHMessage", QX_OCCT_RESOURCE_DIR "/SHMessage"}};
+  for (const auto& [variable, folder] : kFolders) ::setenv(variable, folder, 1);
+  // The language picks the file's extension.
+  ::setenv("CSF_LANGUAGE", "us", 1);
+}
+
+class ReadFile {
+ public:
+  explicit ReadFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) throw GeomError(std::string("cannot open the STEP file: ") + std::strerror(errno));
+  }
+  ~ReadFile() { ::close(fd_); }
+  ReadFile(const ReadFile&) = delete;
+  ReadFile& operator=(const ReadFile&) = delete;
+
+  // Appends up to `most` further bytes; fewer only at the file's end.
+  void Append(std::string& text, std::size_t most) const {
+    const std::size_t goal = text.size() + most;
+    while (text.size() < goal) {
+      const std::size_t before = text.size();
+      text.resize(std::min(goal, before + (std::size_t{1} << 20)));
+      const ssize_t got = ::read(fd_, text.data() + before, text.size() - before);
+      if (got < 0 && errno == EINTR) {
+        text.resize(before);
+        continue;
+      }
+      if (got < 0) {
+        const int failure = errno;
+        text.resize(before);
+        throw GeomError(std::string("cannot read the STEP file: ") + std::strerror(failure));
+      }
+      text.resize(before + static_cast<std::size_t>(got));
+      if (got == 0) return;
+    }
+  }
+  std::size_t Size() const {
+    struct stat st {};
+    return ::fstat(fd_, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// The file whole, for the check and then the reader: what is checked is
+// what is read.
+std::string FileText(const std::string& path) {
+  const ReadFile file(path);
+  std::string text;
+  text.reserve(file.Size() + 1);
+  file.Append(text, static_cast<std::size_t>(-1));
+  return text;
+}
+
+}  // namespace
+
+void PrepareStepReading() {
+  static const bool prepared = [] {
+    UseInstalledResources();
+    Message::DefaultMessenger()->ChangePrinters().Clear();
+    STEPCAFControl_Controller::Init();
+    return true;
+  }();
+  (void)prepared;
+}
+
+StepReadResult ReadStepFileHere(const std::string& path, const std::function<void(const std::string&)>& beforeTransfer) {
+  PrepareStepReading();
+  const std::string text = FileText(path);
+  const StepFileCheck check = CheckStepText(text);
+  if (!check.problem.empty()) throw GeomError(check.problem);
+  STEPCAFControl_Reader reader;
+  reader.SetNameMode(true);
+  reader.SetLayerMode(true);
+  reader.SetMatMode(true);
+  reader.SetColorMode(false);
+  ReadStepText(reader, std::string_view(text).substr(check.readerStart), path);
+  if (const std::string unread = FirstEntityNotRead(reader); !unread.empty()) beforeTransfer(unread);
+  TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
+  reader.ChangeReader().FileUnits(lengths, angles, solidAngles);
+  const LengthUnit& unit = UnitOf(lengths);
+  Handle(TDocStd_Document) doc;
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+  // Read in the file's own unit, so the model's coordinates are the file's.
+  XCAFDoc_DocumentTool::SetLengthUnit(doc, unit.metres);
+  TransferStepText(reader, doc);
+  StepReadResult result = BuildStepDocument(reader, doc, FileStem(path));
+  result.document.lengthUnit = unit.name;
+  // What the check said of the file's text comes before what was read of it.
+  std::vector<std::string>& warnings = result.document.warnings;
+  warnings.insert(warnings.begin(), check.warnings.begin(), check.warnings.end());
+  return result;
+}
+
+}  // namespace sim

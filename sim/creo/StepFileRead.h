@@ -1,0 +1,27 @@
+// The read of a STEP file in the process that runs it (internal to
+// sim/creo): the file checked before the reader builds anything of it
+// (StepFileCheck), read and transferred by OpenCASCADE's XDE reader, and
+// built into the session's document (StepDocumentBuilder). The reader is a
+// library we don't own that faults, loops or exhausts memory on some
+// files, so the session runs this in a process of its own (StepReader.cpp).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "sim/creo/StepReadResult.h"
+
+namespace sim {
+
+// Set once before the first read of a process: the reader's message
+// resources come from the installed library (never the working folder),
+// its translators are made, and it prints nothing.
+void PrepareStepReading();
+
+// beforeTransfer hears, when the reader read the file but could not read
+// an entity of it whole, which entity and why ("#29 VECTOR: ...") before the
+// transfer that may stumble over it begins. Throws GeomError, its text one
+// line for the user.
+StepReadResult ReadStepFileHere(const std::string& path, const std::function<void(const std::string&)>& beforeTransfer);
+
+}  // namespace sim

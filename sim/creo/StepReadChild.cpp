@@ -1,0 +1,102 @@
+#include "sim/creo/StepReadChild.h"
+
+#include <signal.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_Printer.hxx>
+#include <Standard_Failure.hxx>
+#include <Standard_OutOfMemory.hxx>
+#include <TCollection_AsciiString.hxx>
+
+#include <cstdlib>
+#include <new>
+#include <string_view>
+
+#include "sim/creo/GeomError.h"
+#include "sim/creo/StepDocumentWire.h"
+#include "sim/creo/StepFileRead.h"
+
+namespace sim {
+namespace {
+
+ChildChannel* tChannel = nullptr;
+
+[[noreturn]] void OutOfMemory() {
+  if (tChannel) tChannel->Send(step_answer::kOutOfMemory, {});
+  ::_exit(0);
+}
+
+// The reader catches its own failures, a lack of memory among them, and
+// says so only in its messages; it may then go on and fault.
+class MemoryWatch : public Message_Printer {
+ protected:
+  void send(const TCollection_AsciiString& text, const Message_Gravity) const override {
+    const std::string_view said(text.ToCString(), static_cast<std::size_t>(text.Length()));
+    for (const std::string_view sign : {"Standard_OutOfMemory", "malloc failed", "bad_alloc"})
+      if (said.find(sign) != std::string_view::npos) OutOfMemory();
+  }
+};
+
+void WatchMemory() {
+  std::set_new_handler([] { OutOfMemory(); });
+  Message::DefaultMessenger()->AddPrinter(new MemoryWatch);
+}
+
+// The test hook (see the header).
+void FailAsAsked(ChildChannel& channel) {
+  const char* fault = std::getenv("QX_SIM_STEP_READER_FAULT");
+  if (!fault || !*fault) return;
+  const std::string_view asked(fault);
+  if (asked == "exit") ::_exit(3);
+  if (asked == "memory") OutOfMemory();
+  if (asked == "cut") {
+    channel.Send(step_answer::kDocument, "qx-step-doc");
+    ::_exit(0);
+  }
+  if (asked == "hang") {
+    for (;;) ::pause();
+  }
+  for (int signal = 1; signal < NSIG; ++signal) {
+    const char* name = ::sigabbrev_np(signal);
+    if (!name || asked != std::string("SIG") + name) continue;
+    // A fault ends the process plainly, as the reader's would without a
+    // sanitizer's handler to report it; any other signal meets the handler
+    // the child has for it.
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+      if (signal == fault) ::signal(signal, SIG_DFL);
+    ::raise(signal);
+  }
+}
+
+}  // namespace
+
+void ReadStepFileInChild(const std::string& path, ChildChannel& channel) {
+  tChannel = &channel;
+  PrepareStepReading();
+  WatchMemory();
+  FailAsAsked(channel);
+  std::string answer;
+  try {
+    const StepReadResult result =
+        ReadStepFileHere(path, [&](const std::string& entity) { channel.Send(step_answer::kNotRead, entity); });
+    answer = EncodeStepDocument(result);
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  } catch (const Standard_OutOfMemory&) {
+    OutOfMemory();
+  } catch (const std::exception& error) {
+    channel.Send(step_answer::kRefused, error.what());
+    return;
+  } catch (const Standard_Failure& failure) {
+    const char* message = failure.GetMessageString();
+    channel.Send(step_answer::kRefused, std::string("the STEP reader failed: ") + failure.DynamicType()->Name() +
+                                            (message && *message ? std::string(": ") + message : ""));
+    return;
+  }
+  channel.Send(step_answer::kDocument, answer);
+}
+
+}  // namespace sim
