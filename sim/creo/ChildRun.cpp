@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <stdio_ext.h>
 #include <cstdlib>
 #include <cstring>
 
@@ -62,8 +63,21 @@ void PlainSignals() {
 void OnSanitizerReport() { ::_exit(kChildSanitizerReport); }
 #endif
 
+// The child answers only through its pipe: what the parent had buffered
+// for its standard output is not written twice, and what the work prints
+// there goes nowhere. Its standard error stays, for a sanitizer's report.
+void NoStandardOutput() {
+  ::__fpurge(stdout);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null >= 0) {
+    ::dup2(null, STDOUT_FILENO);
+    ::close(null);
+  }
+}
+
 [[noreturn]] void RunChild(pid_t parent, int fd, const std::function<void(ChildChannel&)>& work) {
   PlainSignals();
+  NoStandardOutput();
   // Killed with its parent, also when the parent went before this line.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(kChildUncaught);

@@ -6,8 +6,9 @@
 //
 // The child ends when its parent does (it is killed), starts with the
 // default action for every signal but the faults (whose handlers, such as
-// a sanitizer's, stay), and never runs the parent's exit handlers or
-// flushes its buffers: it leaves by _exit.
+// a sanitizer's, stay), writes nothing to the standard output, and never
+// runs the parent's exit handlers or flushes its buffers: it leaves by
+// _exit.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include "sim/creo/NestingDepth.h"
 #include "sim/creo/StepAssemblyCheck.h"
 #include "sim/creo/StepDocumentWire.h"
+#include "sim/creo/StepFileRead.h"
 #include "sim/creo/StepReadChild.h"
 
 namespace sim {
@@ -69,6 +70,8 @@ StepDocument Outcome(const ChildAnswer& answer) {
 }  // namespace
 
 StepDocument ReadStepFile(const std::string& path) {
+  // Once here rather than in every child.
+  PrepareStepReading();
   StepDocument document = Outcome(RunInChild([&](ChildChannel& channel) { ReadStepFileInChild(path, channel); }));
   CheckNesting(document);
   return document;
