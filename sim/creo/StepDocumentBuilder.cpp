@@ -394,14 +394,10 @@ class DocumentBuilder {
     }
   }
 
-  // A solid of the file that the reader could make only in part into
-  // solids: it made shells or faces of it, alone or beside solids (a solid
-  // with voids whose outer shell lost a face comes as that shell beside a
-  // solid of the void). Solids alone, as the reader splits one that falls
-  // apart, stay solids.
+  // A solid of the file that the reader could make only into shells or faces.
   bool MadeFromSolid(const TopoDS_Shape& shape) {
     const TopAbs_ShapeEnum type = shape.ShapeType();
-    return type != TopAbs_SOLID && type != TopAbs_COMPSOLID && TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SOLID).More() &&
+    return type != TopAbs_SOLID && type != TopAbs_COMPSOLID && !TopExp_Explorer(shape, TopAbs_SOLID).More() &&
            record_.MadeFromSolid(shape);
   }
 

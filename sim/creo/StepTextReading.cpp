@@ -67,6 +67,29 @@ std::string FirstEntityNotTransferred(const Handle(XSControl_WorkSession)& sessi
   return {};
 }
 
+// A failure the reader records when it leaves a reference or a list of an
+// entity empty ($ where the entity needs one, a reference of the wrong
+// type): its transfer follows such a null, so the file goes no further.
+bool LeavesANull(const std::string& why) {
+  static constexpr std::string_view kSigns[] = {"not an Entity",        "Entity has illegal type",
+                                                "Unresolved reference", "does not match SELECT clause",
+                                                "not a LIST",           ") absent"};
+  for (const std::string_view sign : kSigns)
+    if (why.find(sign) != std::string::npos) return true;
+  return false;
+}
+
+// The first entity the reader read with a null where it needs a value.
+std::string FirstEntityWithANull(const Handle(Interface_InterfaceModel)& model) {
+  for (int number = 1; number <= model->NbEntities(); ++number) {
+    const Handle(Interface_Check) check = model->Check(number, true);
+    if (check.IsNull()) continue;
+    for (int i = 1; i <= check->NbFails(); ++i)
+      if (const std::string why = check->CFail(i); LeavesANull(why)) return CannotTake(model, number, why);
+  }
+  return {};
+}
+
 }  // namespace
 
 void ReadStepText(STEPCAFControl_Reader& reader, std::string_view text, const std::string& name) {
@@ -78,6 +101,7 @@ void ReadStepText(STEPCAFControl_Reader& reader, std::string_view text, const st
   // What the reader could not parse it records and leaves out.
   if (const std::string why = FirstFail(session->Model()->GlobalCheck(true)); !why.empty())
     throw GeomError("the STEP reader could not read the file: " + why);
+  if (const std::string culprit = FirstEntityWithANull(session->Model()); !culprit.empty()) throw GeomError(culprit);
 }
 
 std::string FirstEntityNotRead(STEPCAFControl_Reader& reader) {

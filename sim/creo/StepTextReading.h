@@ -1,6 +1,7 @@
 // A checked STEP text read by OpenCASCADE's reader and transferred into a
-// document, with the reader's own word on the file kept: a failure, or a
-// parse error it recorded, is a GeomError that names the entity (#id and
+// document, with the reader's own word on the file kept: a failure, a parse
+// error it recorded, or an entity it could read only with a null where its
+// transfer needs a value, is a GeomError that names the entity (#id and
 // type) where it can.
 #pragma once
 

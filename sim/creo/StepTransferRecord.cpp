@@ -9,7 +9,6 @@
 #include <StepRepr_Representation.hxx>
 #include <StepRepr_RepresentationItem.hxx>
 #include <StepRepr_RepresentationRelationship.hxx>
-#include <StepShape_Face.hxx>
 #include <StepShape_GeometricSet.hxx>
 #include <StepShape_ShapeDefinitionRepresentation.hxx>
 #include <StepShape_SolidModel.hxx>
@@ -147,10 +146,7 @@ std::string StepTransferRecord::Outcome(const Handle(Standard_Transient)& entity
   if (check.HasFailed()) return " was left out";
   const Handle(Transfer_TransientProcess) process = ProcessOf(session_);
   const int index = process->MapIndex(entity);
-  const bool made = index > 0 && !TransferBRep::ShapeResult(process->MapItem(index)).IsNull();
-  if (made) return " was repaired";
-  // A face the reader made nothing of is missing from its shell.
-  if (entity->IsKind(STANDARD_TYPE(StepShape_Face))) return " was left out";
+  if (index > 0 && !TransferBRep::ShapeResult(process->MapItem(index)).IsNull()) return " was repaired";
   for (Interface_EntityIterator up = session_->Graph().Sharings(entity); up.More(); up.Next())
     if (up.Value()->IsKind(STANDARD_TYPE(StepShape_GeometricSet))) return " was left out of " + Describe(up.Value());
   return {};

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <string>
 
-#include "creo/Handles.h"
 #include "sim/creo/GeomError.h"
 #include "sim/creo/StepReader.h"
 #include "tests/common/StepTextEdits.h"
@@ -79,10 +78,11 @@ TEST_F(StepReaderInput, FilesTheReaderCannotTakeAreRefusedInOneLine) {
        "the STEP reader crashed (SIGSEGV)"},
       {"a B-spline with empty multiplicities", emptyKnots, "the STEP reader crashed (SIGSEGV)"},
       {"a vector without its direction", step_text::ReplaceLine(hollow, "#29 = ", "#29 = VECTOR('',$,1.);"),
-       "the STEP reader crashed (SIGSEGV), after it could not read #29 VECTOR: Parameter n0.2 (orientation) not an "
-       "Entity"},
+       "the STEP reader cannot take #29 VECTOR: Parameter n0.2 (orientation) not an Entity"},
       {"a face bound list holding $", step_text::ReplaceLine(hollow, "#17 = ", "#17 = ADVANCED_FACE('',(#18,$),#32,.F.);"),
-       "the STEP reader crashed (SIGSEGV), after it could not read #17 ADVANCED_FACE"},
+       "the STEP reader cannot take #17 ADVANCED_FACE: Parameter n0.2 (face_bound) not an Entity"},
+      {"a face without a surface", step_text::ReplaceLine(hollow, "#17 = ", "#17 = ADVANCED_FACE('',(#18),$,.F.);"),
+       "the STEP reader cannot take #17 ADVANCED_FACE: Parameter n0.3 (face_geometry) not an Entity"},
       {"lists nested 70,000 deep",
        step_text::InsertBefore(hollow, "#9 = ",
                                "#9999 = CARTESIAN_POINT(''," + std::string(70000, '(') + std::string(70000, ')') + ");\n"),
@@ -167,22 +167,6 @@ TEST_F(StepReaderInput, AssembliesNestAsDeepAsTheSessionTakes) {
   const std::string sideBySide = step_text::InsertBefore(step_text::NestedAssembly(hollow, 25), "#9 = ", loose);
   EXPECT_NE(Refusal(sideBySide).find("the assembly \"input\" nests its components 26 levels deep"), std::string::npos)
       << Refusal(sideBySide);
-}
-
-// A face the file gives no surface ($) is one the reader leaves out. The
-// solid with voids that held it keeps only its void as a solid of its own;
-// it is a quilt of what is left, and the user hears of both.
-TEST_F(StepReaderInput, AFaceWithoutASurfaceIsLeftOutAndItsSolidBecomesAQuilt) {
-  const std::string hollow = DataText("brep-hollow.step");
-  const StepDocument read =
-      ReadStepFile(Write("no-surface.step", step_text::ReplaceLine(hollow, "#17 = ", "#17 = ADVANCED_FACE('',(#18),$,.F.);")));
-  ASSERT_EQ(read.products.size(), 1u);
-  const StepProduct& part = read.products[0];
-  ASSERT_EQ(part.features.size(), 1u);
-  EXPECT_EQ(part.features[0].itemType, PRO_ITEM_QUILT);
-  ASSERT_EQ(read.warnings.size(), 2u);
-  EXPECT_EQ(read.warnings[0].rfind("HOLLOW: ADVANCED_FACE #17 was left out: ", 0), 0u) << read.warnings[0];
-  EXPECT_EQ(read.warnings[1], "HOLLOW: BREP_WITH_VOIDS #15 is not closed: it becomes a quilt of its faces");
 }
 
 // The reader runs in a process of its own: however that process ends, the
