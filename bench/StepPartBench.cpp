@@ -6,8 +6,9 @@
 // - the transfer in modes 1 and 2 against OpenCASCADE meshing the same shape
 //   at the same deflection;
 // - a whole session of the session tool (read, model build, transfer, mass
-//   properties, output) against OpenCASCADE's XDE reader reading the file;
-//   their CPU time is the process's, all threads together;
+//   properties, output) against OpenCASCADE's XDE reader reading the file,
+//   by the wall clock (the session reads in a process of its own, whose
+//   time this process's CPU time would leave out);
 // - the part's outline, as each component's fingerprint asks for it, where
 //   the part lies (made once from its surfaces' boxes) and turned (bounded
 //   anew, face by face).
@@ -155,7 +156,7 @@ BENCHMARK(BM_Transfer)->ArgName("mode")->Arg(0)->MinTime(2)->Unit(benchmark::kMi
 BENCHMARK(BM_MeshingAlone)->ArgName("mode")->Arg(1)->Arg(2)->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Transfer)->ArgName("mode")->Arg(1)->Arg(2)->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Outline)->ArgName("turned")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadWithOpenCascade)->Iterations(3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeSession)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWithOpenCascade)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeSession)->ArgName("mode")->Arg(0)->Arg(1)->Arg(2)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
