@@ -1,7 +1,6 @@
 // Tells LeakSanitizer, in sanitized builds, not to count what this thread
 // allocates while the pause lasts: for OpenCASCADE's objects that live for
-// the process, and for what a fault turned into an exception leaves behind
-// in the frames it skips.
+// the process.
 #pragma once
 
 extern "C" void __lsan_disable() __attribute__((weak));

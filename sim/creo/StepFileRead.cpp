@@ -22,6 +22,7 @@
 
 #include "platform/TextConversion.h"
 #include "sim/creo/GeomError.h"
+#include "sim/creo/LeakCheckPause.h"
 #include "sim/creo/StepDocumentBuilder.h"
 #include "sim/creo/StepFileCheck.h"
 #include "sim/creo/StepTextReading.h"
@@ -118,6 +119,9 @@ std::string FileText(const std::string& path) {
 
 void PrepareStepReading() {
   static const bool prepared = [] {
+    // The translators live for the process and OpenCASCADE frees them only
+    // in part at its end: not counted as leaks.
+    const LeakCheckPause pause;
     UseInstalledResources();
     Message::DefaultMessenger()->ChangePrinters().Clear();
     STEPCAFControl_Controller::Init();
