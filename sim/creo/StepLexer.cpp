@@ -12,10 +12,9 @@ bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
 // The layout the reader skips; it takes no other control character (zero
 // bytes it skips too, but as a token of their own: kZeros).
 bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 // What the reader looks past after a quote before the ',' or ')' that ends
 // a text: spaces, line breaks and double quotes, but no tab or comment.
-bool IsPastQuote(char c) { return c == ' ' || c == '"' || IsLineBreak(c); }
+bool IsPastQuote(char c) { return c == ' ' || c == '"' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
@@ -39,12 +38,13 @@ StepLexeme StepLexer::Take(StepToken kind, std::size_t begin, std::size_t line) 
   return lexeme;
 }
 
-// A line break inside a text or comment is no character of it, and ends
-// its run on that line.
+// A line feed inside a text or comment ends its run on that line (the
+// reader matches a text or comment a line at a time; a carriage return is
+// a character like any other to it).
 void StepLexer::Pass(StepLexeme& lexeme, std::size_t& run) {
   const char c = text_[at_++];
-  if (IsLineBreak(c)) {
-    if (c == '\n') ++line_;
+  if (c == '\n') {
+    ++line_;
     run = 0;
     return;
   }
@@ -58,7 +58,7 @@ std::size_t StepLexer::ReaderTextEnd(std::size_t quote, std::size_t* run) const 
   std::size_t at = quote + 1;
   bool sameLine = true;
   for (; at < text_.size() && IsPastQuote(text_[at]); ++at) {
-    sameLine = sameLine && !IsLineBreak(text_[at]);
+    sameLine = sameLine && text_[at] != '\n';
     if (run && sameLine) ++*run;
   }
   if (at >= text_.size() || (text_[at] != ',' && text_[at] != ')')) return 0;

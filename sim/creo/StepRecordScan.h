@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -74,14 +75,16 @@ struct StepRecords {
   std::vector<std::string> warnings;
   std::size_t readerStart = 0;  // where the reader's text begins (after a byte-order mark)
   std::string_view text;
-  std::vector<StepEntity> entities;  // in file order
+  // In file order; in blocks, so that the records grow without copies of
+  // what they hold (a vector doubling would hold three times the records).
+  std::deque<StepEntity> entities;
   // Entity e refers to references[referenceStarts[e]] up to
   // references[referenceStarts[e + 1]]: entity numbers as scanned, the
   // places in entities of the entities they name once resolved
   // (ResolveStepReferences).
   std::vector<std::uint32_t> referenceStarts{0};
   std::vector<std::uint32_t> references;
-  std::vector<StepPick> picks;
+  std::deque<StepPick> picks;
 
   std::string_view TypeOf(std::size_t entity) const;
   std::string_view TextOf(const StepPick& pick) const;

@@ -19,7 +19,7 @@ namespace {
 // The entities in the order of their numbers.
 class EntitiesByNumber {
  public:
-  explicit EntitiesByNumber(const std::vector<StepEntity>& entities) : entities_(entities) {
+  explicit EntitiesByNumber(const std::deque<StepEntity>& entities) : entities_(entities) {
     // Writers number entities as they go: then the file's order is the order.
     const bool ascending = std::adjacent_find(entities.begin(), entities.end(), [](const StepEntity& a, const StepEntity& b) {
                              return a.id >= b.id;
@@ -35,7 +35,7 @@ class EntitiesByNumber {
   std::uint32_t IdAt(std::uint32_t k) const { return entities_[At(k)].id; }
 
  private:
-  const std::vector<StepEntity>& entities_;
+  const std::deque<StepEntity>& entities_;
   std::vector<std::uint32_t> order_;  // empty: the file's order
 };
 

@@ -72,7 +72,7 @@ TEST_F(SessionToolStepFile, FilesTheReaderCannotTakeAreRefusedWithExitStatusOne)
       {"a comment after which the file goes on", hollow + "/* appended */\n#1 = NOTHING();\n",
        "line 429: text after END-ISO-10303-21; ('#1')"},
       {"a list 70,000 deep behind a doubled quote",
-       step_text::ReplaceLine(hollow, "#7 = ", "#7 = PRODUCT('HOLLOW','x''," + deepList + ",'','',(#8));"),
+       step_text::ReplaceLine(hollow, "#7 = ", "#7 = PRODUCT('HOLLOW','x''," + deepList + ",','',(#8));"),
        "line 18 (#7 PRODUCT): in the text 'x'',(((((((((((((((((((..., a doubled quote is followed by ','"},
       {"a tab after the product's name", step_text::ReplaceLine(hollow, "#7 = ", "#7 = PRODUCT('HOLLOW'\t,'HOLLOW','',(#8));"),
        "line 18 (#7 PRODUCT): the text 'HOLLOW' is followed by a tab, where the reader would not end it"},

@@ -57,6 +57,23 @@ struct Case {
   std::string refusal;  // what the one line says; empty when the file is taken
 };
 
+// Each file taken without a word, or refused in one line that says what the case says.
+template <std::size_t kCount>
+void ExpectChecked(const Case (&cases)[kCount]) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StepFileCheck check = CheckStepText(c.text);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(check.problem, "");
+    } else {
+      EXPECT_NE(check.problem.find(c.refusal), std::string::npos) << check.problem;
+      EXPECT_EQ(check.problem.find('\n'), std::string::npos) << "one line";
+    }
+    EXPECT_TRUE(check.warnings.empty());
+    EXPECT_EQ(check.readerStart, 0u);
+  }
+}
+
 TEST(StepFileCheck, TakesWhatTheFormatAllowsAndRefusesWhatTheReaderCannotTake) {
   const std::string plain = Exchange(kPoint);
   std::string lowerCase = plain;
@@ -134,18 +151,7 @@ TEST(StepFileCheck, TakesWhatTheFormatAllowsAndRefusesWhatTheReaderCannotTake) {
       {"an assembly 6,000 levels deep", step_text::NestedAssembly(kPart, 6000),
        "the assembly \"A5999\" nests its components 6000 levels deep"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const StepFileCheck check = CheckStepText(c.text);
-    if (c.refusal.empty()) {
-      EXPECT_EQ(check.problem, "");
-    } else {
-      EXPECT_NE(check.problem.find(c.refusal), std::string::npos) << check.problem;
-      EXPECT_EQ(check.problem.find('\n'), std::string::npos) << "one line";
-    }
-    EXPECT_TRUE(check.warnings.empty());
-    EXPECT_EQ(check.readerStart, 0u);
-  }
+  ExpectChecked(cases);
 }
 
 // Where the reader would cut the text into other tokens than the format
@@ -211,16 +217,7 @@ TEST(StepFileCheck, TextsAndBlanksAreReadAsTheReaderReadsThem) {
       {"a binary in lower case", Exchange("#1 = BINARY_THING(\"0fa\");\n"),
        "line 8 (#1 BINARY_THING): a value expected, not '\"0fa\"'"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const StepFileCheck check = CheckStepText(c.text);
-    if (c.refusal.empty()) {
-      EXPECT_EQ(check.problem, "");
-    } else {
-      EXPECT_NE(check.problem.find(c.refusal), std::string::npos) << check.problem;
-      EXPECT_EQ(check.problem.find('\n'), std::string::npos) << "one line";
-    }
-  }
+  ExpectChecked(cases);
 }
 
 // The envelope as the reader takes it: its keywords with ';' directly
@@ -251,11 +248,7 @@ TEST(StepFileCheck, TheEnvelopeIsTheOneTheReaderTakes) {
       {"a SIGNATURE section", plain + "SIGNATURE;\n0F12;\nENDSEC;\n",
        "line 11: a SIGNATURE section, which the reader does not take: it belongs to edition 3"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const StepFileCheck check = CheckStepText(c.text);
-    EXPECT_NE(check.problem.find(c.refusal), std::string::npos) << check.problem;
-  }
+  ExpectChecked(cases);
 }
 
 // The reader reads the first element of these lists, or every row as long
@@ -303,15 +296,7 @@ TEST(StepFileCheck, ListsTheReaderNeedsFilledAreRefusedEmpty) {
             ".UNSPECIFIED.)"),
        "(#1 B_SPLINE_SURFACE_WITH_KNOTS): row 2 of its list of control points is empty"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const StepFileCheck check = CheckStepText(c.text);
-    if (c.refusal.empty()) {
-      EXPECT_EQ(check.problem, "");
-    } else {
-      EXPECT_NE(check.problem.find(c.refusal), std::string::npos) << check.problem;
-    }
-  }
+  ExpectChecked(cases);
 }
 
 // The head alone decides whether a file is a STEP file at all, so that a
