@@ -12,14 +12,7 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsStartKeyword(std::string_view word) {
-  constexpr std::string_view kStart = "ISO-10303-21";
-  return word.size() == kStart.size() && std::equal(word.begin(), word.end(), kStart.begin(), [](char a, char b) {
-           return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
-         });
-}
-
-// What the blanks (zero bytes among them) and comments before `end` are.
+// What a head of nothing but blanks (zero bytes among them) and comments holds.
 std::string WhatComesFirst(std::string_view head, bool comments) {
   if (std::all_of(head.begin(), head.end(), [](char c) { return c == '\0'; })) return "zero bytes";
   return comments ? "blanks and comments" : "blanks";
@@ -48,7 +41,7 @@ std::string StepHeadProblem(std::string_view head) {
   if (cutByHead) {
     return "not a STEP file (ISO-10303-21; is not within its first " + std::to_string(kStepHeadBytes) + " bytes)";
   }
-  if (first.kind != StepToken::kKeyword || !IsStartKeyword(first.text))
+  if (!IsStepKeyword(first, "ISO-10303-21"))
     return "not a STEP file (it does not begin with ISO-10303-21;)";
   return {};
 }

@@ -18,6 +18,15 @@ bool IsPastQuote(char c) { return c == ' ' || c == '"' || c == '\n' || c == '\r'
 
 }  // namespace
 
+bool IsStepKeyword(const StepLexeme& lexeme, std::string_view keyword) {
+  if (lexeme.kind != StepToken::kKeyword || lexeme.text.size() != keyword.size()) return false;
+  for (std::size_t i = 0; i < keyword.size(); ++i) {
+    const char c = lexeme.text[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != keyword[i]) return false;
+  }
+  return true;
+}
+
 void StepLexer::ReadWhile(bool (*accepts)(char)) {
   while (at_ < text_.size() && accepts(text_[at_])) ++at_;
 }

@@ -71,6 +71,10 @@ struct StepLexeme {
   StepTextEnd textEnd;  // of a text
 };
 
+// A keyword token that is `keyword` (in capitals) in any case, as the
+// reader takes the words of the envelope.
+bool IsStepKeyword(const StepLexeme& lexeme, std::string_view keyword);
+
 class StepLexer {
  public:
   explicit StepLexer(std::string_view text, std::size_t offset = 0) : text_(text), at_(offset) {}

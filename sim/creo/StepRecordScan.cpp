@@ -43,13 +43,6 @@ constexpr std::size_t kShownLength = 24;
 constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kLaterSections = {
     {{"ANCHOR", "an"}, {"REFERENCE", "a"}, {"SIGNATURE", "a"}}};
 
-bool SameKeyword(const StepLexeme& lexeme, std::string_view keyword) {
-  return lexeme.kind == StepToken::kKeyword && lexeme.text.size() == keyword.size() &&
-         std::equal(keyword.begin(), keyword.end(), lexeme.text.begin(), [](char a, char b) {
-           return a == (b >= 'a' && b <= 'z' ? static_cast<char>(b - 'a' + 'A') : b);
-         });
-}
-
 // Bytes of the file as a message shows them: printable, and short.
 std::string Cut(std::string_view bytes) {
   return simcommon::PrintableBytes(bytes.substr(0, kShownLength)) + (bytes.size() > kShownLength ? "..." : "");
@@ -104,17 +97,17 @@ class Scanner {
 
  private:
   bool Envelope() {
-    if (!SameKeyword(cur_, kStart)) return Unexpected("ISO-10303-21;");
+    if (!IsStepKeyword(cur_, kStart)) return Unexpected("ISO-10303-21;");
     if (!KeywordAndSemicolon(kStart) || !KeywordAndSemicolon("HEADER")) return false;
-    while (!SameKeyword(cur_, "ENDSEC")) {
+    while (!IsStepKeyword(cur_, "ENDSEC")) {
       if (cur_.kind != StepToken::kKeyword) return Unexpected("a header entity or ENDSEC");
       if (!Record(kNone, 0, 0) || !Semicolon()) return false;
     }
     if (!KeywordAndSemicolon("ENDSEC") || !DataSection()) return false;
-    if (SameKeyword(cur_, "DATA")) {
+    if (IsStepKeyword(cur_, "DATA")) {
       return Fail(Line(cur_.line) + ": a second DATA section, which the reader does not take (it reads one)");
     }
-    if (!SameKeyword(cur_, kEnd)) return Unexpected("END-ISO-10303-21;");
+    if (!IsStepKeyword(cur_, kEnd)) return Unexpected("END-ISO-10303-21;");
     if (!KeywordAndSemicolon(kEnd)) return false;
     if (cur_.kind == StepToken::kUnclosed) return CutShort();
     if (IsLaterSection()) return LaterSection();
@@ -127,7 +120,7 @@ class Scanner {
   // HEADER; DATA; ENDSEC; and the words that begin and end the file are
   // the reader's only with the ';' directly after them.
   bool KeywordAndSemicolon(std::string_view keyword) {
-    if (!SameKeyword(cur_, keyword)) return Unexpected(std::string(keyword));
+    if (!IsStepKeyword(cur_, keyword)) return Unexpected(std::string(keyword));
     const StepLexeme word = cur_;
     return Advance() && SemicolonDirectlyAfter(word);
   }
@@ -140,7 +133,7 @@ class Scanner {
   }
 
   bool DataSection() {
-    if (!SameKeyword(cur_, "DATA")) return Unexpected("DATA");
+    if (!IsStepKeyword(cur_, "DATA")) return Unexpected("DATA");
     const StepLexeme data = cur_;
     if (!Advance()) return false;
     if (cur_.kind == StepToken::kOpen) {
@@ -444,12 +437,12 @@ class Scanner {
 
   bool IsLaterSection() const {
     return std::any_of(kLaterSections.begin(), kLaterSections.end(),
-                       [&](const auto& section) { return SameKeyword(cur_, section.first); });
+                       [&](const auto& section) { return IsStepKeyword(cur_, section.first); });
   }
 
   bool LaterSection() {
     const auto section = std::find_if(kLaterSections.begin(), kLaterSections.end(),
-                                      [&](const auto& s) { return SameKeyword(cur_, s.first); });
+                                      [&](const auto& s) { return IsStepKeyword(cur_, s.first); });
     return Fail(Line(cur_.line) + ": " + std::string(section->second) + " " + std::string(section->first) +
                 " section, which the reader does not take: it belongs to edition 3 of the exchange format, and the "
                 "reader reads a HEADER and one DATA section only");
