@@ -4,7 +4,8 @@
 // it is set beside OpenCASCADE's reader loading the same text. A file of geometry
 // the way writers put it: points and directions, placements, lines,
 // vectors, edges and loops referring to them, and an assembly two levels
-// deep over many parts.
+// deep over many parts. On a file of about 100 MB, the most memory the
+// check holds at once beside the text, as a share of the text's size.
 #include <IFSelect_ReturnStatus.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -12,11 +13,47 @@
 #include <STEPControl_Reader.hxx>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <sstream>
 #include <string>
 
 #include "bench/support/PerUnit.h"
 #include "sim/creo/StepFileCheck.h"
+
+namespace {
+
+// What this program holds on the heap now, and the most since the last reset.
+std::atomic<std::size_t> heapHeld{0};
+std::atomic<std::size_t> heapPeak{0};
+
+void NoteAllocated(void* block) {
+  const std::size_t held = heapHeld += malloc_usable_size(block);
+  std::size_t peak = heapPeak.load();
+  while (held > peak && !heapPeak.compare_exchange_weak(peak, held)) {
+  }
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  NoteAllocated(block);
+  return block;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* block) noexcept {
+  if (block == nullptr) return;
+  heapHeld -= malloc_usable_size(block);
+  std::free(block);
+}
+void operator delete[](void* block) noexcept { operator delete(block); }
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+void operator delete[](void* block, std::size_t) noexcept { operator delete(block); }
 
 namespace {
 
@@ -60,6 +97,25 @@ void StepFileCheck(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(StepFileCheck)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The check's own memory at its peak (its records, index and walks; the
+// text is the caller's), per byte of the text.
+void StepFileCheckMemory(benchmark::State& state) {
+  const std::string text = GeneratedFile(state.range(0));
+  std::size_t peak = 0;
+  for (auto _ : state) {
+    const std::size_t before = heapHeld.load();
+    heapPeak = before;
+    const sim::StepFileCheck check = sim::CheckStepText(text);
+    if (!check.problem.empty()) state.SkipWithError(check.problem.c_str());
+    peak = heapPeak.load() - before;
+  }
+  state.counters["text MB"] = static_cast<double>(text.size()) / 1e6;
+  state.counters["peak MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak / text"] = static_cast<double>(peak) / static_cast<double>(text.size());
+  bench::PerUnit(state, "entity", static_cast<double>(state.range(0)));
+}
+BENCHMARK(StepFileCheckMemory)->Arg(2100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // What the check is set against: OpenCASCADE's reader loading the same
 // text into its model (no transfer), as the session does next.

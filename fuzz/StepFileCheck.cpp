@@ -1,9 +1,11 @@
 // libFuzzer target over the check a STEP file passes before the session's
 // reader sees it. The input is the file's text: the check reads outside
 // text, so it must take any bytes, in time linear in them and without
-// recursion, and say a refusal in one line.
+// recursion, say a refusal in one line, and say of a file whose first
+// bytes are no STEP file what the check of its head alone says.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "sim/creo/StepFileCheck.h"
@@ -12,5 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const sim::StepFileCheck check = sim::CheckStepText(text);
   if (check.problem.find('\n') != std::string::npos || check.readerStart > size) __builtin_trap();
+  const std::string head = sim::StepHeadProblem(text.substr(0, sim::kStepHeadBytes));
+  if (!head.empty() && head != check.problem) __builtin_trap();
   return 0;
 }

@@ -11,7 +11,10 @@ void HoldsGraph::Add(const std::vector<std::uint32_t>& held) {
 
 namespace {
 
-enum class Mark : std::uint8_t { kUnseen, kOnPath, kDone };
+// A node's state in the walk: unseen, on the path, or done with its
+// height (below 2^32 - 2: there are fewer nodes).
+constexpr std::uint32_t kUnseen = 0xFFFFFFFF;
+constexpr std::uint32_t kOnPath = 0xFFFFFFFE;
 
 struct Step {
   std::uint32_t node;
@@ -23,42 +26,44 @@ struct Step {
 // A depth-first walk that keeps its path on a stack: a node met again while
 // it is on the path closes a cycle; a node's height is known when all it
 // holds are done.
-Nesting MeasureNesting(const HoldsGraph& graph) {
+Nesting MeasureNesting(HoldsView graph) {
   const std::size_t size = graph.Size();
-  std::vector<Mark> marks(size, Mark::kUnseen);
-  std::vector<std::uint32_t> height(size, 0);
+  std::vector<std::uint32_t> state(size, kUnseen);
+  std::vector<std::uint32_t> height;  // of the nodes on the path, so far
   std::vector<Step> path;
   Nesting nesting;
   for (std::uint32_t start = 0; start < size; ++start) {
-    if (marks[start] != Mark::kUnseen) continue;
-    marks[start] = Mark::kOnPath;
+    if (state[start] != kUnseen) continue;
+    state[start] = kOnPath;
     path.push_back({start, graph.offsets[start]});
+    height.push_back(0);
     while (!path.empty()) {
       Step& step = path.back();
       if (step.next == graph.offsets[step.node + 1]) {
-        marks[step.node] = Mark::kDone;
-        const std::uint32_t done = step.node;
+        const std::uint32_t done = height.back();
+        state[step.node] = done;
+        if (done > nesting.depth || (done == nesting.depth && step.node < nesting.deepest)) {
+          nesting.depth = done;
+          nesting.deepest = step.node;
+        }
         path.pop_back();
-        if (!path.empty()) height[path.back().node] = std::max(height[path.back().node], height[done] + 1);
+        height.pop_back();
+        if (!path.empty()) height.back() = std::max(height.back(), done + 1);
         continue;
       }
       const std::uint32_t held = graph.targets[step.next++];
-      if (marks[held] == Mark::kDone) {
-        height[step.node] = std::max(height[step.node], height[held] + 1);
-      } else if (marks[held] == Mark::kOnPath) {
+      if (state[held] == kOnPath) {
         auto first = std::find_if(path.begin(), path.end(), [&](const Step& s) { return s.node == held; });
         for (; first != path.end(); ++first) nesting.cycle.push_back(first->node);
         return nesting;
-      } else {
-        marks[held] = Mark::kOnPath;
-        path.push_back({held, graph.offsets[held]});
       }
-    }
-  }
-  for (std::uint32_t node = 0; node < size; ++node) {
-    if (height[node] > nesting.depth) {
-      nesting.depth = height[node];
-      nesting.deepest = node;
+      if (state[held] != kUnseen) {
+        height.back() = std::max(height.back(), state[held] + 1);
+      } else {
+        state[held] = kOnPath;
+        path.push_back({held, graph.offsets[held]});
+        height.push_back(0);
+      }
     }
   }
   return nesting;

@@ -9,12 +9,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace sim {
 
 // Node n holds targets[offsets[n]] up to targets[offsets[n + 1]];
 // offsets has one entry more than there are nodes.
+struct HoldsView {
+  std::span<const std::uint32_t> offsets;
+  std::span<const std::uint32_t> targets;
+
+  std::size_t Size() const { return offsets.size() - 1; }
+};
+
+// A graph built node by node.
 struct HoldsGraph {
   std::vector<std::uint32_t> offsets{0};
   std::vector<std::uint32_t> targets;
@@ -22,6 +31,7 @@ struct HoldsGraph {
   std::size_t Size() const { return offsets.size() - 1; }
   // Adds the next node, holding these.
   void Add(const std::vector<std::uint32_t>& held);
+  operator HoldsView() const { return {offsets, targets}; }
 };
 
 struct Nesting {
@@ -32,6 +42,6 @@ struct Nesting {
   std::vector<std::uint32_t> cycle;
 };
 
-Nesting MeasureNesting(const HoldsGraph& graph);
+Nesting MeasureNesting(HoldsView graph);
 
 }  // namespace sim

@@ -15,24 +15,24 @@ constexpr std::array<std::string_view, 2> kDefinitions = {"PRODUCT_DEFINITION",
                                                           "PRODUCT_DEFINITION_WITH_ASSOCIATED_DOCUMENTS"};
 constexpr std::array<std::string_view, 2> kFormations = {"PRODUCT_DEFINITION_FORMATION",
                                                          "PRODUCT_DEFINITION_FORMATION_WITH_SPECIFIED_SOURCE"};
-constexpr std::array<std::string_view, 6> kTypes = {kUsage,         kProduct,      kDefinitions[0],
-                                                    kDefinitions[1], kFormations[0], kFormations[1]};
 
 // The parameters read: a usage's relating and related definitions, a
 // definition's formation, a formation's product, a product's id and name.
-constexpr std::size_t kRelating = 3, kRelated = 4, kFormation = 2, kOfProduct = 2, kProductId = 0, kProductName = 1;
+constexpr std::uint32_t kRelating = 3, kRelated = 4, kFormation = 2, kOfProduct = 2, kProductId = 0, kProductName = 1;
+constexpr std::array<StepPickRule, 8> kPicks = {{{kUsage, kRelating},
+                                                 {kUsage, kRelated},
+                                                 {kDefinitions[0], kFormation},
+                                                 {kDefinitions[1], kFormation},
+                                                 {kFormations[0], kOfProduct},
+                                                 {kFormations[1], kOfProduct},
+                                                 {kProduct, kProductId},
+                                                 {kProduct, kProductName}}};
 constexpr std::size_t kShownNameLength = 60;
 
 bool IsOneOf(std::string_view type, std::span<const std::string_view> types) {
   for (const std::string_view t : types)
     if (t == type) return true;
   return false;
-}
-
-std::uint64_t EntityNumber(std::string_view name) {
-  std::uint64_t id = 0;
-  for (const char digit : name.substr(1)) id = id * 10 + static_cast<std::uint64_t>(digit - '0');
-  return id;
 }
 
 // A text's value as a message shows it: quotes and doubled quotes undone,
@@ -51,7 +51,7 @@ std::string Unquoted(std::string_view text) {
 
 class AssemblyStructure {
  public:
-  AssemblyStructure(const StepRecords& records, const StepEntityIndex& index) : records_(records), index_(index) {
+  explicit AssemblyStructure(const StepRecords& records) : records_(records) {
     for (const StepPick& pick : records.picks) Take(pick);
   }
 
@@ -70,35 +70,34 @@ class AssemblyStructure {
 
  private:
   void Take(const StepPick& pick) {
-    const std::string_view type = records_.entities[pick.entity].type;
-    const bool reference = pick.value.kind == StepToken::kEntityName;
-    if (type == kUsage && reference && (pick.parameter == kRelating || pick.parameter == kRelated)) {
-      usage_[pick.parameter == kRelating ? 0 : 1] = EntityNumber(pick.value.text);
-      if (pick.parameter == kRelated) AddUsage();
-    } else if (reference && pick.parameter == kFormation && IsOneOf(type, kDefinitions)) {
-      link_[pick.entity] = EntityNumber(pick.value.text);
-    } else if (reference && pick.parameter == kOfProduct && IsOneOf(type, kFormations)) {
-      link_[pick.entity] = EntityNumber(pick.value.text);
-    } else if (type == kProduct && !reference && (pick.parameter == kProductName || pick.parameter == kProductId)) {
-      std::string value = Unquoted(pick.value.text);
+    const std::string_view type = records_.TypeOf(pick.entity);
+    const bool reference = pick.reference != kNoReference;
+    const std::uint32_t place = reference ? records_.references[pick.reference] : 0;
+    if (type == kUsage && reference) {
+      // A usage's picks come in parameter order; its related definition is the last.
+      if (usage_ != pick.entity) relating_.reset();
+      usage_ = pick.entity;
+      if (pick.parameter == kRelating) relating_ = place;
+      if (pick.parameter == kRelated && relating_) AddUsage(*relating_, place);
+    } else if (reference && (IsOneOf(type, kDefinitions) || IsOneOf(type, kFormations))) {
+      link_[pick.entity] = place;
+    } else if (type == kProduct && !reference) {
+      std::string value = Unquoted(records_.TextOf(pick));
       if (pick.parameter == kProductName || name_[pick.entity].empty()) name_[pick.entity] = std::move(value);
     }
   }
 
-  // A usage's picks come in parameter order; its related definition is the last.
-  void AddUsage() {
-    const std::optional<std::uint32_t> parent = DefinitionNode(usage_[0]);
-    const std::optional<std::uint32_t> child = parent ? DefinitionNode(usage_[1]) : std::nullopt;
+  void AddUsage(std::uint32_t relating, std::uint32_t related) {
+    const std::optional<std::uint32_t> parent = DefinitionNode(relating);
+    const std::optional<std::uint32_t> child = parent ? DefinitionNode(related) : std::nullopt;
     if (parent && child) components_[*parent].push_back(*child);
-    usage_ = {};
   }
 
-  std::optional<std::uint32_t> DefinitionNode(std::uint64_t id) {
-    const auto found = index_.find(id);
-    if (found == index_.end() || !IsOneOf(records_.entities[found->second].type, kDefinitions)) return std::nullopt;
-    const auto [node, added] = nodeOf_.emplace(found->second, static_cast<std::uint32_t>(definitions_.size()));
+  std::optional<std::uint32_t> DefinitionNode(std::uint32_t entity) {
+    if (!IsOneOf(records_.TypeOf(entity), kDefinitions)) return std::nullopt;
+    const auto [node, added] = nodeOf_.emplace(entity, static_cast<std::uint32_t>(definitions_.size()));
     if (added) {
-      definitions_.push_back(found->second);
+      definitions_.push_back(entity);
       components_.emplace_back();
     }
     return node->second;
@@ -110,8 +109,8 @@ class AssemblyStructure {
     std::uint32_t at = definition;
     for (int step = 0; step < 2; ++step) {
       const auto next = link_.find(at);
-      if (next == link_.end() || !index_.contains(next->second)) return "#" + std::to_string(records_.entities[definition].id);
-      at = index_.at(next->second);
+      if (next == link_.end()) return "#" + std::to_string(records_.entities[definition].id);
+      at = next->second;
     }
     const auto name = name_.find(at);
     if (name == name_.end() || name->second.empty()) return "#" + std::to_string(records_.entities[definition].id);
@@ -119,10 +118,10 @@ class AssemblyStructure {
   }
 
   const StepRecords& records_;
-  const StepEntityIndex& index_;
-  std::array<std::uint64_t, 2> usage_{};
-  std::unordered_map<std::uint32_t, std::uint64_t> link_;  // definition to formation, formation to product
-  std::unordered_map<std::uint32_t, std::string> name_;     // of a product
+  std::uint32_t usage_ = kNoReference;
+  std::optional<std::uint32_t> relating_;
+  std::unordered_map<std::uint32_t, std::uint32_t> link_;    // definition to formation, formation to product
+  std::unordered_map<std::uint32_t, std::string> name_;      // of a product
   std::unordered_map<std::uint32_t, std::uint32_t> nodeOf_;  // definition entity to its node
   std::vector<std::uint32_t> definitions_;                   // node to definition entity
   std::vector<std::vector<std::uint32_t>> components_;       // node to the nodes it holds
@@ -130,11 +129,9 @@ class AssemblyStructure {
 
 }  // namespace
 
-std::span<const std::string_view> StepAssemblyTypes() { return kTypes; }
+std::span<const StepPickRule> StepAssemblyPicks() { return kPicks; }
 
-std::string CheckStepAssembly(const StepRecords& records, const StepEntityIndex& index) {
-  return AssemblyStructure(records, index).Check();
-}
+std::string CheckStepAssembly(const StepRecords& records) { return AssemblyStructure(records).Check(); }
 
 std::string AssemblyContainsItself(const std::vector<std::string>& cycle) {
   std::string problem = "the assembly \"" + cycle.front() + "\" contains itself";

@@ -11,24 +11,22 @@
 #include <cstddef>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "creo/Assemblies.h"
 #include "sim/creo/StepRecordScan.h"
-#include "sim/creo/StepReferenceCheck.h"
 
 namespace sim {
 
 // Levels of components below the top assembly.
 constexpr std::size_t kAssemblyDepthLimit = PRO_MAX_ASSEMBLY_LEVEL;
 
-// The entity types whose parameters the check reads (ScanStepRecords' pickTypes).
-std::span<const std::string_view> StepAssemblyTypes();
+// The parameters the check reads (ScanStepRecords' picks).
+std::span<const StepPickRule> StepAssemblyPicks();
 
 // The first problem of the assembly structure, empty when none. The
-// records' references are resolved (CheckStepReferences found nothing).
-std::string CheckStepAssembly(const StepRecords& records, const StepEntityIndex& index);
+// records' references are resolved (ResolveStepReferences found nothing).
+std::string CheckStepAssembly(const StepRecords& records);
 
 // The problems as the user reads them, by product names (UTF-8): a chain
 // of products each containing the next, the last the first; a top

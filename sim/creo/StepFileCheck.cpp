@@ -1,21 +1,62 @@
 #include "sim/creo/StepFileCheck.h"
 
+#include <algorithm>
+
 #include "sim/creo/StepAssemblyCheck.h"
+#include "sim/creo/StepLexer.h"
 #include "sim/creo/StepRecordScan.h"
 #include "sim/creo/StepReferenceCheck.h"
 
 namespace sim {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// What a head of nothing but blanks (zero bytes among them) and comments holds.
+std::string WhatComesFirst(std::string_view head, bool comments) {
+  if (std::all_of(head.begin(), head.end(), [](char c) { return c == '\0'; })) return "zero bytes";
+  return comments ? "blanks and comments" : "blanks";
+}
+
+}  // namespace
+
+// The reader skips blanks, zero bytes and comments before ISO-10303-21;,
+// however many; the check looks for it in the head alone, so that a file
+// of nothing but those is refused before it is read.
+std::string StepHeadProblem(std::string_view head) {
+  const bool whole = head.size() < kStepHeadBytes;
+  if (head.empty()) return "not a STEP file (it is empty)";
+  const std::size_t start = head.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  StepLexer lexer(head, start);
+  StepLexeme first = lexer.Next();
+  bool comments = false;
+  for (; first.kind == StepToken::kComment || first.kind == StepToken::kZeros; first = lexer.Next())
+    comments = comments || first.kind == StepToken::kComment;
+  const bool cutByHead = !whole && first.kind != StepToken::kEnd && first.offset + first.text.size() >= head.size();
+  if (first.kind == StepToken::kEnd || (first.kind == StepToken::kUnclosed && first.text.starts_with("/*"))) {
+    const std::string what = WhatComesFirst(head.substr(start), comments || first.kind == StepToken::kUnclosed);
+    if (whole) return "not a STEP file (it holds nothing but " + what + ")";
+    return "not a STEP file (its first " + std::to_string(kStepHeadBytes) + " bytes are nothing but " + what + ")";
+  }
+  if (cutByHead) {
+    return "not a STEP file (ISO-10303-21; is not within its first " + std::to_string(kStepHeadBytes) + " bytes)";
+  }
+  if (!IsStepKeyword(first, "ISO-10303-21"))
+    return "not a STEP file (it does not begin with ISO-10303-21;)";
+  return {};
+}
 
 StepFileCheck CheckStepText(std::string_view text) {
-  StepRecords records = ScanStepRecords(text, StepAssemblyTypes());
   StepFileCheck check;
+  check.problem = StepHeadProblem(text.substr(0, kStepHeadBytes));
+  if (!check.problem.empty()) return check;
+  StepRecords records = ScanStepRecords(text, StepAssemblyPicks());
   check.warnings = std::move(records.warnings);
   check.readerStart = records.readerStart;
   check.problem = std::move(records.problem);
-  StepEntityIndex index;
-  if (check.problem.empty()) check.problem = IndexStepEntities(records, index);
-  if (check.problem.empty()) check.problem = CheckStepReferences(records, index);
-  if (check.problem.empty()) check.problem = CheckStepAssembly(records, index);
+  if (check.problem.empty()) check.problem = ResolveStepReferences(records);
+  if (check.problem.empty()) check.problem = CheckStepReferences(records);
+  if (check.problem.empty()) check.problem = CheckStepAssembly(records);
   return check;
 }
 

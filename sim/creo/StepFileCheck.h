@@ -1,10 +1,12 @@
 // What the session checks of a STEP file before its reader builds anything
-// of it: the text is an exchange file whole and within what the reader
-// takes (StepRecordScan), its references resolve and do not loop or nest
-// without bound (StepReferenceCheck), and no assembly contains itself or
-// nests deeper than the session takes (StepAssemblyCheck). Linear in the
-// file's size, without recursion, and free of OpenCASCADE, so that the
-// fuzzer runs it alone.
+// of it: its first bytes say it is an exchange file at all (StepHeadProblem,
+// which a caller can ask before it reads the rest); the text is an exchange
+// file whole and within what the reader takes, cut into the tokens the
+// reader cuts it into (StepRecordScan); its references resolve and do not
+// loop or nest without bound (StepReferenceCheck); and no assembly contains
+// itself or nests deeper than the session takes (StepAssemblyCheck). Linear
+// in the file's size, without recursion, holding about the file's size at
+// most beside it, and free of OpenCASCADE, so that the fuzzer runs it alone.
 #pragma once
 
 #include <cstddef>
@@ -14,12 +16,19 @@
 
 namespace sim {
 
+// How many of a file's first bytes decide whether it is a STEP file at all.
+constexpr std::size_t kStepHeadBytes = 65536;
+// Why a file whose first bytes are `head` (kStepHeadBytes of them, or the
+// whole file when it is shorter) is not a STEP file; empty when it may be one.
+std::string StepHeadProblem(std::string_view head);
+
 struct StepFileCheck {
   std::string problem;  // one line: the first reason the file is refused; empty when it is not
   std::vector<std::string> warnings;
   std::size_t readerStart = 0;  // the reader is handed the text from here (after a byte-order mark)
 };
 
+// The same first line as StepHeadProblem for a file whose head it refuses.
 StepFileCheck CheckStepText(std::string_view text);
 
 }  // namespace sim

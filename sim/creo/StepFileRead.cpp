@@ -105,13 +105,17 @@ class ReadFile {
   int fd_;
 };
 
-// The file whole, for the check and then the reader: what is checked is
-// what is read.
+// The file whole, for the check and then the reader (what is checked is
+// what is read); a file whose first bytes are no STEP file's is refused
+// before the rest is read.
 std::string FileText(const std::string& path) {
   const ReadFile file(path);
   std::string text;
-  text.reserve(file.Size() + 1);
-  file.Append(text, static_cast<std::size_t>(-1));
+  file.Append(text, kStepHeadBytes);
+  if (std::string problem = StepHeadProblem(text); !problem.empty()) throw GeomError(problem);
+  if (text.size() < kStepHeadBytes) return text;
+  text.reserve(std::max(file.Size(), text.size()) + 1);
+  file.Append(text, static_cast<std::size_t>(-1) - text.size());
   return text;
 }
 

@@ -4,6 +4,12 @@
 // anything without failing: what is no token comes back as kBad, a text,
 // binary or comment that the file does not close as kUnclosed.
 //
+// Tokens follow the exchange format; where OpenCASCADE's reader would cut
+// the same bytes into other tokens (it ends a text only at a quote followed
+// by ',' or ')', takes #12 as an entity's number only when '=' follows on
+// its line, skips a run of zero bytes as one token), the lexeme says so, so
+// that the check can refuse what the two would read apart.
+//
 // This header carries no OpenCASCADE type.
 #pragma once
 
@@ -28,8 +34,24 @@ enum class StepToken {
   kDollar,  // a value not given
   kStar,    // a value derived
   kComment,
+  kZeros,  // a run of zero bytes, which the reader skips as blanks
   kBad,
   kUnclosed,  // a text, binary or comment the file ends inside
+};
+
+// How OpenCASCADE's reader ends a text: at the first quote, doubled or not,
+// that is followed by `[ "\r\n]*` and then ',' or ')'.
+struct StepTextEnd {
+  // The closing quote is followed that way, so the reader ends the text
+  // where the format does.
+  bool closes = false;
+  // Bytes from the opening quote to the ',' or ')' after the closing quote
+  // (when it closes): what the reader holds of the text at once.
+  std::size_t span = 0;
+  // A doubled quote inside the text followed that way, where the reader
+  // ends the text early: its offset (of the quote pair) and line; 0 when none.
+  std::size_t earlyOffset = 0;
+  std::size_t earlyLine = 0;
 };
 
 struct StepLexeme {
@@ -37,12 +59,21 @@ struct StepLexeme {
   std::string_view text;
   std::size_t offset = 0;  // of text in the file
   std::size_t line = 1;    // where it begins
-  // The token's longest stretch on one line (its length, but for a text or
-  // comment that runs over lines), and that line: the reader's cost grows
-  // with its square.
+  // The longest stretch on one line the reader matches at once for the
+  // token (its length, but for a text or comment that runs over lines, and
+  // with the blanks the reader looks past after a text or an entity name),
+  // and that line: the reader's cost grows with its square.
   std::size_t longestRun = 0;
   std::size_t longestRunLine = 0;
+  // An entity name that '=' follows on its line, past spaces and tabs
+  // only: the reader takes it as the number of an entity being defined.
+  bool defines = false;
+  StepTextEnd textEnd;  // of a text
 };
+
+// A keyword token that is `keyword` (in capitals) in any case, as the
+// reader takes the words of the envelope.
+bool IsStepKeyword(const StepLexeme& lexeme, std::string_view keyword);
 
 class StepLexer {
  public:
@@ -57,8 +88,16 @@ class StepLexer {
   StepLexeme Take(StepToken kind, std::size_t begin, std::size_t line);
   // Past one character of a text or comment, counting lines and the run.
   void Pass(StepLexeme& lexeme, std::size_t& run);
+  // Where the reader's look past a quote at `quote` ends: just past the
+  // ',' or ')' it looks for, or 0 when it finds none; the blanks it looked
+  // past on the quote's line are added to `run`.
+  std::size_t ReaderTextEnd(std::size_t quote, std::size_t* run) const;
   StepLexeme ReadText(std::size_t begin);
   StepLexeme ReadComment(std::size_t begin);
+  StepLexeme ReadEntityName(std::size_t begin);
+  StepLexeme ReadEnumeration(std::size_t begin);
+  StepLexeme ReadBinary(std::size_t begin);
+  StepLexeme ReadNumber(std::size_t begin);
   void ReadWhile(bool (*accepts)(char));
 
   std::string_view text_;

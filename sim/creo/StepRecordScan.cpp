@@ -1,14 +1,35 @@
 #include "sim/creo/StepRecordScan.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+
+#include "sim/common/PrintableBytes.h"
+#include "sim/creo/StepListRules.h"
 
 namespace sim {
 
-std::span<const std::uint64_t> StepRecords::ReferencesOf(std::size_t entity) const {
-  const std::size_t end = entity + 1 < entities.size() ? entities[entity + 1].firstReference : references.size();
-  return std::span<const std::uint64_t>(references).subspan(entities[entity].firstReference,
-                                                             end - entities[entity].firstReference);
+std::optional<std::uint32_t> StepEntityNumber(std::string_view name) {
+  if (name.size() < 2 || name[0] != '#') return std::nullopt;
+  std::uint64_t id = 0;
+  for (const char digit : name.substr(1)) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    id = id * 10 + static_cast<std::uint64_t>(digit - '0');
+    if (id > kStepLargestEntityNumber) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(id);
+}
+
+std::string_view StepRecords::TypeOf(std::size_t entity) const {
+  return text.substr(entities[entity].typeOffset, entities[entity].typeLength);
+}
+
+std::string_view StepRecords::TextOf(const StepPick& pick) const {
+  return text.substr(pick.textOffset, pick.textLength);
+}
+
+std::span<const std::uint32_t> StepRecords::ReferencesOf(std::size_t entity) const {
+  return std::span<const std::uint32_t>(references)
+      .subspan(referenceStarts[entity], referenceStarts[entity + 1] - referenceStarts[entity]);
 }
 
 namespace {
@@ -17,34 +38,51 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kStart = "ISO-10303-21";
 constexpr std::string_view kEnd = "END-ISO-10303-21";
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::size_t kShownLength = 24;
+// Sections of edition 3 of the exchange format, with the article a message gives them.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kLaterSections = {
+    {{"ANCHOR", "an"}, {"REFERENCE", "a"}, {"SIGNATURE", "a"}}};
 
-bool SameKeyword(const StepLexeme& lexeme, std::string_view keyword) {
-  return lexeme.kind == StepToken::kKeyword && lexeme.text.size() == keyword.size() &&
-         std::equal(keyword.begin(), keyword.end(), lexeme.text.begin(), [](char a, char b) {
-           return a == (b >= 'a' && b <= 'z' ? static_cast<char>(b - 'a' + 'A') : b);
-         });
+// Bytes of the file as a message shows them: printable, and short.
+std::string Cut(std::string_view bytes) {
+  return simcommon::PrintableBytes(bytes.substr(0, kShownLength)) + (bytes.size() > kShownLength ? "..." : "");
 }
 
-// A token as a message shows it: printable, and short.
 std::string Shown(const StepLexeme& lexeme) {
   if (lexeme.kind == StepToken::kEnd) return "the end of the file";
   if (lexeme.kind == StepToken::kText) return "a text";
-  std::string shown = "'";
-  for (const char c : lexeme.text.substr(0, 24)) {
-    if (c >= ' ' && c < 0x7F) {
-      shown += c;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
-      shown += hex;
-    }
-  }
-  return shown + (lexeme.text.size() > 24 ? "...'" : "'");
+  return "'" + Cut(lexeme.text) + "'";
 }
+
+std::string Line(std::size_t line) { return "line " + std::to_string(line); }
+
+// Where a list of an entity's parameters stands while it is read: the
+// parameter's own list (depth 2) and a row of it (depth 3).
+struct OpenLists {
+  static constexpr std::size_t kTracked = 4;
+  std::array<std::size_t, kTracked> values{};
+  std::array<bool, kTracked> isList{};  // not a typed value's parentheses
+  std::array<std::size_t, kTracked> line{};
+  std::size_t rows = 0;
+  std::size_t firstRow = 0;
+
+  void Count(std::size_t depth) {
+    if (depth < kTracked) ++values[depth];
+  }
+  void Open(std::size_t depth, bool list, std::size_t at) {
+    if (depth >= kTracked) return;
+    values[depth] = 0;
+    isList[depth] = list;
+    line[depth] = at;
+    if (depth == 2) rows = 0;
+  }
+};
 
 class Scanner {
  public:
-  Scanner(std::string_view text, std::span<const std::string_view> pickTypes) : text_(text), pickTypes_(pickTypes) {}
+  Scanner(std::string_view text, std::span<const StepPickRule> pickRules) : text_(text), pickRules_(pickRules) {
+    out_.text = text;
+  }
 
   StepRecords Run() {
     if (text_.starts_with(kByteOrderMark)) {
@@ -59,65 +97,80 @@ class Scanner {
 
  private:
   bool Envelope() {
-    if (!SameKeyword(cur_, kStart)) return Fail("not a STEP file (it does not begin with ISO-10303-21;)");
-    if (!SpecialToken()) return false;
-    if (!Keyword("HEADER") || !Semicolon()) return false;
-    while (!SameKeyword(cur_, "ENDSEC")) {
+    if (!IsStepKeyword(cur_, kStart)) return Unexpected("ISO-10303-21;");
+    if (!KeywordAndSemicolon(kStart) || !KeywordAndSemicolon("HEADER")) return false;
+    while (!IsStepKeyword(cur_, "ENDSEC")) {
       if (cur_.kind != StepToken::kKeyword) return Unexpected("a header entity or ENDSEC");
-      if (!Record(kNone, false) || !Semicolon()) return false;
+      if (!Record(kNone, 0, 0) || !Semicolon()) return false;
     }
-    if (!Keyword("ENDSEC") || !Semicolon() || !DataSection()) return false;
-    if (SameKeyword(cur_, "DATA")) {
-      return Fail("line " + std::to_string(cur_.line) +
-                  ": a second DATA section, which the reader does not take (it reads one)");
+    if (!KeywordAndSemicolon("ENDSEC") || !DataSection()) return false;
+    if (IsStepKeyword(cur_, "DATA")) {
+      return Fail(Line(cur_.line) + ": a second DATA section, which the reader does not take (it reads one)");
     }
-    if (!SameKeyword(cur_, kEnd)) return Unexpected("END-ISO-10303-21;");
-    if (!SpecialToken()) return false;
+    if (!IsStepKeyword(cur_, kEnd)) return Unexpected("END-ISO-10303-21;");
+    if (!KeywordAndSemicolon(kEnd)) return false;
     if (cur_.kind == StepToken::kUnclosed) return CutShort();
+    if (IsLaterSection()) return LaterSection();
     if (cur_.kind != StepToken::kEnd) {
-      return Fail("line " + std::to_string(cur_.line) + ": text after END-ISO-10303-21; (" + Shown(cur_) +
-                  "), where only comments may follow");
+      return Fail(Line(cur_.line) + ": text after END-ISO-10303-21; (" + Shown(cur_) + "), where only comments may follow");
     }
     return true;
   }
 
-  // ISO-10303-21; and END-ISO-10303-21; are single words to the reader.
-  bool SpecialToken() {
-    const StepLexeme keyword = cur_;
-    if (!Advance()) return false;
-    if (cur_.kind == StepToken::kSemicolon && cur_.offset == keyword.offset + keyword.text.size()) return Advance();
+  // HEADER; DATA; ENDSEC; and the words that begin and end the file are
+  // the reader's only with the ';' directly after them.
+  bool KeywordAndSemicolon(std::string_view keyword) {
+    if (!IsStepKeyword(cur_, keyword)) return Unexpected(std::string(keyword));
+    const StepLexeme word = cur_;
+    return Advance() && SemicolonDirectlyAfter(word);
+  }
+
+  bool SemicolonDirectlyAfter(const StepLexeme& word) {
+    if (cur_.kind == StepToken::kSemicolon && cur_.offset == word.offset + word.text.size()) return Advance();
     if (cur_.kind == StepToken::kEnd || cur_.kind == StepToken::kUnclosed) return CutShort();
-    return Fail("line " + std::to_string(keyword.line) + ": " + std::string(keyword.text) +
-                " must be followed directly by ';', as in " + std::string(keyword.text) + ";");
+    return Fail(Line(word.line) + ": " + std::string(word.text) + " must be followed directly by ';', as in " +
+                std::string(word.text) + ";");
   }
 
   bool DataSection() {
-    if (!Keyword("DATA")) return false;
-    if (cur_.kind == StepToken::kOpen && !Parameters(kNone, false, 0)) return false;
-    if (!Semicolon()) return false;
+    if (!IsStepKeyword(cur_, "DATA")) return Unexpected("DATA");
+    const StepLexeme data = cur_;
+    if (!Advance()) return false;
+    if (cur_.kind == StepToken::kOpen) {
+      return Fail(Line(data.line) +
+                  ": a DATA section with parameters, which the reader does not take (it reads DATA; alone)");
+    }
+    if (!SemicolonDirectlyAfter(data)) return false;
     while (cur_.kind == StepToken::kEntityName)
       if (!Instance()) return false;
-    if (!SameKeyword(cur_, "ENDSEC")) return Unexpected("an entity (#n = ...) or ENDSEC");
-    return Advance() && Semicolon();
+    return KeywordAndSemicolon("ENDSEC");
   }
 
   bool Instance() {
-    std::uint64_t id = 0;
-    if (!EntityNumber(cur_, id)) return false;
+    if (!cur_.defines) {
+      return Fail(Line(cur_.line) + ": " + Shown(cur_) +
+                  " is not followed by '=' on its line (with only spaces or tabs between), so the reader would "
+                  "not take it as the number of the entity that follows");
+    }
+    const std::optional<std::uint32_t> id = StepEntityNumber(cur_.text);
+    if (!id) return TooLargeNumber();
+    if (out_.entities.size() >= kStepLargestCount) return TooMany("entities");
     entity_ = out_.entities.size();
-    out_.entities.push_back({id, {}, cur_.line, out_.references.size()});
+    entityLine_ = cur_.line;
+    StepEntity& entity = out_.entities.emplace_back();
+    entity.id = *id;
+    entity.line = static_cast<std::uint32_t>(cur_.line);
     if (!Advance()) return false;
     if (cur_.kind != StepToken::kEquals) return Unexpected("'='");
     if (!Advance()) return false;
     if (cur_.kind == StepToken::kKeyword) {
-      out_.entities.back().type = cur_.text;
-      const bool pick = std::find(pickTypes_.begin(), pickTypes_.end(), cur_.text) != pickTypes_.end();
-      if (!Record(entity_, pick)) return false;
+      SetType();
+      if (!Record(entity_, PickMask(cur_.text), 0)) return false;
     } else if (cur_.kind == StepToken::kOpen) {
       if (!Advance()) return false;
       while (cur_.kind == StepToken::kKeyword) {
-        if (out_.entities.back().type.empty()) out_.entities.back().type = cur_.text;
-        if (!Record(entity_, false, 1)) return false;
+        if (out_.entities.back().typeLength == 0) SetType();
+        if (!Record(entity_, 0, 1)) return false;
       }
       if (cur_.kind != StepToken::kClose) return Unexpected("a record or ')'");
       if (!Advance()) return false;
@@ -125,34 +178,62 @@ class Scanner {
       return Unexpected("an entity type or '('");
     }
     if (cur_.kind != StepToken::kSemicolon) return Unexpected("';'");
+    out_.referenceStarts.push_back(static_cast<std::uint32_t>(out_.references.size()));
     entity_ = kNone;
     return Advance();
   }
 
+  void SetType() {
+    out_.entities.back().typeOffset = cur_.offset;
+    out_.entities.back().typeLength = cur_.text.size();
+  }
+
+  // The parameters asked for of an entity of this type, one bit each.
+  std::uint32_t PickMask(std::string_view type) const {
+    std::uint32_t mask = 0;
+    for (const StepPickRule& rule : pickRules_)
+      if (rule.parameter < 32 && rule.type == type) mask |= 1u << rule.parameter;
+    return mask;
+  }
+
   // TYPE(...) with the current token its keyword; ends past its ')'.
-  bool Record(std::size_t entity, bool pick, std::size_t outerDepth = 0) {
+  bool Record(std::size_t entity, std::uint32_t pickMask, std::size_t outerDepth) {
+    if (!TypeName()) return false;
+    const std::string_view type = cur_.text;
     if (!Advance()) return false;
     if (cur_.kind != StepToken::kOpen) return Unexpected("'('");
-    return Parameters(entity, pick, outerDepth) && Advance();
+    return Parameters(entity, type, pickMask, outerDepth) && Advance();
+  }
+
+  // The reader's names hold letters, digits and '_'; of a name with '-' it
+  // would make other tokens.
+  bool TypeName() {
+    if (cur_.text.find('-') == std::string_view::npos) return true;
+    return Fail(Line(cur_.line) + Where() + ": " + Shown(cur_) +
+                " is no type name the reader takes (it reads only letters, digits and '_' in one)");
   }
 
   // From the '(' that opens a parameter list to its ')', which it leaves
   // as the current token. Nested lists and typed values are counted, not
   // recursed into.
-  bool Parameters(std::size_t entity, bool pick, std::size_t outerDepth) {
+  bool Parameters(std::size_t entity, std::string_view type, std::uint32_t pickMask, std::size_t outerDepth) {
     enum class Want { kValueOrClose, kValue, kSeparator } want = Want::kValueOrClose;
     std::size_t depth = 1;
-    std::size_t parameter = 0;
+    std::uint32_t parameter = 0;
+    OpenLists lists;
     if (outerDepth + depth > kStepListNestingLimit) return TooDeep();
     while (Advance()) {
       switch (cur_.kind) {
         case StepToken::kOpen:
           if (want == Want::kSeparator) return Unexpected("',' or ')'");
+          lists.Count(depth);
           if (outerDepth + ++depth > kStepListNestingLimit) return TooDeep();
+          lists.Open(depth, true, cur_.line);
           want = Want::kValueOrClose;
           break;
         case StepToken::kClose:
           if (want == Want::kValue) return Unexpected("a value");
+          if (entity != kNone && !ListClosed(lists, depth, type, outerDepth > 0, parameter)) return false;
           if (--depth == 0) return true;
           want = Want::kSeparator;
           break;
@@ -163,9 +244,12 @@ class Scanner {
           break;
         case StepToken::kKeyword:  // a typed value: TYPE(value)
           if (want == Want::kSeparator) return Unexpected("',' or ')'");
+          if (!TypeName()) return false;
+          lists.Count(depth);
           if (!Advance()) return false;
           if (cur_.kind != StepToken::kOpen) return Unexpected("'(' after a type name");
           if (outerDepth + ++depth > kStepListNestingLimit) return TooDeep();
+          lists.Open(depth, false, cur_.line);
           want = Want::kValueOrClose;
           break;
         case StepToken::kEntityName:
@@ -176,7 +260,8 @@ class Scanner {
         case StepToken::kDollar:
         case StepToken::kStar:
           if (want == Want::kSeparator) return Unexpected("',' or ')'");
-          if (!Value(entity, pick && depth == 1, parameter)) return false;
+          lists.Count(depth);
+          if (!Value(entity, depth == 1 && parameter < 32 && ((pickMask >> parameter) & 1u), parameter)) return false;
           want = Want::kSeparator;
           break;
         default:
@@ -186,33 +271,122 @@ class Scanner {
     return false;
   }
 
-  bool Value(std::size_t entity, bool pick, std::size_t parameter) {
-    if (cur_.kind == StepToken::kEntityName) {
-      std::uint64_t id = 0;
-      if (!EntityNumber(cur_, id)) return false;
-      if (entity != kNone) out_.references.push_back(id);
-    }
-    if (pick && (cur_.kind == StepToken::kEntityName || cur_.kind == StepToken::kText))
-      out_.picks.push_back({entity, parameter, cur_});
-    return true;
-  }
-
-  bool EntityNumber(const StepLexeme& name, std::uint64_t& id) {
-    id = 0;
-    for (const char digit : name.text.substr(1)) {
-      id = id * 10 + static_cast<std::uint64_t>(digit - '0');
-      if (id > kStepLargestEntityNumber) {
-        return Fail("line " + std::to_string(name.line) + Where() + ": " + Shown(name) +
-                    " is a larger entity number than the reader takes (up to #" +
-                    std::to_string(kStepLargestEntityNumber) + ")");
+  // A list of an entity's parameter closes at `depth`: one the reader
+  // needs filled may not be empty, nor a row of one it reads as rows.
+  bool ListClosed(OpenLists& lists, std::size_t depth, std::string_view type, bool inComplex, std::uint32_t parameter) {
+    if (depth == 2 && lists.isList[2] && lists.values[2] == 0) {
+      if (const StepListRule* rule = FindStepListRule(type, inComplex, parameter)) {
+        return Fail(Line(lists.line[2]) + Where() + ": " + ListOf(*rule, inComplex) +
+                    " is empty; the reader can't take it");
       }
     }
+    if (depth != 3 || !lists.isList[3] || !lists.isList[2]) return true;
+    const std::size_t row = ++lists.rows;
+    const std::size_t length = lists.values[3];
+    if (row == 1) lists.firstRow = length;
+    if (length != 0 && length == lists.firstRow) return true;
+    const StepListRule* rule = FindStepListRule(type, inComplex, parameter);
+    if (!rule || rule->shape != StepListShape::kRows) return true;
+    const std::string where = Line(lists.line[3]) + Where() + ": row " + std::to_string(row) + " of " + ListOf(*rule, inComplex);
+    if (length == 0) return Fail(where + " is empty; the reader can't take it");
+    return Fail(where + " holds " + std::to_string(length) + ", row 1 holds " + std::to_string(lists.firstRow) +
+                "; the reader can't take rows of different lengths");
+  }
+
+  // "its list of edges", or of a complex instance "the list of knots of its B_SPLINE_CURVE_WITH_KNOTS".
+  static std::string ListOf(const StepListRule& rule, bool inComplex) {
+    if (!inComplex) return "its list of " + std::string(rule.holds);
+    return "the list of " + std::string(rule.holds) + " of its " + std::string(rule.type);
+  }
+
+  bool Value(std::size_t entity, bool pick, std::uint32_t parameter) {
+    if (cur_.kind == StepToken::kEntityName) {
+      const std::optional<std::uint32_t> id = StepEntityNumber(cur_.text);
+      if (!id) return TooLargeNumber();
+      if (entity != kNone) {
+        if (out_.references.size() >= kStepLargestCount) return TooMany("references");
+        out_.references.push_back(*id);
+      }
+    }
+    if (cur_.kind == StepToken::kText && !TextAsTheReaderReadsIt()) return false;
+    if (!pick || entity == kNone) return true;
+    StepPick value;
+    value.entity = static_cast<std::uint32_t>(entity);
+    value.parameter = parameter;
+    if (cur_.kind == StepToken::kEntityName) {
+      value.reference = static_cast<std::uint32_t>(out_.references.size() - 1);
+    } else if (cur_.kind == StepToken::kText) {
+      value.textOffset = cur_.offset;
+      value.textLength = static_cast<std::uint32_t>(cur_.text.size());
+    } else {
+      return true;
+    }
+    out_.picks.push_back(value);
     return true;
   }
 
-  bool Keyword(std::string_view keyword) {
-    if (!SameKeyword(cur_, keyword)) return Unexpected(std::string(keyword));
-    return Advance();
+  // The reader ends the text at the quote the format ends it at, and
+  // holds it whole.
+  bool TextAsTheReaderReadsIt() {
+    const StepTextEnd& end = cur_.textEnd;
+    if (end.earlyLine != 0) {
+      return Fail(Line(end.earlyLine) + Where() + ": in the text " + Cut(cur_.text) +
+                  ", a doubled quote is followed by " + WhatIsAt(PastBlanks(end.earlyOffset + 2)) +
+                  ", where the reader would end the text and read what follows as values (it ends a text at any "
+                  "quote that ',' or ')' follows)");
+    }
+    if (!end.closes) {
+      const std::size_t after = PastBlanks(cur_.offset + cur_.text.size());
+      if (after >= text_.size()) return CutShort();
+      return Fail(Line(lexer_.Line()) + Where() + ": the text " + Cut(cur_.text) + " is followed by " +
+                  WhatIsAt(after) +
+                  ", where the reader would not end it but read on into what follows (it ends a text only at a "
+                  "quote that ',' or ')' follows, with nothing but spaces and line breaks between)");
+    }
+    if (end.span > kStepTextSpanLimit) {
+      return Fail(Line(cur_.line) + Where() + " begins a text of " + std::to_string(end.span) +
+                  " bytes from its opening quote to the ',' or ')' after it, longer than the reader takes (" +
+                  std::to_string(kStepTextSpanLimit) + ")");
+    }
+    return true;
+  }
+
+  // The first place at or after `at` that the reader does not look past
+  // at the end of a text.
+  std::size_t PastBlanks(std::size_t at) const {
+    while (at < text_.size() && (text_[at] == ' ' || text_[at] == '"' || text_[at] == '\n' || text_[at] == '\r')) ++at;
+    return at;
+  }
+
+  std::string WhatIsAt(std::size_t at) const {
+    if (text_[at] == '\t') return "a tab";
+    if (text_[at] == '\0') return "a zero byte";
+    if (text_.substr(at, 2) == "/*") return "a comment";
+    return "'" + Cut(text_.substr(at, 1)) + "'";
+  }
+
+  // The next token past comments and runs of zero bytes; one longer on one
+  // line than the reader takes stops the scan.
+  bool Advance() {
+    do {
+      cur_ = lexer_.Next();
+      if (cur_.line > kStepLargestCount) {
+        return Fail("the STEP file has more lines than the reader counts (" + std::to_string(kStepLargestCount) + ")");
+      }
+      if (cur_.longestRun <= kStepTokenRunLimit) continue;
+      const std::string limit = ", longer than the reader takes (" + std::to_string(kStepTokenRunLimit) + ")";
+      if (cur_.kind == StepToken::kZeros) {
+        return Fail(Line(cur_.line) + Where() + " holds a run of " + std::to_string(cur_.longestRun) + " zero bytes" +
+                    limit);
+      }
+      const char* what = cur_.kind == StepToken::kText      ? "a text"
+                         : cur_.kind == StepToken::kComment  ? "a comment"
+                         : cur_.kind == StepToken::kEntityName ? "an entity name with the blanks after it"
+                                                               : "a word";
+      return Fail(Line(cur_.longestRunLine) + Where() + " holds " + what + " of " + std::to_string(cur_.longestRun) +
+                  " characters on one line" + limit);
+    } while (cur_.kind == StepToken::kComment || cur_.kind == StepToken::kZeros);
+    return true;
   }
 
   bool Semicolon() {
@@ -220,30 +394,28 @@ class Scanner {
     return Advance();
   }
 
-  // The next token past comments; one longer on one line than the reader
-  // takes stops the scan.
-  bool Advance() {
-    do {
-      cur_ = lexer_.Next();
-      if (cur_.longestRun > kStepTokenRunLimit) {
-        const char* what = cur_.kind == StepToken::kText ? "a text" : cur_.kind == StepToken::kComment ? "a comment" : "a word";
-        return Fail("line " + std::to_string(cur_.longestRunLine) + Where() + " holds " + what + " of " +
-                    std::to_string(cur_.longestRun) + " characters on one line, longer than the reader takes (" +
-                    std::to_string(kStepTokenRunLimit) + ")");
-      }
-    } while (cur_.kind == StepToken::kComment);
-    return true;
+  // "#12 MAPPED_ITEM", the entity being read.
+  std::string EntityName() const {
+    const std::string_view type = out_.TypeOf(entity_);
+    return "#" + std::to_string(out_.entities[entity_].id) + (type.empty() ? "" : " " + std::string(type));
   }
 
-  std::string Where() const {
-    if (entity_ == kNone) return {};
-    const StepEntity& e = out_.entities[entity_];
-    return " (#" + std::to_string(e.id) + (e.type.empty() ? "" : " " + std::string(e.type)) + ")";
-  }
+  std::string Where() const { return entity_ == kNone ? std::string() : " (" + EntityName() + ")"; }
 
   bool TooDeep() {
-    return Fail("line " + std::to_string(cur_.line) + Where() + ": lists nested more than " +
-                std::to_string(kStepListNestingLimit) + " deep, deeper than the reader takes");
+    return Fail(Line(cur_.line) + Where() + ": lists nested more than " + std::to_string(kStepListNestingLimit) +
+                " deep, deeper than the reader takes");
+  }
+
+  bool TooLargeNumber() {
+    return Fail(Line(cur_.line) + Where() + ": " + Shown(cur_) +
+                " is a larger entity number than the reader takes (up to #" +
+                std::to_string(kStepLargestEntityNumber) + ")");
+  }
+
+  bool TooMany(const char* what) {
+    return Fail("the STEP file holds more " + std::string(what) + " than the reader counts (" +
+                std::to_string(kStepLargestCount) + ")");
   }
 
   bool CutShort() {
@@ -252,16 +424,28 @@ class Scanner {
       const char* what = cur_.text.starts_with("'") ? "a text" : cur_.text.starts_with("\"") ? "a binary" : "a comment";
       where = std::string("it ends inside ") + what + " begun at line " + std::to_string(cur_.line);
     } else if (entity_ != kNone) {
-      const StepEntity& e = out_.entities[entity_];
-      where = "it ends inside #" + std::to_string(e.id) + (e.type.empty() ? "" : " " + std::string(e.type)) +
-              " at line " + std::to_string(e.line);
+      where = "it ends inside " + EntityName() + " at line " + std::to_string(entityLine_);
     }
     return Fail("the STEP file is cut short (" + where + ")");
   }
 
   bool Unexpected(const std::string& expected) {
     if (cur_.kind == StepToken::kEnd || cur_.kind == StepToken::kUnclosed) return CutShort();
-    return Fail("line " + std::to_string(cur_.line) + Where() + ": " + expected + " expected, not " + Shown(cur_));
+    if (entity_ == kNone && IsLaterSection()) return LaterSection();
+    return Fail(Line(cur_.line) + Where() + ": " + expected + " expected, not " + Shown(cur_));
+  }
+
+  bool IsLaterSection() const {
+    return std::any_of(kLaterSections.begin(), kLaterSections.end(),
+                       [&](const auto& section) { return IsStepKeyword(cur_, section.first); });
+  }
+
+  bool LaterSection() {
+    const auto section = std::find_if(kLaterSections.begin(), kLaterSections.end(),
+                                      [&](const auto& s) { return IsStepKeyword(cur_, s.first); });
+    return Fail(Line(cur_.line) + ": " + std::string(section->second) + " " + std::string(section->first) +
+                " section, which the reader does not take: it belongs to edition 3 of the exchange format, and the "
+                "reader reads a HEADER and one DATA section only");
   }
 
   bool Fail(std::string problem) {
@@ -270,17 +454,18 @@ class Scanner {
   }
 
   std::string_view text_;
-  std::span<const std::string_view> pickTypes_;
+  std::span<const StepPickRule> pickRules_;
   StepLexer lexer_{{}};
   StepLexeme cur_;
   std::size_t entity_ = kNone;
+  std::size_t entityLine_ = 0;
   StepRecords out_;
 };
 
 }  // namespace
 
-StepRecords ScanStepRecords(std::string_view text, std::span<const std::string_view> pickTypes) {
-  return Scanner(text, pickTypes).Run();
+StepRecords ScanStepRecords(std::string_view text, std::span<const StepPickRule> picks) {
+  return Scanner(text, picks).Run();
 }
 
 }  // namespace sim

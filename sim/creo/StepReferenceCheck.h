@@ -8,9 +8,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
-#include <unordered_map>
 
 #include "sim/creo/StepRecordScan.h"
 
@@ -21,16 +19,16 @@ namespace sim {
 // thread's stack, and far above the dozen or so that geometry takes.
 constexpr std::size_t kStepReferenceDepthLimit = 512;
 
-// Entity number to its place in StepRecords::entities.
-using StepEntityIndex = std::unordered_map<std::uint64_t, std::uint32_t>;
+// Turns each entity number in records.references into the place of the
+// entity it names, in place, in time linear in the file (no hash table:
+// the numbers are sorted by their digits). The first problem, empty when
+// none: a number defined twice, or one referred to that no entity has.
+std::string ResolveStepReferences(StepRecords& records);
 
-// The index of the file's entities; a problem when a number is defined twice.
-std::string IndexStepEntities(const StepRecords& records, StepEntityIndex& index);
-
-// The first problem of the references, empty when none.
-std::string CheckStepReferences(const StepRecords& records, const StepEntityIndex& index);
+// The first problem of the resolved references, empty when none.
+std::string CheckStepReferences(const StepRecords& records);
 
 // "#12 MAPPED_ITEM at line 30", as problems name an entity.
-std::string DescribeStepEntity(const StepEntity& entity);
+std::string DescribeStepEntity(const StepRecords& records, std::size_t entity);
 
 }  // namespace sim

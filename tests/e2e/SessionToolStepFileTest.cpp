@@ -31,14 +31,20 @@ class SessionToolStepFile : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-// Each of these ended the tool by SIGSEGV, or transferred a part of the
-// file with exit status 0.
+// Each of these ended the tool by SIGSEGV, transferred a part of the file
+// with exit status 0, or was refused without a word of why.
 TEST_F(SessionToolStepFile, FilesTheReaderCannotTakeAreRefusedWithExitStatusOne) {
   const std::string hollow = DataText("brep-hollow.step");
   const std::string assembly = DataText("assembly.step");
   const std::string sub = step_text::DefinitionOf(assembly, "SUB");
   const std::size_t data = assembly.find("DATA;\n") + 6;
   const std::size_t half = assembly.find("\n#", (data + assembly.rfind("ENDSEC;")) / 2);
+  std::string deepList;  // 70,000 deep, a thousand to a line
+  for (int i = 0; i < 70; ++i) deepList += std::string(1000, '(') + "\n";
+  deepList += "1.";
+  for (int i = 0; i < 70; ++i) deepList += std::string(1000, ')') + "\n";
+  std::string lastEndsecSpaced = hollow;
+  lastEndsecSpaced.replace(lastEndsecSpaced.rfind("ENDSEC;"), 7, "ENDSEC ;");
   struct Case {
     const char* what;
     std::string text;
@@ -53,7 +59,7 @@ TEST_F(SessionToolStepFile, FilesTheReaderCannotTakeAreRefusedWithExitStatusOne)
       {"an assembly cut and closed again", assembly.substr(0, half + 1) + "ENDSEC;\nEND-ISO-10303-21;\n",
        "the STEP file refers to "},
       {"an empty edge loop no one uses", step_text::InsertBefore(hollow, "#9 = ", "#9999 = EDGE_LOOP('',());\n"),
-       "the STEP reader crashed (SIGSEGV)"},
+       "line 20 (#9999 EDGE_LOOP): its list of edges is empty; the reader can't take it"},
       {"a vector without its direction", step_text::ReplaceLine(hollow, "#29 = ", "#29 = VECTOR('',$,1.);"),
        "the STEP reader cannot take #29 VECTOR"},
       {"a face without a surface", step_text::ReplaceLine(hollow, "#17 = ", "#17 = ADVANCED_FACE('',(#18),$,.F.);"),
@@ -67,6 +73,12 @@ TEST_F(SessionToolStepFile, FilesTheReaderCannotTakeAreRefusedWithExitStatusOne)
        "line 20 (#9999 PRODUCT_CATEGORY) holds a text of 16002 characters on one line"},
       {"a comment after which the file goes on", hollow + "/* appended */\n#1 = NOTHING();\n",
        "line 429: text after END-ISO-10303-21; ('#1')"},
+      {"a list 70,000 deep behind a doubled quote",
+       step_text::ReplaceLine(hollow, "#7 = ", "#7 = PRODUCT('HOLLOW','x''," + deepList + ",','',(#8));"),
+       "line 18 (#7 PRODUCT): in the text 'x'',(((((((((((((((((((..., a doubled quote is followed by ','"},
+      {"a tab after the product's name", step_text::ReplaceLine(hollow, "#7 = ", "#7 = PRODUCT('HOLLOW'\t,'HOLLOW','',(#8));"),
+       "line 18 (#7 PRODUCT): the text 'HOLLOW' is followed by a tab, where the reader would not end it"},
+      {"a blank before ENDSEC's ';'", lastEndsecSpaced, "line 426: ENDSEC must be followed directly by ';'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

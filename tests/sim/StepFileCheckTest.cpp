@@ -57,6 +57,23 @@ struct Case {
   std::string refusal;  // what the one line says; empty when the file is taken
 };
 
+// Each file taken without a word, or refused in one line that says what the case says.
+template <std::size_t kCount>
+void ExpectChecked(const Case (&cases)[kCount]) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StepFileCheck check = CheckStepText(c.text);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(check.problem, "");
+    } else {
+      EXPECT_NE(check.problem.find(c.refusal), std::string::npos) << check.problem;
+      EXPECT_EQ(check.problem.find('\n'), std::string::npos) << "one line";
+    }
+    EXPECT_TRUE(check.warnings.empty());
+    EXPECT_EQ(check.readerStart, 0u);
+  }
+}
+
 TEST(StepFileCheck, TakesWhatTheFormatAllowsAndRefusesWhatTheReaderCannotTake) {
   const std::string plain = Exchange(kPoint);
   std::string lowerCase = plain;
@@ -83,7 +100,7 @@ TEST(StepFileCheck, TakesWhatTheFormatAllowsAndRefusesWhatTheReaderCannotTake) {
       {"a chain of 512 references", Exchange(ReferenceChain(513)), ""},
       {"an assembly 25 levels deep", step_text::NestedAssembly(kPart, 25), ""},
 
-      {"empty", "", "not a STEP file (it does not begin with ISO-10303-21;)"},
+      {"empty", "", "not a STEP file (it is empty)"},
       {"other text", "solid cube\nendsolid\n", "not a STEP file (it does not begin with ISO-10303-21;)"},
       {"a space inside the start keyword", "ISO-10303-21 ;" + plain.substr(13),
        "line 1: ISO-10303-21 must be followed directly by ';'"},
@@ -134,17 +151,189 @@ TEST(StepFileCheck, TakesWhatTheFormatAllowsAndRefusesWhatTheReaderCannotTake) {
       {"an assembly 6,000 levels deep", step_text::NestedAssembly(kPart, 6000),
        "the assembly \"A5999\" nests its components 6000 levels deep"},
   };
-  for (const Case& c : cases) {
+  ExpectChecked(cases);
+}
+
+// Where the reader would cut the text into other tokens than the format
+// does, whatever it read differently was hidden from the check or lost
+// without a word: each such file is refused at the line where the two part.
+TEST(StepFileCheck, TextsAndBlanksAreReadAsTheReaderReadsThem) {
+  const auto product = [](const std::string& values) {
+    return Exchange("#1 = PRODUCT(" + values + ",'','',(#2));\n#2 = PRODUCT_CONTEXT('',#3,'mechanical');\n"
+                    "#3 = APPLICATION_CONTEXT('');\n");
+  };
+  std::string deepList;  // 70,000 deep, a thousand to a line
+  for (int i = 0; i < 70; ++i) deepList += std::string(1000, '(') + "\n";
+  deepList += "1.";
+  for (int i = 0; i < 70; ++i) deepList += std::string(1000, ')') + "\n";
+  // 'xx..x' of `bytes` bytes with its quotes and line breaks.
+  const auto textOverLines = [](std::size_t bytes) {
+    std::string text = "'";
+    while (text.size() + 1 < bytes) text += text.size() % 80 == 79 ? '\n' : 'x';
+    return text + "'";
+  };
+  const Case cases[] = {
+      {"doubled quotes inside a text", product("'it''s ''M8'' steel','x'''"), ""},
+      {"a text ended by blanks and line breaks before ','", product("'HOLLOW' \r\n  ,'x'"), ""},
+      {"an entity number with a tab before '='", Exchange("#1\t= CARTESIAN_POINT('',(0.,0.,0.));\n"), ""},
+      {"a text over lines of 16,383 bytes to the ',' after it", product(textOverLines(16382) + ",'x'"), ""},
+      {"a run of 1,024 zero bytes", Exchange(kPoint + std::string(1024, '\0') + "\n"), ""},
+
+      {"a list 70,000 deep behind a doubled quote", product("'x''," + deepList + ",'"),
+       "line 8 (#1 PRODUCT): in the text 'x''," + std::string(19, '(') +
+           "..., a doubled quote is followed by ',', where the reader would end the text and read what follows as "
+           "values"},
+      {"a doubled quote before ',' in a valid text", product("'Size ''M8'', steel'"),
+       "line 8 (#1 PRODUCT): in the text 'Size ''M8'', steel', a doubled quote is followed by ','"},
+      {"a doubled quote before blanks and ')'", product("'a''\n )'"), "line 8 (#1 PRODUCT): in the text 'a''\\x0A )'"},
+      {"a tab after a closing quote", product("'HOLLOW'\t,'x'"),
+       "line 8 (#1 PRODUCT): the text 'HOLLOW' is followed by a tab, where the reader would not end it but read on "
+       "into what follows"},
+      {"a comment after a closing quote", product("'HOLLOW' /* name */,'x'"),
+       "line 8 (#1 PRODUCT): the text 'HOLLOW' is followed by a comment"},
+      {"a zero byte after a closing quote", product(std::string("'HOLLOW'\0,'x'", 12)),
+       "line 8 (#1 PRODUCT): the text 'HOLLOW' is followed by a zero byte"},
+      {"a text over lines of 16,384 bytes to the ',' after it", product(textOverLines(16383) + ",'x'"),
+       "line 8 (#1 PRODUCT) begins a text of 16384 bytes from its opening quote to the ',' or ')' after it, longer "
+       "than the reader takes (16383)"},
+      {"an entity number with a line break before '='", Exchange("#1\n= CARTESIAN_POINT('',(0.,0.,0.));\n"),
+       "line 8: '#1' is not followed by '=' on its line (with only spaces or tabs between), so the reader would not "
+       "take it as the number of the entity that follows"},
+      {"an entity number with a comment before '='", Exchange("#1 /* c */ = CARTESIAN_POINT('',(0.,0.,0.));\n"),
+       "line 8: '#1' is not followed by '=' on its line"},
+      {"a run of 1,025 zero bytes", Exchange(kPoint + std::string(1025, '\0') + "\n"),
+       "line 9 holds a run of 1025 zero bytes, longer than the reader takes (1024)"},
+      {"an entity name with 1,100 blanks after it",
+       Exchange("#1 = LINK(#2" + std::string(1100, ' ') + ");\n#2 = LINK($);\n"),
+       "line 8 (#1 LINK) holds an entity name with the blanks after it of 1102 characters on one line"},
+      {"a type name with '-'", Exchange("#1 = CARTESIAN-POINT('',(0.,0.,0.));\n"),
+       "line 8 (#1 CARTESIAN-POINT): 'CARTESIAN-POINT' is no type name the reader takes"},
+      {"an exponent in lower case", Exchange("#1 = CARTESIAN_POINT('',(0.,0.,1.e0));\n"),
+       "line 8 (#1 CARTESIAN_POINT): ',' or ')' expected, not 'e0'"},
+      {"an exponent without a point", Exchange("#1 = CARTESIAN_POINT('',(0.,0.,1E0));\n"),
+       "line 8 (#1 CARTESIAN_POINT): ',' or ')' expected, not 'E0'"},
+      {"an enumeration in lower case", Exchange("#1 = EDGE_CURVE('',#2,#2,#2,.t.);\n#2 = LINK($);\n"),
+       "line 8 (#1 EDGE_CURVE): a value expected, not '.t.'"},
+      {"a binary in lower case", Exchange("#1 = BINARY_THING(\"0fa\");\n"),
+       "line 8 (#1 BINARY_THING): a value expected, not '\"0fa\"'"},
+  };
+  ExpectChecked(cases);
+}
+
+// The envelope as the reader takes it: its keywords with ';' directly
+// after them, one DATA section without parameters, none of the sections
+// a later edition of the format added.
+TEST(StepFileCheck, TheEnvelopeIsTheOneTheReaderTakes) {
+  const std::string plain = Exchange(kPoint);
+  const auto replaced = [&](const std::string& from, const std::string& to, std::size_t after = 0) {
+    std::string text = plain;
+    return text.replace(text.find(from, after), from.size(), to);
+  };
+  const Case cases[] = {
+      {"a blank before HEADER's ';'", replaced("HEADER;", "HEADER ;"),
+       "line 2: HEADER must be followed directly by ';', as in HEADER;"},
+      {"a comment before DATA's ';'", replaced("DATA;", "DATA/* data */;"),
+       "line 7: DATA must be followed directly by ';', as in DATA;"},
+      {"a line break before the header's ENDSEC ';'", replaced("ENDSEC;", "ENDSEC\n;"),
+       "line 6: ENDSEC must be followed directly by ';', as in ENDSEC;"},
+      {"a blank before the data's ENDSEC ';'", replaced("ENDSEC;", "ENDSEC ;", plain.find("DATA;")),
+       "line 9: ENDSEC must be followed directly by ';', as in ENDSEC;"},
+      {"a DATA section with parameters", replaced("DATA;", "DATA('geometry',('AUTOMOTIVE_DESIGN'));"),
+       "line 7: a DATA section with parameters, which the reader does not take (it reads DATA; alone)"},
+      {"an ANCHOR section", replaced("DATA;", "ANCHOR;\n<origin> = #1;\nENDSEC;\nDATA;"),
+       "line 7: an ANCHOR section, which the reader does not take: it belongs to edition 3 of the exchange format, "
+       "and the reader reads a HEADER and one DATA section only"},
+      {"a REFERENCE section", replaced("DATA;", "REFERENCE;\n#10 = <other.stp#1>;\nENDSEC;\nDATA;"),
+       "line 7: a REFERENCE section, which the reader does not take: it belongs to edition 3"},
+      {"a SIGNATURE section", plain + "SIGNATURE;\n0F12;\nENDSEC;\n",
+       "line 11: a SIGNATURE section, which the reader does not take: it belongs to edition 3"},
+  };
+  ExpectChecked(cases);
+}
+
+// The reader reads the first element of these lists, or every row as long
+// as the first, without asking how many there are: emptied, each crashed it.
+TEST(StepFileCheck, ListsTheReaderNeedsFilledAreRefusedEmpty) {
+  const std::string points = "#2 = CARTESIAN_POINT('',(0.,0.,0.));\n#3 = CARTESIAN_POINT('',(1.,0.,0.));\n";
+  const std::string surface =
+      "( BOUNDED_SURFACE() B_SPLINE_SURFACE(1,1,((#2,#3),(#2,#3)),.UNSPECIFIED.,.F.,.F.,.F.) "
+      "B_SPLINE_SURFACE_WITH_KNOTS((2,2),(2,2),(0.,1.),(0.,1.),.UNSPECIFIED.) GEOMETRIC_REPRESENTATION_ITEM() "
+      "RATIONAL_B_SPLINE_SURFACE(((1.,1.),(1.,2.))) REPRESENTATION_ITEM('') SURFACE() )";
+  const std::string curve = "B_SPLINE_CURVE_WITH_KNOTS('',1,(#2,#3),.UNSPECIFIED.,.F.,.F.,(2,2),(0.,1.),.UNSPECIFIED.)";
+  const auto with = [&](const std::string& entity) { return Exchange("#1 = " + entity + ";\n" + points); };
+  const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+  };
+  const Case cases[] = {
+      {"a filled surface", with(surface), ""},
+      {"a filled curve", with(curve), ""},
+      {"an empty representation", Exchange("#1 = SHAPE_REPRESENTATION('',(),#2);\n#2 = REPRESENTATION_CONTEXT('','');\n"),
+       ""},
+      {"an edge loop", with("EDGE_LOOP('',())"),
+       "line 8 (#1 EDGE_LOOP): its list of edges is empty; the reader can't take it"},
+      {"a direction", with("DIRECTION('',())"), "(#1 DIRECTION): its list of direction ratios is empty"},
+      {"a point", with("CARTESIAN_POINT('',())"), "(#1 CARTESIAN_POINT): its list of coordinates is empty"},
+      {"a poly loop", with("POLY_LOOP('',())"), "(#1 POLY_LOOP): its list of points is empty"},
+      {"a seam curve", with("SEAM_CURVE('',#2,(),.PCURVE_S1.)"), "(#1 SEAM_CURVE): its list of associated geometry"},
+      {"a trimmed curve", with("TRIMMED_CURVE('',#2,(PARAMETER_VALUE(0.)),(),.T.,.PARAMETER.)"),
+       "(#1 TRIMMED_CURVE): its list of second trims is empty"},
+      {"a surface model", with("SHELL_BASED_SURFACE_MODEL('',())"), "its list of shells is empty"},
+      {"a derived unit", with("DERIVED_UNIT(())"), "(#1 DERIVED_UNIT): its list of elements is empty"},
+      {"a curve's knots", with(replaced(curve, "(0.,1.)", "()")), "its list of knots is empty"},
+      {"a curve's multiplicities", with(replaced(curve, "(2,2)", "()")), "its list of knot multiplicities is empty"},
+      {"a surface's multiplicities in a complex instance", with(replaced(surface, "((2,2),(2,2)", "((),(2,2)")),
+       "line 8 (#1 BOUNDED_SURFACE): the list of u multiplicities of its B_SPLINE_SURFACE_WITH_KNOTS is empty"},
+      {"a rational surface's weights", with(replaced(surface, "(((1.,1.),(1.,2.)))", "(())")),
+       "the list of weights of its RATIONAL_B_SPLINE_SURFACE is empty"},
+      {"an empty row of control points", with(replaced(surface, "((#2,#3),(#2,#3))", "((#2,#3),())")),
+       "(#1 BOUNDED_SURFACE): row 2 of the list of control points of its B_SPLINE_SURFACE is empty; the reader "
+       "can't take it"},
+      {"a short row of weights", with(replaced(surface, "((1.,1.),(1.,2.))", "((1.,1.),(1.))")),
+       "row 2 of the list of weights of its RATIONAL_B_SPLINE_SURFACE holds 1, row 1 holds 2; the reader can't "
+       "take rows of different lengths"},
+      {"an empty row of a surface alone",
+       with("B_SPLINE_SURFACE_WITH_KNOTS('',1,1,((#2,#3),()),.UNSPECIFIED.,.F.,.F.,.F.,(2,2),(2,2),(0.,1.),(0.,1.),"
+            ".UNSPECIFIED.)"),
+       "(#1 B_SPLINE_SURFACE_WITH_KNOTS): row 2 of its list of control points is empty"},
+  };
+  ExpectChecked(cases);
+}
+
+// The head alone decides whether a file is a STEP file at all, so that a
+// huge file of nothing is refused before it is read; the whole check says
+// the same of the same file.
+TEST(StepHeadProblem, AHeadWithoutTheStartKeywordIsNoStepFile) {
+  const std::string plain = Exchange(kPoint);
+  const struct {
+    const char* what;
+    std::string text;
+    std::string problem;
+  } cases[] = {
+      {"a STEP file", plain, ""},
+      {"blanks, zero bytes and comments before it", std::string("\n\0\0 /* x */\t\r\n", 15) + plain, ""},
+      {"a byte-order mark before it", "\xEF\xBB\xBF" + plain, ""},
+      {"the start keyword at the head's end", std::string(kStepHeadBytes - 13, ' ') + plain, ""},
+      {"an empty file", "", "not a STEP file (it is empty)"},
+      {"zero bytes", std::string(100, '\0'), "not a STEP file (it holds nothing but zero bytes)"},
+      {"blank lines", "\n\n  \t\r\n", "not a STEP file (it holds nothing but blanks)"},
+      {"a comment", "/* ISO-10303-21; */\n", "not a STEP file (it holds nothing but blanks and comments)"},
+      {"a comment left open", "/* ISO-10303-21;\n", "not a STEP file (it holds nothing but blanks and comments)"},
+      {"a head of zero bytes", std::string(kStepHeadBytes, '\0') + plain,
+       "not a STEP file (its first 65536 bytes are nothing but zero bytes)"},
+      {"a head of blanks", std::string(kStepHeadBytes, '\n') + plain,
+       "not a STEP file (its first 65536 bytes are nothing but blanks)"},
+      {"the start keyword cut by the head's end", std::string(kStepHeadBytes - 5, ' ') + plain,
+       "not a STEP file (ISO-10303-21; is not within its first 65536 bytes)"},
+      {"other text", "solid cube\nendsolid\n", "not a STEP file (it does not begin with ISO-10303-21;)"},
+  };
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const StepFileCheck check = CheckStepText(c.text);
-    if (c.refusal.empty()) {
-      EXPECT_EQ(check.problem, "");
+    EXPECT_EQ(StepHeadProblem(std::string_view(c.text).substr(0, kStepHeadBytes)), c.problem);
+    if (!c.problem.empty()) {
+      EXPECT_EQ(CheckStepText(c.text).problem, c.problem);
     } else {
-      EXPECT_NE(check.problem.find(c.refusal), std::string::npos) << check.problem;
-      EXPECT_EQ(check.problem.find('\n'), std::string::npos) << "one line";
+      EXPECT_EQ(CheckStepText(c.text).problem.find("not a STEP file"), std::string::npos);
     }
-    EXPECT_TRUE(check.warnings.empty());
-    EXPECT_EQ(check.readerStart, 0u);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "sim/creo/GeomError.h"
@@ -34,10 +35,11 @@ class StepReaderInput : public ::testing::Test {
     return path.string();
   }
 
-  // What reading the text says, or "read" when it reads.
-  std::string Refusal(const std::string& text) {
+  // What reading the text says, or "read" when it reads; without a text,
+  // what reading the file at the path says.
+  std::string Refusal(const std::optional<std::string>& text, const std::string& path = {}) {
     try {
-      ReadStepFile(Write("input.step", text));
+      ReadStepFile(text ? Write("input.step", *text) : path);
       return "read";
     } catch (const GeomError& error) {
       return error.what();
@@ -65,18 +67,26 @@ TEST_F(StepReaderInput, FilesTheReaderCannotTakeAreRefusedInOneLine) {
   const std::string sub = step_text::DefinitionOf(assembly, "SUB");
   std::string emptyKnots = sheet;
   emptyKnots.replace(emptyKnots.find("B_SPLINE_CURVE_WITH_KNOTS((1,2,2,2,2,1)"), 39, "B_SPLINE_CURVE_WITH_KNOTS(()");
+  const auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = hollow;
+    return text.replace(text.find(from), from.size(), to);
+  };
+  std::string overLines;  // 16,400 characters on lines of 79
+  for (int line = 0; line < 207; ++line) overLines += std::string(79, 'N') + "\n";
+  overLines += std::string(16400 - 207 * 79, 'N');
   struct Case {
     const char* what;
     std::string text;
     std::string says;
   };
   const Case cases[] = {
-      {"an empty file", "", "not a STEP file (it does not begin with ISO-10303-21;)"},
+      {"an empty file", "", "not a STEP file (it is empty)"},
       {"an empty edge loop no one uses", step_text::InsertBefore(hollow, "#9 = ", "#9999 = EDGE_LOOP('',());\n"),
-       "the STEP reader crashed (SIGSEGV)"},
+       "line 20 (#9999 EDGE_LOOP): its list of edges is empty; the reader can't take it"},
       {"an empty direction", step_text::ReplaceLine(hollow, "#30 = ", "#30 = DIRECTION('',());"),
-       "the STEP reader crashed (SIGSEGV)"},
-      {"a B-spline with empty multiplicities", emptyKnots, "the STEP reader crashed (SIGSEGV)"},
+       "line 41 (#30 DIRECTION): its list of direction ratios is empty; the reader can't take it"},
+      {"a B-spline with empty multiplicities", emptyKnots,
+       "(#381 BOUNDED_CURVE): the list of knot multiplicities of its B_SPLINE_CURVE_WITH_KNOTS is empty"},
       {"a vector without its direction", step_text::ReplaceLine(hollow, "#29 = ", "#29 = VECTOR('',$,1.);"),
        "the STEP reader cannot take #29 VECTOR: Parameter n0.2 (orientation) not an Entity"},
       {"a face bound list holding $", step_text::ReplaceLine(hollow, "#17 = ", "#17 = ADVANCED_FACE('',(#18,$),#32,.F.);"),
@@ -103,6 +113,21 @@ TEST_F(StepReaderInput, FilesTheReaderCannotTakeAreRefusedInOneLine) {
       {"a product name of 16,400 characters",
        step_text::ReplaceLine(hollow, "#7 = ", "#7 = PRODUCT('" + std::string(16400, 'N') + "','HOLLOW','',(#8));"),
        "line 18 (#7 PRODUCT) holds a text of 16402 characters on one line, longer than the reader takes (1024)"},
+      {"a tab after the product's name", step_text::ReplaceLine(hollow, "#7 = ", "#7 = PRODUCT('HOLLOW'\t,'HOLLOW','',(#8));"),
+       "line 18 (#7 PRODUCT): the text 'HOLLOW' is followed by a tab, where the reader would not end it"},
+      {"a doubled quote before ',' in the product's name",
+       step_text::ReplaceLine(hollow, "#7 = ", "#7 = PRODUCT('HOLLOW','Size ''M8'', steel','',(#8));"),
+       "line 18 (#7 PRODUCT): in the text 'Size ''M8'', steel', a doubled quote is followed by ','"},
+      {"a name of 16,400 characters over lines", step_text::ReplaceLine(hollow, "#7 = ", "#7 = PRODUCT('" + overLines + "','HOLLOW','',(#8));"),
+       "line 18 (#7 PRODUCT) begins a text of 16610 bytes from its opening quote to the ',' or ')' after it, longer "
+       "than the reader takes (16383)"},
+      {"a blank before HEADER's ';'", replaced("HEADER;", "HEADER ;"),
+       "line 2: HEADER must be followed directly by ';', as in HEADER;"},
+      {"a blank before DATA's ';'", replaced("DATA;", "DATA ;"), "line 9: DATA must be followed directly by ';'"},
+      {"a DATA section with parameters", replaced("DATA;", "DATA('all',('AUTOMOTIVE_DESIGN'));"),
+       "line 9: a DATA section with parameters, which the reader does not take (it reads DATA; alone)"},
+      {"an ANCHOR section", replaced("DATA;", "ANCHOR;\n<origin> = #7;\nENDSEC;\nDATA;"),
+       "line 9: an ANCHOR section, which the reader does not take: it belongs to edition 3 of the exchange format"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -113,13 +138,19 @@ TEST_F(StepReaderInput, FilesTheReaderCannotTakeAreRefusedInOneLine) {
 }
 
 // What the exchange format allows around the header and the end reads as
-// the file without it; a byte-order mark is left out with a warning.
+// the file without it; a byte-order mark is left out with a warning; texts
+// go over lines.
 TEST_F(StepReaderInput, CommentsBlankLinesAndAByteOrderMarkAroundTheFileAreTaken) {
   const std::string hollow = DataText("brep-hollow.step");
   std::string lowerEnd = hollow;
   lowerEnd.replace(lowerEnd.rfind("END-ISO-10303-21;"), 17, "end-iso-10303-21;");
   std::string brokenName = hollow;
   brokenName.replace(brokenName.find("PRODUCT('HOLLOW'"), 16, "PRODUCT('HOL\nLOW'");
+  // The reader holds a text at once, from its opening quote to the ','
+  // after it, in 16,383 bytes: a description over lines that takes them all.
+  std::string description = "'";
+  while (description.size() < 16381) description += description.size() % 80 == 79 ? '\n' : 'd';
+  const std::string longest = step_text::ReplaceLine(hollow, "#7 = ", "#7 = PRODUCT('HOLLOW','HOLLOW'," + description + "',(#8));");
   struct Case {
     const char* what;
     std::string text;
@@ -132,6 +163,7 @@ TEST_F(StepReaderInput, CommentsBlankLinesAndAByteOrderMarkAroundTheFileAreTaken
       {"a comment after the end", hollow + "/* the end */\n", false},
       {"the end keyword in lower case", lowerEnd, false},
       {"a name broken over lines", brokenName, false},
+      {"a description over lines as long as the reader takes", longest, false},
   };
   const StepDocument plain = ReadStepFile(Write("plain.step", hollow));
   for (const Case& c : cases) {
@@ -167,6 +199,16 @@ TEST_F(StepReaderInput, AssembliesNestAsDeepAsTheSessionTakes) {
   const std::string sideBySide = step_text::InsertBefore(step_text::NestedAssembly(hollow, 25), "#9 = ", loose);
   EXPECT_NE(Refusal(sideBySide).find("the assembly \"input\" nests its components 26 levels deep"), std::string::npos)
       << Refusal(sideBySide);
+}
+
+// A file is refused from its first bytes when they are no STEP file's,
+// before the rest is read: a file of 4 GB of zero bytes (sparse, so that it
+// takes no room on the disk) in an instant, as a file of a few bytes is.
+TEST_F(StepReaderInput, AFileThatDoesNotBeginAsAStepFileIsRefusedFromItsFirstBytes) {
+  const std::filesystem::path path = folder_ / "zeros.step";
+  std::ofstream(path, std::ios::binary).put('\0');
+  std::filesystem::resize_file(path, std::uintmax_t{4} << 30);
+  EXPECT_EQ(Refusal(std::nullopt, path.string()), "not a STEP file (its first 65536 bytes are nothing but zero bytes)");
 }
 
 // The reader runs in a process of its own: however that process ends, the

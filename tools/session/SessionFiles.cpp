@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/TextConversion.h"
+#include "sim/common/PrintableBytes.h"
 #include "sim/host/FileReplacement.h"
 
 namespace session {
@@ -19,21 +20,7 @@ bool IsUtf8(const std::string& text) {
 
 // The name with every byte outside printable ASCII written as \xNN, so that
 // an error shows exactly what was given.
-std::string Shown(const std::string& name) {
-  std::string shown;
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      shown += c;
-    } else {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 0xF];
-    }
-  }
-  return shown;
-}
+std::string Shown(const std::string& name) { return simcommon::PrintableBytes(name); }
 
 // Whether two paths name one file: the same device and inode when both
 // exist, else the same path once links and dots are resolved.
