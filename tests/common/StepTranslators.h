@@ -1,13 +1,24 @@
-// The STEP translators of OpenCASCADE set up their tables once and keep them
-// for the process; the leak checker is not to count them against the test
-// that happens to write or read the first file.
+// The STEP translators of OpenCASCADE and its document application set up
+// their tables once and keep them for the process; the leak checker is not
+// to count them against the test that happens to read the first file or
+// make the first document.
 #pragma once
 
-#include <STEPControl_Controller.hxx>
+#include <STEPCAFControl_Controller.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFApp_Application.hxx>
 
 #include "sim/creo/LeakCheckPause.h"
 
 inline void InitStepTranslators() {
-  const sim::LeakCheckPause pause;
-  STEPControl_Controller::Init();
+  static const bool made = [] {
+    const sim::LeakCheckPause pause;
+    STEPCAFControl_Controller::Init();
+    const Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
+    Handle(TDocStd_Document) first;
+    app->NewDocument("MDTV-XCAF", first);
+    app->Close(first);
+    return true;
+  }();
+  (void)made;
 }

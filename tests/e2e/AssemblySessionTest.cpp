@@ -32,6 +32,7 @@
 #include "platform/TextConversion.h"
 #include "sim/creo/Session.h"
 #include "sim/host/MessageTexts.h"
+#include "tests/common/StepTranslators.h"
 #include "tools/session/SessionRun.h"
 
 namespace {
@@ -62,6 +63,7 @@ struct Instance {
 class InstanceWalk {
  public:
   explicit InstanceWalk(const std::string& file) {
+    InitStepTranslators();
     XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc_);
     STEPCAFControl_Reader reader;
     reader.SetNameMode(true);
