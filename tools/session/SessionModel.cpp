@@ -8,6 +8,7 @@
 #include "platform/TextConversion.h"
 #include "sim/creo/BuiltinModels.h"
 #include "sim/creo/Session.h"
+#include "tools/session/SessionFiles.h"
 
 namespace session {
 namespace {
@@ -24,8 +25,8 @@ std::string OpenSample(sim::Session& cad, const std::string& name) {
 
 std::string OpenStepFile(sim::Session& cad, const std::string& file) {
   std::error_code error;
-  const std::filesystem::path path = std::filesystem::absolute(file, error);
-  if (!error && !std::filesystem::exists(path, error) && !error) return "model file not found: " + file;
+  const std::filesystem::path path = SystemPath(file);
+  if (!std::filesystem::exists(path, error) && !error) return "model file not found: " + file;
   if (error) return "cannot read the model file " + file + ": " + error.message();
   if (!std::filesystem::is_regular_file(path, error)) return "the model is not a file: " + file;
   const std::string extension = path.extension().string();
