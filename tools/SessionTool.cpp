@@ -83,16 +83,15 @@ int Run(const std::vector<std::string>& arguments) {
   ProgressView view(stdout, ::isatty(STDOUT_FILENO) != 0);
   const session::SessionResult result = session::RunSession(*parsed.options, view);
   view.Finish();
-  // Written out while the result still lists the output it made: a stop on
-  // the way removes it.
   return ReportWritten(Report(result, *parsed.options));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Until the report is written, a stop removes what the run made.
-  const session::StopCleanup stops;
+  // Until the output is in place, a stop removes what the run made; from
+  // then on it is held to the end of the process.
+  const session::StopCleanup stops(session::StopCleanup::Until::ProcessEnd);
   try {
     return Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& error) {

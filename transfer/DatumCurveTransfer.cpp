@@ -55,7 +55,8 @@ ProError PartDataCollector::OnCurveFeature(ProFeature* feature, ProError) {
 
 ProError PartDataCollector::OnFeatureCurves(ProFeature* feature, ProError) {
   if (IsSketchedCurve(feature)) return PRO_TK_NO_ERROR;
-  // Curves that can't be counted would not be sent.
+  // The count's filter passes over inactive curves, which the curve walk
+  // still sends: the count only tells whether there are curves to send.
   Visited(ProFeatureGeomitemVisit(feature, PRO_ITEM_CURVE, FeatureCurveItemVisitAction, CurveItemTransferVisitFilter,
                                   this));
   return VisitResult();

@@ -5,32 +5,30 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+
+#include "sim/host/FileIdentity.h"
+#include "sim/host/RemovedOnStop.h"
+#include "sim/host/StopSignals.h"
+#include "sim/host/UnpredictableName.h"
 
 namespace simhost {
 namespace {
 
-// The name of the temporary file being written now, kept where a signal
-// handler can read it without allocating.
-constexpr std::size_t kMaxTemporary = 4096;
-char inProgress[kMaxTemporary];
-std::atomic<bool> inProgressSet{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// The file whose replacement holds the stops (see HoldStopsOnceReplaced).
+std::mutex heldMutex;
+std::string heldFile;
 
-void MarkInProgress(const std::string& name) {
-  inProgressSet.store(false);
-  // A longer name is refused by the system before any file is made.
-  if (name.size() >= kMaxTemporary) return;
-  std::memcpy(inProgress, name.c_str(), name.size() + 1);
-  inProgressSet.store(true);
+bool HoldsStops(const std::string& replaced) {
+  const std::lock_guard lock(heldMutex);
+  return !heldFile.empty() && SameFile(heldFile, replaced);
 }
-
-void ClearInProgress() { inProgressSet.store(false); }
 
 // The file a replacement writes: the path itself, or the file its link
 // names, and the permission bits of the file there now (none when there is
@@ -80,27 +78,44 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Creates a file of a name no file has beside the target, for writing, with
-// the rights any newly created file gets (0666 less the umask); its name goes
-// to `temporary`. -1 when none can be made; errno tells why.
-int CreateBeside(const std::string& target, std::string& temporary) {
-  static std::atomic<unsigned> serial{0};
+// A file of a name no file has beside the target, open for writing, with
+// the rights any newly created file gets (0666 less the umask), listed for
+// removal on a stop from before it exists. Its name is random, as mkstemp
+// makes them, so that no file left by a run that was killed stands in the
+// way.
+struct Beside {
+  int fd = -1;
+  std::string path;
+  std::unique_ptr<RemovedOnStop> listed;
+};
+
+// fd is -1 when none can be made; errno tells why.
+Beside CreateBeside(const std::string& target) {
   const std::filesystem::path at(target);
-  const std::string stem = "." + at.filename().string() + "." + std::to_string(::getpid()) + ".";
+  const std::string prefix = "." + at.filename().string() + ".";
+  Beside beside;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = (at.parent_path() / (stem + std::to_string(serial++))).string();
-    // Marked before it exists, so that no moment has the file unmarked. A
-    // file that was there already carries this process id: a leftover of a
-    // process long gone.
-    MarkInProgress(temporary);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
+    beside.path = (at.parent_path() / UnpredictableName(prefix)).string();
+    beside.listed = std::make_unique<RemovedOnStop>(beside.path);
+    beside.fd = ::open(beside.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (beside.fd >= 0) return beside;
     const int failure = errno;
-    ClearInProgress();
+    beside.listed.reset();
     errno = failure;
-    if (failure != EEXIST) return -1;
+    if (failure != EEXIST) return beside;
   }
-  return -1;
+  return beside;
+}
+
+// Renames the written file into place. A stop waits meanwhile, so that it
+// finds the file either beside the target or in place and no longer
+// listed; once the held file is in place, the stops stay held.
+bool RenameIntoPlace(Beside& beside, const std::string& target) {
+  StopsHeld held;
+  if (::rename(beside.path.c_str(), target.c_str()) != 0) return false;
+  beside.listed.reset();
+  if (HoldsStops(target)) held.Keep();
+  return true;
 }
 
 // Why the file beside the target could not be made, in words.
@@ -118,41 +133,41 @@ std::string CreateProblem(int failure, const std::string& temporary) {
 std::string ReplaceFile(const std::string& path, std::string_view bytes) {
   Target target;
   if (std::string problem = Resolve(path, target); !problem.empty()) return problem;
-  std::string temporary;
-  const int fd = CreateBeside(target.path, temporary);
-  if (fd < 0) return CreateProblem(errno, temporary);
-  bool done = WriteAll(fd, bytes) && (!target.permissions || ::fchmod(fd, *target.permissions) == 0) &&
-              ::fsync(fd) == 0;
+  Beside beside = CreateBeside(target.path);
+  if (beside.fd < 0) return CreateProblem(errno, beside.path);
+  bool done = WriteAll(beside.fd, bytes) && (!target.permissions || ::fchmod(beside.fd, *target.permissions) == 0) &&
+              ::fsync(beside.fd) == 0;
   int failure = errno;
-  if (::close(fd) != 0 && done) {
+  if (::close(beside.fd) != 0 && done) {
     done = false;
     failure = errno;
   }
-  if (done && ::rename(temporary.c_str(), target.path.c_str()) != 0) {
+  if (done && !RenameIntoPlace(beside, target.path)) {
     done = false;
     failure = errno;
   }
-  if (!done) ::unlink(temporary.c_str());
-  ClearInProgress();
+  if (!done) ::unlink(beside.path.c_str());
   return done ? std::string() : std::strerror(failure);
 }
 
 std::string ReplacementProblem(const std::string& path) {
   Target target;
   if (std::string problem = Resolve(path, target); !problem.empty()) return problem;
-  std::string temporary;
-  const int fd = CreateBeside(target.path, temporary);
-  if (fd < 0) return CreateProblem(errno, temporary);
-  ::close(fd);
-  ::unlink(temporary.c_str());
-  ClearInProgress();
+  const Beside beside = CreateBeside(target.path);
+  if (beside.fd < 0) return CreateProblem(errno, beside.path);
+  ::close(beside.fd);
+  ::unlink(beside.path.c_str());
   return {};
 }
 
-void RemoveReplacementInProgress() {
-  const int saved = errno;
-  if (inProgressSet.load()) ::unlink(inProgress);
-  errno = saved;
+HoldStopsOnceReplaced::HoldStopsOnceReplaced(const std::string& path) {
+  const std::lock_guard lock(heldMutex);
+  heldFile = path;
+}
+
+HoldStopsOnceReplaced::~HoldStopsOnceReplaced() {
+  const std::lock_guard lock(heldMutex);
+  heldFile.clear();
 }
 
 }  // namespace simhost

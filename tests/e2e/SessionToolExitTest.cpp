@@ -2,15 +2,20 @@
 // arguments, its exit status (0 success, 1 the run failed, 2 a usage
 // error), what it says and which files it leaves.
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <signal.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "PartSession.h"
 #include "SessionToolRunner.h"
@@ -49,6 +54,12 @@ TEST_F(SessionToolExitTest, TheExitStatusTellsSuccessFailureAndMisuse) {
       {{"--set", "GeometryMode=4"}, 2, "setting GeometryMode takes 0, 1, 2 or 3, not \"4\"", true},
       {{"--set", "SplineFaceKind=2147483647"}, 2, "takes 0, 1 or 2", true},
       {{"--frobnicate"}, 2, "unknown argument", true},
+      // A command-line mistake, however late on the line; --help wins over one.
+      {{"--model", "sample:nope"}, 2, "unknown sample \"nope\" (the samples are sample:bracket and sample:assembly)",
+       true},
+      {{"--output", "out/a.json", "--output", "out/b.json"}, 2, "--output is given more than once", true},
+      {{"--", "--help"}, 2, "unexpected argument \"--help\"", true},
+      {{"--set", "GeometryMode=9", "--model", "sample:nope", "--help"}, 0, ""},
       // The transfer fails: it says what failed, and nothing about modes.
       {{"--set", "TransferSolidBodies=0", "--output", "out/none.json"}, 1,
        "no body was transferred: the settings leave out every kind of body the model holds: solids, sheets "
@@ -60,6 +71,8 @@ TEST_F(SessionToolExitTest, TheExitStatusTellsSuccessFailureAndMisuse) {
       {{"--output", "a\\b.json"}, 1, "a file name with a backslash is not taken"},
       {{"--output", "a\xff.json"}, 1, "a file name must be UTF-8 text, not a\\xFF.json"},
       {{"--model", "m\xc3\x28.step"}, 1, "a file name must be UTF-8 text"},
+      // Parts of mixed dimension that the mixed-dimension choice left out.
+      {{"--set", "TransferSurfaceBodies=1", "--set", "MixedBodyChoice=5", "--output", "out/mixed.json"}, 0, ""},
       {{"--output", "/proc/qx-session.json"}, 1, "cannot write the output /proc/qx-session.json: "},
   };
   for (const Case& c : cases) {
@@ -77,15 +90,16 @@ TEST_F(SessionToolExitTest, TheExitStatusTellsSuccessFailureAndMisuse) {
   // Only the outputs asked for were written, each whole and under its own
   // name; no temporary file is left beside them, nor a file under another
   // name than the one given.
-  EXPECT_EQ(Names(folder_ / "out"), std::vector<std::string>{"ok.json"});
+  EXPECT_EQ(Names(folder_ / "out"), (std::vector<std::string>{"mixed.json", "ok.json"}));
   const std::string written = FileText(folder_ / "out" / "ok.json");
   EXPECT_TRUE(written.ends_with("}\n") || written.ends_with("}")) << "the whole output";
   for (const std::string& name : Names(folder_))
     EXPECT_TRUE(name == "out" || name == "tmp" || name.ends_with(".step") || name.starts_with("std")) << name;
   EXPECT_TRUE(Names(folder_ / "tmp").empty()) << "the install folder is removed";
 
-  const ToolOutcome help = RunTool({"--help"});
+  const ToolOutcome help = RunTool({"--frobnicate", "--help"});
   EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: qxpe-session")) << help.out;
   EXPECT_NE(help.out.find("  GeometryMode=0 "), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("(0, 1, 2 or 3)"), std::string::npos) << help.out;
 }
@@ -147,6 +161,10 @@ TEST_F(SessionToolExitTest, ARunThatFailedSaysWhyOnceAndNeverExitsZero) {
   std::filesystem::create_symlink("loop.step", folder_ / "loop.step");
   std::filesystem::create_directories(folder_ / "a\\b");
   std::filesystem::create_directories(folder_ / "c\xff");
+  // A temporary folder as long as the module takes, and one longer.
+  const std::filesystem::path longest = folder_ / std::string(213 - folder_.string().size() - 1, 't');
+  std::filesystem::create_directories(longest);
+  std::filesystem::create_directories(longest.string() + "1");
   const std::vector<std::string> refresh = {"--set", "ParameterLevel=1", "--set", "TransferParameters=1", "--refresh"};
   // The refresh's settings, then the case's own (a later --set wins).
   const auto with = [&refresh](const std::vector<std::string>& more) {
@@ -174,12 +192,33 @@ TEST_F(SessionToolExitTest, ARunThatFailedSaysWhyOnceAndNeverExitsZero) {
       {{"--model", "curves.step", "--set", "GeometryMode=2"}, 1,
        "qxpe-session: no body was transferred: the settings leave out every kind of body the model holds: curves; "
        "--set TransferLineBodies=1 sends them"},
+      // No body: parts of mixed dimension, none of whose kinds the choice keeps.
+      {{"--set", "TransferSurfaceBodies=1"}, 1,
+       "qxpe-session: no body was transferred: bracket holds bodies of mixed dimension (solids and sheets), and the "
+       "mixed-dimension choice MixedBodyChoice=0 keeps none of them; --set MixedBodyChoice=5 keeps solids and "
+       "sheets"},
+      {{"--model", DataFile("facets-spline-curves.step"), "--set", "TransferLineBodies=1"}, 1,
+       "qxpe-session: no body was transferred: CURVES holds bodies of mixed dimension (solids and curves), and the "
+       "mixed-dimension choice MixedBodyChoice=0 keeps none of them; --set MixedBodyChoice=6 keeps solids and "
+       "curves"},
       // What the host can't do.
       {with({"--edit", "d1=nan"}), 2, "qxpe-session: --edit d1 takes a finite number, not \"nan\""},
       {with({"--edit", "d1=-inf"}), 2, "qxpe-session: --edit d1 takes a finite number, not \"-inf\""},
       {with({"--edit", "d1=1e400"}), 2, "qxpe-session: --edit d1 takes a finite number, not \"1e400\""},
       {with({"--set", "ParameterLevel=2", "--edit", "d7=1"}), 2,
        "qxpe-session: --edit: \"d7\" can't be changed: the host received it as not editable"},
+      // An edit of a name that several models hold, not aimed at one of them.
+      {with({"--model", "sample:assembly", "--edit", "d1=45"}), 2,
+       "qxpe-session: --edit: several models hold a value named \"d1\": bracket and pin; name the one meant as "
+       "MODEL:NAME (--edit bracket:d1=VALUE)"},
+      {with({"--model", "sample:assembly", "--edit", "d0=6"}), 2,
+       "qxpe-session: --edit: several models hold a value named \"d0\": assembly, bracket and pin; name the one "
+       "meant as MODEL:NAME (--edit assembly:d0=VALUE)"},
+      {with({"--model", "sample:assembly", "--edit", "gear:d1=45"}), 2,
+       "qxpe-session: --edit: the host holds no values of a model named \"gear\" (it holds values of assembly, "
+       "bracket and pin)"},
+      {with({"--model", "sample:assembly", "--edit", "pin:REVISION=2"}), 2,
+       "qxpe-session: --edit: the host holds no value named \"pin:REVISION\""},
       {with({"--model", "sample:assembly", "--selective", "[9]"}), 2,
        "qxpe-session: --selective: the first transfer made no part at the component path [9] "
        "(it made [4], [5], [6,2], [6,3])"},
@@ -200,6 +239,13 @@ TEST_F(SessionToolExitTest, ARunThatFailedSaysWhyOnceAndNeverExitsZero) {
        "qxpe-session: the temporary folder can't be given to the CAD program: its path is not UTF-8 text, which the "
        "CAD program's names can't carry: " + folder_.string() + "/c\\xFF",
        (folder_ / "c\xff").string()},
+      // The module loads its runtime libraries from the session's folder by
+      // paths of at most 271 bytes.
+      {{}, 1,
+       "qxpe-session: the temporary folder can't be given to the CAD program: its path of 214 bytes is too long: the "
+       "module loads its runtime libraries from the session's folder in it by paths of at most 271 bytes, which "
+       "leaves the folder's path at most 213: " + longest.string() + "1 (set TMPDIR to another folder)",
+       longest.string() + "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments) + " " + c.temporaryFolder);
@@ -211,6 +257,77 @@ TEST_F(SessionToolExitTest, ARunThatFailedSaysWhyOnceAndNeverExitsZero) {
     EXPECT_LE(Count(outcome.out + outcome.err, "No valid body was transferred."), 1) << outcome.out;
   }
   EXPECT_TRUE(Names(folder_ / "tmp").empty()) << "the install folder is removed";
+  const ToolOutcome fits = tool_.Run({"--set", "GeometryMode=3"}, {.temporaryFolder = longest.string()});
+  EXPECT_EQ(fits.status, 0) << fits.err;
+  EXPECT_TRUE(Names(longest).empty());
+}
+
+// The values of the models' dimensions as the host holds them after a
+// refresh, by host part name.
+std::map<std::string, std::map<std::string, double>> Dimensions(const std::filesystem::path& output) {
+  std::map<std::string, std::map<std::string, double>> values;
+  const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& part) {
+    for (const nlohmann::json& parameter : part.value("parameters", nlohmann::json::array()))
+      if (parameter["value"].is_number())
+        values[part["name"].get<std::string>()][parameter["name"].get<std::string>()] = parameter["value"];
+    for (const nlohmann::json& child : part.value("children", nlohmann::json::array())) walk(child);
+  };
+  const nlohmann::json saved = nlohmann::json::parse(FileText(output));
+  for (const nlohmann::json& part : saved["parts"]) walk(part);
+  return values;
+}
+
+// An edit aimed at one model changes that model's value in each of its
+// instances, and no other model's value of the same name.
+TEST_F(SessionToolExitTest, AnEditAimedAtOneModelChangesOnlyThatModel) {
+  const std::vector<std::string> refresh = {"--model", "sample:assembly", "--set", "ParameterLevel=1",
+                                            "--set",   "TransferParameters=1", "--refresh"};
+  std::vector<std::string> unedited = refresh;
+  unedited.insert(unedited.end(), {"--output", "before.json"});
+  ASSERT_EQ(RunTool(unedited).status, 0);
+  std::vector<std::string> edited = refresh;
+  edited.insert(edited.end(), {"--edit", "bracket:d1=45", "--edit", "assembly:d0=6", "--output", "after.json"});
+  const ToolOutcome outcome = RunTool(edited);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+
+  auto expected = Dimensions(folder_ / "before.json");
+  ASSERT_EQ(expected.count("[4]@#$%=bracket[4]"), 1u);
+  ASSERT_NE(expected["[4]@#$%=bracket[4]"]["d1"], 45);
+  expected["assembly.asm"]["d0"] = 6;
+  expected["[4]@#$%=bracket[4]"]["d1"] = 45;
+  expected["[5]@#$%=bracket[5]"]["d1"] = 45;
+  EXPECT_EQ(Dimensions(folder_ / "after.json"), expected);
+}
+
+// A sanitizer's report in the run's standard error fails the test that ran
+// it, whatever exit status the test expected; the tool's own lines, which
+// may repeat what the user gave, never count as one.
+TEST_F(SessionToolExitTest, ASanitizersReportFailsTheTestThatRanTheTool) {
+  struct Case {
+    std::string err;
+    bool report;
+  };
+  const Case cases[] = {
+      {"==4242==ERROR: AddressSanitizer: heap-use-after-free on address 0x602000000010", true},
+      {"==4242==ERROR: LeakSanitizer: detected memory leaks", true},
+      {"/src/tools/x.cpp:12:5: runtime error: signed integer overflow: 2147483647 + 1", true},
+      {"SUMMARY: UndefinedBehaviorSanitizer: undefined-behavior /src/tools/x.cpp:12:5", true},
+      {"qxpe-session: model file not found: runtime error: a.step", false},
+      {"qxpe-session: model file not found: ==1==ERROR: AddressSanitizer.step", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    // A program that ends as the tool does when it failed, and says so.
+    const std::vector<std::string> arguments = {"-c", "printf 'qxpe-session: failed\\n%s\\n' \"$0\" >&2; exit 1", c.err};
+    ToolOutcome outcome;
+    if (c.report) {
+      EXPECT_NONFATAL_FAILURE(outcome = tool_.Run(arguments, {.program = "/bin/sh"}), "a sanitizer reported");
+    } else {
+      outcome = tool_.Run(arguments, {.program = "/bin/sh"});
+    }
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "qxpe-session: failed\n" + c.err + "\n");
+  }
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 // save that fails says which file and why.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -175,6 +178,83 @@ TEST_F(SessionToolFilesTest, ASaveThatFailsSaysWhichFileAndWhy) {
   EXPECT_EQ(longest.err,
             "qxpe-session: cannot write the output " + (folder_ / tooLong).string() + ": File name too long\n");
   EXPECT_EQ(Left(folder_), std::vector<std::string>{"out.json"});
+}
+
+// Every path the user gives is used as the system resolves it: ".." after a
+// link to a folder is the folder above the link's target, not the folder
+// the link is in. The output is never a file the user did not name, and a
+// file is the model only when it is the model's file.
+TEST_F(SessionToolFilesTest, PathsAreUsedAsTheSystemResolvesThem) {
+  const std::string model = FileText(DataFile("brep-hollow.step"));
+  // link -> real/inner: "link/.." is real, while "link/../x" spelt away is "x" here.
+  fs::create_directories(folder_ / "real" / "inner");
+  fs::create_directories(folder_ / "real" / "tmp");
+  fs::create_symlink(fs::path("real") / "inner", folder_ / "link");
+  std::ofstream(folder_ / "real" / "m.step", std::ios::binary) << model;
+  std::ofstream(folder_ / "twin.step", std::ios::binary) << model;
+
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string says;      // the error line, or the output line of a run that wrote it
+    std::string temporary{};  // TMPDIR, when not the test's own
+  };
+  const Case cases[] = {
+      {{"--set", "GeometryMode=3", "--output", "link/../out.json"}, 0,
+       "output: " + (folder_ / "real" / "out.json").string()},
+      // The model's own file, named through the link.
+      {{"--model", "real/m.step", "--output", "link/../m.step"}, 1,
+       "qxpe-session: the output is the model file real/m.step: give another --output, the model is never "
+       "overwritten"},
+      // Another file of the model's name, beside it.
+      {{"--model", "twin.step", "--set", "GeometryMode=3", "--output", "link/../twin.step"}, 0,
+       "output: " + (folder_ / "real" / "twin.step").string()},
+      {{"--model", "link/../m.step", "--set", "GeometryMode=3", "--output", "read.json"}, 0,
+       "output: " + (folder_ / "read.json").string()},
+      {{"--set", "GeometryMode=3", "--output", "session.json"}, 0, "output: " + (folder_ / "session.json").string(),
+       "link/../tmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    // Files of the names the paths spell away, which are not to be touched.
+    for (const char* name : {"out.json", "m.step"}) std::ofstream(folder_ / name) << "not named";
+    const ToolOutcome outcome = tool_.Run(c.arguments, {.temporaryFolder = c.temporary});
+    EXPECT_EQ(outcome.status, c.status) << outcome.err;
+    const std::string& said = c.status == 0 ? outcome.out : outcome.err;
+    EXPECT_NE(said.find(c.says + "\n"), std::string::npos) << said;
+    for (const char* name : {"out.json", "m.step"}) EXPECT_EQ(FileText(folder_ / name), "not named") << name;
+  }
+  EXPECT_EQ(FileText(folder_ / "real" / "m.step"), model);
+  EXPECT_EQ(FileText(folder_ / "twin.step"), model);
+  EXPECT_TRUE(FileText(folder_ / "real" / "out.json").starts_with("{"));
+  EXPECT_TRUE(FileText(folder_ / "real" / "twin.step").starts_with("{"));
+  EXPECT_TRUE(NamesIn(folder_ / "real" / "tmp").empty());
+  EXPECT_EQ(NamesIn(folder_ / "real"), (std::vector<std::string>{"inner", "m.step", "out.json", "tmp", "twin.step"}));
+}
+
+// What a run that was killed (SIGKILL can't be caught) left beside its
+// output does not stand in the way of a later run, whatever process id
+// that run has: the output is still written, and the leftovers are not
+// the run's to remove.
+TEST_F(SessionToolFilesTest, WhatAKilledRunLeftDoesNotStandInTheWay) {
+  // The run is started stopped, so that the names a run of its process id
+  // would have left can be made first; it then goes on as the tool.
+  const pid_t pid = tool_.Start({"-c", "kill -STOP $$; exec \"$0\" \"$@\"", QX_SESSION_TOOL, "--set",
+                                 "GeometryMode=3", "--output", "out.json"},
+                                {.program = "/bin/sh"});
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WNOWAIT), 0);
+  ASSERT_EQ(info.si_code, CLD_STOPPED);
+  std::vector<std::string> left;
+  for (int n = 0; n < 300; ++n) left.push_back(".out.json." + std::to_string(pid) + "." + std::to_string(n));
+  for (const std::string& name : left) std::ofstream(folder_ / name) << "left";
+  ::kill(pid, SIGCONT);
+  const ToolOutcome outcome = tool_.Wait(pid);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(FileText(folder_ / "out.json").starts_with("{"));
+  left.push_back("out.json");
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(Left(folder_), left);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ SessionToolRunner::SessionToolRunner(std::filesystem::path folder) : folder_(std
 }
 
 pid_t SessionToolRunner::Start(const std::vector<std::string>& arguments, const ToolStart& start) {
-  std::vector<std::string> all = {QX_SESSION_TOOL};
+  std::vector<std::string> all = {start.program.empty() ? std::string(QX_SESSION_TOOL) : start.program};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& argument : all) argv.push_back(argument.data());
@@ -95,7 +96,48 @@ ToolOutcome SessionToolRunner::Wait(pid_t pid) const {
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   outcome.out = FileText(folder_ / "stdout");
   outcome.err = FileText(folder_ / "stderr");
+  if (const std::string report = SanitizerReport(outcome.err); !report.empty())
+    ADD_FAILURE() << "a sanitizer reported: " << report << "\nits standard error:\n" << outcome.err;
   return outcome;
+}
+
+namespace {
+
+// "==12345==ERROR: AddressSanitizer: ..." and LeakSanitizer's alike.
+bool IsSanitizerError(std::string_view line) {
+  if (!line.starts_with("==")) return false;
+  const std::size_t end = line.find("==", 2);
+  if (end == std::string_view::npos || end == 2) return false;
+  for (const char c : line.substr(2, end - 2))
+    if (c < '0' || c > '9') return false;
+  const std::string_view rest = line.substr(end + 2);
+  return rest.starts_with("ERROR: AddressSanitizer") || rest.starts_with("ERROR: LeakSanitizer");
+}
+
+// UndefinedBehaviorSanitizer's "FILE:LINE:COLUMN: runtime error: ...": the
+// words before it are one place, never the tool's own sentence.
+bool IsRuntimeError(std::string_view line) {
+  const std::size_t at = line.find(": runtime error: ");
+  return at != std::string_view::npos && at > 0 && line.substr(0, at).find(' ') == std::string_view::npos;
+}
+
+bool IsSanitizerSummary(std::string_view line) {
+  for (const std::string_view name : {"AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer"})
+    if (line.starts_with("SUMMARY: ") && line.substr(9).starts_with(name)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string SanitizerReport(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line(text.data() + start, end - start);
+    if (IsSanitizerError(line) || IsRuntimeError(line) || IsSanitizerSummary(line)) return std::string(line);
+    start = end + 1;
+  }
+  return {};
 }
 
 std::vector<std::string> NamesIn(const std::filesystem::path& folder) {

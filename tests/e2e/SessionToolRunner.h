@@ -1,6 +1,10 @@
 // The built session tool run as its users run it: the arguments exactly as
 // given (no shell), its working folder and temporary folder inside a test's
-// folder, what it prints to files there, and its exit status.
+// folder, what it prints to files there, and its exit status. A sanitizer's
+// report in what it printed to its standard error (AddressSanitizer,
+// LeakSanitizer, UndefinedBehaviorSanitizer) fails the test that ran it,
+// whatever exit status the test expects: under the sanitizer build the tool
+// runs with the sanitizers' options from the environment.
 #pragma once
 
 #include <sys/types.h>
@@ -17,10 +21,13 @@ struct ToolOutcome {
 
 // How a run is started, beside its arguments.
 struct ToolStart {
+  // The program run instead of the tool (a shell that starts it, say);
+  // the tool when empty.
+  std::string program{};
   // Its standard output: this descriptor (a pipe's end), else a file.
   int out = -1;
   // Its temporary folder (TMPDIR), when not the test's own "tmp" folder.
-  std::string temporaryFolder;
+  std::string temporaryFolder{};
   // Started with SIGPIPE ignored, as some shells and services start programs.
   bool pipeSignalIgnored = false;
   // The largest file it may write, in bytes (RLIMIT_FSIZE); none when 0.
@@ -46,6 +53,10 @@ class SessionToolRunner {
  private:
   std::filesystem::path folder_;
 };
+
+// The first line of a sanitizer's report in the text; empty when it holds
+// none.
+std::string SanitizerReport(const std::string& text);
 
 // The names in a folder, sorted.
 std::vector<std::string> NamesIn(const std::filesystem::path& folder);

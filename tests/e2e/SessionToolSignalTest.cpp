@@ -179,24 +179,38 @@ TEST_F(SessionToolSignalTest, AStopAtAnyMomentRemovesWhatTheRunMade) {
   }
 }
 
-// A run whose output did not exist before removes it too when it is
-// stopped after the save, before it ended.
-TEST_F(SessionToolSignalTest, AStopAfterTheSaveRemovesAnOutputTheRunMade) {
-  ToolOutcome outcome;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    FolderWatch beside(folder_);
-    const pid_t pid = tool_.Start({"--output", "made.json"});
-    // Renamed into place: the save is done.
-    const bool saved = !beside.WaitFor("made.json").empty();
-    ::kill(pid, SIGTERM);
-    outcome = tool_.Wait(pid);
-    ASSERT_TRUE(saved) << outcome.err;
-    if (outcome.status != 0) break;
-    fs::remove(folder_ / "made.json");
+// A stop that comes once the output is in place (renamed over the old one,
+// or made new) is held: the run goes on to its end and exits with its own
+// status, and the output stays. Frozen as soon as the output is renamed
+// into place, the run gets the signal before it could end.
+TEST_F(SessionToolSignalTest, AStopOnceTheOutputIsInPlaceIsHeldToTheEnd) {
+  for (const bool existed : {false, true}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGPIPE, SIGUSR1}) {
+      SCOPED_TRACE(std::string(existed ? "an old output, " : "a new output, ") + "signal " + std::to_string(signal));
+      ToolOutcome outcome;
+      bool frozen = false;
+      for (int attempt = 0; attempt < 20 && !frozen; ++attempt) {
+        fs::remove(folder_ / "made.json");
+        if (existed) std::ofstream(folder_ / "made.json") << "old";
+        FolderWatch beside(folder_);
+        const pid_t pid = tool_.Start({"--set", "GeometryMode=3", "--output", "made.json"});
+        const bool saved = !beside.WaitFor("made.json").empty();
+        ::kill(pid, SIGSTOP);
+        siginfo_t info{};
+        frozen = ::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WEXITED | WNOWAIT) == 0 &&
+                 info.si_code == CLD_STOPPED;
+        ::kill(pid, signal);
+        ::kill(pid, SIGCONT);
+        outcome = tool_.Wait(pid);
+        ASSERT_TRUE(saved) << outcome.err;
+      }
+      ASSERT_TRUE(frozen) << "the run always ended before it was frozen";
+      EXPECT_EQ(outcome.status, 0) << outcome.err;
+      EXPECT_TRUE(FileText(folder_ / "made.json").starts_with("{")) << "the output is the run's";
+      EXPECT_EQ(Left(folder_), std::vector<std::string>{"made.json"});
+      EXPECT_TRUE(NamesIn(tool_.Temporary()).empty()) << Tree(tool_.Temporary());
+    }
   }
-  EXPECT_EQ(outcome.status, -SIGTERM);
-  EXPECT_TRUE(Left(folder_).empty()) << Left(folder_).front();
-  EXPECT_TRUE(NamesIn(tool_.Temporary()).empty());
 }
 
 // The reader of the tool's report goes away (as `| head -1` does): the run

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 #include <utility>
 #include <nlohmann/json.hpp>
 
@@ -15,7 +16,9 @@
 #include "sim/host/MessageTexts.h"
 #include "tools/session/SessionRun.h"
 #include "tools/session/SettingRules.h"
+#include "sim/creo/BuiltinModels.h"
 #include "sim/creo/Session.h"
+#include "tools/session/NoBodyReason.h"
 #include "SessionToolRunner.h"
 #include "tests/common/UniqueTempFolder.h"
 
@@ -135,7 +138,7 @@ TEST_F(SessionToolTest, EachPhaseOfTheSessionIsTimed) {
 TEST_F(SessionToolTest, ProblemsBeforeTheSessionAreOneLineErrors) {
   session::SessionOptions options = Options({"--model", (folder_ / "missing.step").string()});
   EXPECT_EQ(session::RunSession(options, view).error, "model file not found: " + (folder_ / "missing.step").string());
-  options = Options({"--model", "sample:gearbox"});
+  options.model = "sample:gearbox";
   EXPECT_NE(session::RunSession(options, view).error.find("unknown sample"), std::string::npos);
   options = Options({});
   options.output = (folder_ / "no" / "such" / "out.json").string();
@@ -211,14 +214,40 @@ TEST(SessionArguments, EverySettingCanBeGivenAndEveryMistakeIsNamed) {
       {{"--set"}, "--set needs a value"},
       {{"--model"}, "--model needs a value"},
       {{"--doc", "a.prt", "--active"}, "give one of --doc and --active"},
+      {{"--active", "--doc", "a.prt"}, "give one of --doc and --active"},
       {{"--frobnicate"}, "unknown argument \"--frobnicate\""},
+      // An option given once at most, given again, is refused, not the last one taken.
+      {{"--model", "a.step", "--model", "b.step"}, "--model is given more than once; give it once"},
+      {{"--output", "a.json", "--set", "GeometryMode=3", "--output", "b.json"},
+       "--output is given more than once; give it once"},
+      {{"--doc", "a.prt", "--doc", "b.prt"}, "--doc is given more than once; give it once"},
+      {{"--model", "sample:nope"}, "unknown sample \"nope\" (the samples are sample:bracket and sample:assembly)"},
+      // "--" ends the options; the tool takes no other arguments.
+      {{"--timings", "--"}, ""},
+      {{"--", "--timings"}, "unexpected argument \"--timings\" (the tool takes no arguments besides its options)"},
+      {{"--model", "--", "x.step"}, "--model needs a value"},
+      // The first mistake is named.
+      {{"--frobnicate", "--model", "a.step", "--model", "b.step"}, "unknown argument \"--frobnicate\""},
+      {{"--refresh", "--edit", "bracket:d1=4", "--edit", "a:b:d1=-2"}, ""},
+      {{"--refresh", "--edit", ":d1=4"}, "--edit takes MODEL:NAME=VALUE, not \":d1=4\""},
+      {{"--refresh", "--edit", "bracket:=4"}, "--edit takes MODEL:NAME=VALUE, not \"bracket:=4\""},
+      {{"--refresh", "--edit", "bracket:d1=x"}, "--edit bracket:d1 takes a finite number, not \"x\""},
       {{"--probe-evaluators", "--set", "GeometryMode=0"}, ""},
   };
   for (const Case& c : cases) {
     const session::ParsedOptions parsed = session::ParseArguments(c.arguments);
     EXPECT_EQ(parsed.error, c.error) << ::testing::PrintToString(c.arguments);
     EXPECT_EQ(parsed.options.has_value(), c.error.empty());
+    EXPECT_FALSE(parsed.help);
   }
+  const session::ParsedOptions qualified =
+      session::ParseArguments({"--refresh", "--edit", "bracket:d1=4", "--edit", "a:b:d1=-2", "--edit", "d0=1"});
+  ASSERT_TRUE(qualified.options);
+  const std::vector<session::ValueEdit>& edits = qualified.options->edits;
+  ASSERT_EQ(edits.size(), 3u);
+  EXPECT_EQ(std::tie(edits[0].model, edits[0].name, edits[0].value), std::make_tuple("bracket", "d1", 4.0));
+  EXPECT_EQ(std::tie(edits[1].model, edits[1].name, edits[1].value), std::make_tuple("a:b", "d1", -2.0));
+  EXPECT_EQ(std::tie(edits[2].model, edits[2].name, edits[2].value), std::make_tuple("", "d0", 1.0));
   const session::ParsedOptions parsed =
       session::ParseArguments({"--set", "ParameterKeys=d;-x", "--set", "TransferParameters=1"});
   EXPECT_EQ(parsed.options->settings.parameterKeys, u"d;-x");
@@ -259,6 +288,70 @@ TEST(SessionArguments, EverySettingCanBeGivenAndEveryMistakeIsNamed) {
     const std::string shown = names[i] + "=" + (defaults[i].empty() || names[i].ends_with("Keys") ? "\"" + defaults[i] + "\"" : defaults[i]);
     EXPECT_NE(help.find("  " + shown + " "), std::string::npos) << shown;
   }
+}
+
+// --help anywhere before "--" asks for the help, whatever mistakes the line
+// holds besides; after "--" it is no option.
+TEST(SessionArguments, HelpIsAskedForAnywhereBeforeTheEndOfTheOptions) {
+  const std::vector<std::vector<std::string>> help = {
+      {"--help"},
+      {"-h"},
+      {"--frobnicate", "--help"},
+      {"--set", "GeometryMode=9", "--help"},
+      {"--model", "a.step", "--model", "b.step", "-h"},
+      {"--model", "--help"},
+      {"--edit", "d1=1", "--help", "--", "x"},
+  };
+  for (const std::vector<std::string>& arguments : help) {
+    const session::ParsedOptions parsed = session::ParseArguments(arguments);
+    EXPECT_TRUE(parsed.help) << ::testing::PrintToString(arguments);
+    EXPECT_FALSE(parsed.options);
+  }
+  EXPECT_FALSE(session::ParseArguments({"--", "--help"}).help);
+}
+
+// The help describes every option, each on a line of its own that begins
+// with it.
+TEST(SessionArguments, TheHelpDescribesEveryOption) {
+  const std::string usage = session::Usage();
+  for (const std::string option : {"--model MODEL", "--output FILE", "--set NAME=VALUE", "--doc NAME", "--active",
+                                   "--probe-evaluators", "--timings", "--refresh", "--edit [MODEL:]NAME=VALUE",
+                                   "--selective PATH", "-h, --help", "-- "}) {
+    SCOPED_TRACE(option);
+    const std::size_t at = usage.find("\n  " + option);
+    ASSERT_NE(at, std::string::npos) << usage;
+    const std::size_t from = at + 3 + option.size();
+    const std::size_t end = usage.find('\n', from);
+    const std::string rest = usage.substr(from, end - from);
+    const std::string next = usage.substr(end + 1, usage.find('\n', end + 1) - end - 1);
+    // Its description follows on its line, or on the next when it is long.
+    const std::string description = rest.find_first_not_of(' ') != std::string::npos ? rest : next;
+    EXPECT_NE(description.find_first_not_of(' '), std::string::npos) << usage;
+    EXPECT_TRUE(description.starts_with(" ")) << usage;
+  }
+}
+
+// Parts of mixed dimension that the mixed-dimension choice leaves out, and
+// parts that hold only kinds the settings leave out, are both named, each
+// with the setting that sends them.
+TEST(NoBodyReason, NamesThePartsOfMixedDimensionAndTheChoiceThatKeepsThem) {
+  sim::Session::Reset();
+  sim::Session& cad = sim::Session::Get();
+  sim::RegisterBuiltinModels(cad);
+  ASSERT_TRUE(cad.Retrieve(u"bracket", PRO_MDL_PART));
+  ASSERT_TRUE(cad.Retrieve(u"pin", PRO_MDL_PART));
+  simhost::SettingsValues settings;
+  settings.transferSolidBodies = 0;
+  settings.transferSurfaceBodies = 1;
+  settings.transferLineBodies = 1;
+  EXPECT_EQ(session::NoBodyReason(settings),
+            "bracket holds bodies of mixed dimension (sheets and curves), and the mixed-dimension choice "
+            "MixedBodyChoice=0 keeps none of them; --set MixedBodyChoice=8 keeps sheets and curves; the settings "
+            "leave out every kind of body pin holds: solids; --set TransferSolidBodies=1 sends them");
+  // A choice that keeps a kind of the bracket's: it had a body to send.
+  settings.mixedBodyChoice = 2;
+  EXPECT_EQ(session::NoBodyReason(settings), "");
+  sim::Session::Reset();
 }
 
 }  // namespace

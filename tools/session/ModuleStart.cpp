@@ -2,49 +2,79 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "host/ClassIds.h"
 #include "platform/ClassRegistry.h"
 #include "platform/PathMapping.h"
+#include "platform/TextConversion.h"
 #include "plugin/ToolkitEntries.h"
+#include "sim/host/UnpredictableName.h"
 #include "tools/session/ObservedConnection.h"
 #include "tools/session/SessionFiles.h"
 
 namespace session {
 namespace {
 
-constexpr const char* kRuntimeLibraries[] = {"Corelink.182.dll", "xerces-c_3_1.dll", "XalanMessages_1_11.dll",
-                                             "Xalan-C_1_11.dll", "OrvXML.dll"};
+// The platform's runtime libraries the module loads from the install, as
+// stand-in files; it does not start without the needed ones.
+struct RuntimeLibrary {
+  const char* name;
+  bool needed;
+};
+constexpr RuntimeLibrary kRuntimeLibraries[] = {{"Corelink.182.dll", true},
+                                                {"xerces-c_3_1.dll", false},
+                                                {"XalanMessages_1_11.dll", false},
+                                                {"Xalan-C_1_11.dll", false},
+                                                {"OrvXML.dll", true}};
+// The module loads them by narrow paths of at most this many bytes, and
+// refuses a longer one rather than cut it.
+constexpr std::size_t kLibraryPathLimit = 271;
+constexpr std::string_view kRuntimeFolder = "\\zunit\\Bin\\winx64\\";
+constexpr std::string_view kSessionFolderPrefix = "qxpe-session-";
 
 // The folder for temporary files, as the standard library finds it (TMPDIR
-// and its kin, else /tmp), made absolute: the CAD program takes no relative
-// root.
+// and its kin, else /tmp), as the system resolves it (links, "." and ".."
+// followed): the CAD program takes no relative root, and reads ".." in its
+// paths by their spelling. A folder that can't be resolved is kept as
+// given, for making the session's folder in it to say why.
 std::filesystem::path TemporaryFolder() {
   for (const char* variable : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
     const char* value = std::getenv(variable);
     if (!value || !*value) continue;
     std::error_code error;
-    const std::filesystem::path folder = std::filesystem::absolute(value, error);
-    return error ? std::filesystem::path(value) : folder;
+    const std::filesystem::path folder = std::filesystem::canonical(value, error);
+    if (!error) return folder;
+    const std::filesystem::path absolute = std::filesystem::absolute(value, error);
+    return error ? std::filesystem::path(value) : absolute;
   }
   return "/tmp";
 }
 
-// Not a predictable name in the shared temporary folder, which another user
-// could have made first.
-std::string UnpredictableName() {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device random;
-  std::string name = "qxpe-session-";
-  for (int i = 0; i < 10; ++i) name += kLetters[random() % (sizeof(kLetters) - 1)];
-  return name;
+std::string SessionFolderName() { return simhost::UnpredictableName(std::string(kSessionFolderPrefix)); }
+
+// Why the module could not load its runtime libraries from the session's
+// folder in that temporary folder: their paths would pass its limit. Empty
+// when they fit.
+std::string LibraryPathProblem(const std::filesystem::path& temporary) {
+  const std::filesystem::path root = temporary / SessionFolderName();
+  const std::string folder = platform::ToUtf8(platform::ToWindowsPath(root.string())) + std::string(kRuntimeFolder);
+  std::size_t longest = 0;
+  for (const RuntimeLibrary& library : kRuntimeLibraries)
+    if (library.needed) longest = std::max(longest, folder.size() + std::strlen(library.name));
+  if (longest <= kLibraryPathLimit) return {};
+  const std::size_t over = longest - kLibraryPathLimit;
+  const std::size_t length = temporary.string().size();
+  return "its path of " + std::to_string(length) + " bytes is too long: the module loads its runtime libraries "
+         "from the session's folder in it by paths of at most " + std::to_string(kLibraryPathLimit) +
+         " bytes, which leaves the folder's path at most " + std::to_string(length > over ? length - over : 0) +
+         ": " + temporary.string();
 }
 
 std::vector<std::filesystem::path> InstallFolders(const std::filesystem::path& root) {
@@ -53,7 +83,8 @@ std::vector<std::filesystem::path> InstallFolders(const std::filesystem::path& r
 
 std::vector<std::filesystem::path> InstallFiles(const std::filesystem::path& root) {
   std::vector<std::filesystem::path> files;
-  for (const char* library : kRuntimeLibraries) files.push_back(root / "zunit" / "Bin" / "winx64" / library);
+  for (const RuntimeLibrary& library : kRuntimeLibraries)
+    files.push_back(root / "zunit" / "Bin" / "winx64" / library.name);
   return files;
 }
 
@@ -98,18 +129,20 @@ ModuleStart::~ModuleStart() {
 
 std::filesystem::path ModuleStart::SessionFile(const std::string& name) {
   const std::filesystem::path file = install_ / name;
-  listed_.push_back(std::make_unique<RemovedOnStop>(file));
+  listed_.push_back(std::make_unique<simhost::RemovedOnStop>(file.string()));
   return file;
 }
 
 // Each path is listed for removal on a stop before it is made.
 std::string ModuleStart::MakeInstall() {
   const std::filesystem::path temporary = TemporaryFolder();
-  if (const std::string problem = FolderPathProblem(temporary.string()); !problem.empty())
+  std::string problem = FolderPathProblem(temporary.string());
+  if (problem.empty()) problem = LibraryPathProblem(temporary);
+  if (!problem.empty())
     return "the temporary folder can't be given to the CAD program: " + problem + " (set TMPDIR to another folder)";
   for (int attempt = 0; attempt < 100 && install_.empty(); ++attempt) {
-    const std::filesystem::path root = temporary / UnpredictableName();
-    listed_.push_back(std::make_unique<RemovedOnStop>(root));
+    const std::filesystem::path root = temporary / SessionFolderName();
+    listed_.push_back(std::make_unique<simhost::RemovedOnStop>(root.string()));
     if (::mkdir(root.c_str(), 0700) == 0) {
       install_ = root;
       break;
@@ -122,7 +155,8 @@ std::string ModuleStart::MakeInstall() {
   const std::vector<std::filesystem::path> folders = InstallFolders(install_);
   const std::vector<std::filesystem::path> files = InstallFiles(install_);
   for (const auto* paths : {&folders, &files})
-    for (const std::filesystem::path& path : *paths) listed_.push_back(std::make_unique<RemovedOnStop>(path));
+    for (const std::filesystem::path& path : *paths)
+      listed_.push_back(std::make_unique<simhost::RemovedOnStop>(path.string()));
   for (const std::filesystem::path& folder : folders)
     if (::mkdir(folder.c_str(), 0700) != 0) return CannotMake(folder, errno);
   for (const std::filesystem::path& file : files) {

@@ -13,7 +13,7 @@
 #include "platform/ComPtr.h"
 #include "platform/Environment.h"
 #include "tools/session/SessionObserver.h"
-#include "tools/session/StopCleanup.h"
+#include "sim/host/RemovedOnStop.h"
 
 namespace session {
 
@@ -37,7 +37,7 @@ class ModuleStart {
   std::string MakeInstall();
 
   std::filesystem::path install_;
-  std::vector<std::unique_ptr<RemovedOnStop>> listed_;
+  std::vector<std::unique_ptr<simhost::RemovedOnStop>> listed_;
   std::unique_ptr<platform::ScopedEnv> root_;
   ComPtr<IClassFactory> recordingConnections_;
   bool started_ = false;

@@ -1,8 +1,10 @@
 // Why a transfer sent no body, as far as the session can tell from the
 // models it holds and the host's settings, in words for the user: the parts
 // hold only kinds of body the settings leave out (with the setting that
-// sends each), or the facet modes could not mesh the faces that were to be
-// sent.
+// sends each); parts of mixed dimension (several kinds the settings send)
+// were skipped because the mixed-dimension choice (MixedBodyChoice) keeps
+// none of their kinds (with the choice that keeps them); or the facet modes
+// could not mesh the faces that were to be sent.
 #pragma once
 
 #include <string>

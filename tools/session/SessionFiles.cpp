@@ -1,6 +1,5 @@
 #include "tools/session/SessionFiles.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +7,7 @@
 
 #include "platform/TextConversion.h"
 #include "sim/common/PrintableBytes.h"
+#include "sim/host/FileIdentity.h"
 #include "sim/host/FileReplacement.h"
 
 namespace session {
@@ -22,21 +22,15 @@ bool IsUtf8(const std::string& text) {
 // an error shows exactly what was given.
 std::string Shown(const std::string& name) { return simcommon::PrintableBytes(name); }
 
-// Whether two paths name one file: the same device and inode when both
-// exist, else the same path once links and dots are resolved.
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-  struct stat first {};
-  struct stat second {};
-  if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0)
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-  std::error_code error;
-  const std::filesystem::path resolvedA = std::filesystem::weakly_canonical(a, error);
-  if (error) return false;
-  const std::filesystem::path resolvedB = std::filesystem::weakly_canonical(b, error);
-  return !error && resolvedA == resolvedB;
-}
-
 }  // namespace
+
+std::filesystem::path SystemPath(const std::string& name) {
+  std::error_code error;
+  const std::filesystem::path given = std::filesystem::absolute(name, error);
+  if (error) return name;
+  const std::filesystem::path folder = std::filesystem::canonical(given.parent_path(), error);
+  return error ? given : folder / given.filename();
+}
 
 std::string FileNameProblem(const std::string& name) {
   if (name.find('\\') != std::string::npos) {
@@ -67,7 +61,7 @@ std::string OutputProblem(const std::filesystem::path& output) {
 }
 
 std::string OutputIsModelProblem(const std::filesystem::path& output, const std::string& model) {
-  if (model.starts_with("sample:") || !SameFile(output, model)) return {};
+  if (model.starts_with("sample:") || !simhost::SameFile(output.string(), model)) return {};
   return "the output is the model file " + model + ": give another --output, the model is never overwritten";
 }
 

@@ -8,6 +8,14 @@
 
 namespace session {
 
+// A path given on the command line as the system resolves it: its folder
+// with every link, "." and ".." followed, its last name as given (a link
+// there stays a link, to be followed where the file is used). Taking ".."
+// by its spelling instead would name another file than the system does
+// when the folder before it is a link. The absolute path as given when its
+// folder can't be resolved, so that using it says why.
+std::filesystem::path SystemPath(const std::string& name);
+
 // Why a file name given on the command line can't be taken as given: a
 // backslash, which the CAD program's paths read as a folder separator, or
 // bytes that are not UTF-8, which its wide names can't carry. Empty when it
@@ -25,8 +33,9 @@ std::string FolderPathProblem(const std::string& folder);
 std::string OutputProblem(const std::filesystem::path& output);
 
 // A one-line refusal when the output names the model's file (by another
-// spelling of its path, or through a link); empty when it does not. A
-// built-in sample is no file.
+// spelling of its path, through a link or a hard link: the files are
+// compared by device and inode); empty when it does not. A built-in sample
+// is no file.
 std::string OutputIsModelProblem(const std::filesystem::path& output, const std::string& model);
 
 }  // namespace session

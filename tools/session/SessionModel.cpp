@@ -2,30 +2,37 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "creo/Models.h"
 #include "platform/PathMapping.h"
 #include "platform/TextConversion.h"
 #include "sim/creo/BuiltinModels.h"
 #include "sim/creo/Session.h"
+#include "tools/session/SessionFiles.h"
+#include "tools/session/WordList.h"
 
 namespace session {
 namespace {
 
 constexpr std::string_view kSamplePrefix = "sample:";
 
+// The built-in models a user may open; the others are their components.
+constexpr std::string_view kSamples[] = {"bracket", "assembly"};
+
 std::string OpenSample(sim::Session& cad, const std::string& name) {
+  if (const std::string problem = SampleProblem(std::string(kSamplePrefix) + name); !problem.empty()) return problem;
   sim::Model* model = cad.Retrieve(platform::ToUtf16(name), PRO_MDL_PART);
   if (!model) model = cad.Retrieve(platform::ToUtf16(name), PRO_MDL_ASSEMBLY);
-  if (!model) return "unknown sample \"" + name + "\" (the samples are bracket and assembly)";
+  if (!model) return "the sample \"" + name + "\" could not be built";
   cad.Show(*model);
   return {};
 }
 
 std::string OpenStepFile(sim::Session& cad, const std::string& file) {
   std::error_code error;
-  const std::filesystem::path path = std::filesystem::absolute(file, error);
-  if (!error && !std::filesystem::exists(path, error) && !error) return "model file not found: " + file;
+  const std::filesystem::path path = SystemPath(file);
+  if (!std::filesystem::exists(path, error) && !error) return "model file not found: " + file;
   if (error) return "cannot read the model file " + file + ": " + error.message();
   if (!std::filesystem::is_regular_file(path, error)) return "the model is not a file: " + file;
   const std::string extension = path.extension().string();
@@ -45,6 +52,17 @@ std::string OpenStepFile(sim::Session& cad, const std::string& file) {
 }
 
 }  // namespace
+
+std::string SampleProblem(const std::string& model) {
+  if (!model.starts_with(kSamplePrefix)) return {};
+  const std::string_view name = std::string_view(model).substr(kSamplePrefix.size());
+  std::vector<std::string> samples;
+  for (const std::string_view sample : kSamples) {
+    if (sample == name) return {};
+    samples.push_back(std::string(kSamplePrefix) + std::string(sample));
+  }
+  return "unknown sample \"" + std::string(name) + "\" (the samples are " + WordList(samples) + ")";
+}
 
 std::string OpenSessionModel(const std::string& model) {
   sim::Session::Reset();

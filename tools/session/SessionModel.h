@@ -10,4 +10,8 @@ namespace session {
 // or empty when the model is shown.
 std::string OpenSessionModel(const std::string& model);
 
+// Why a model given as "sample:<name>" names no built-in sample (bracket and
+// assembly), in one line naming them; empty for a sample, or a file.
+std::string SampleProblem(const std::string& model);
+
 }  // namespace session

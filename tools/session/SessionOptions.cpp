@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "platform/TextConversion.h"
+#include "tools/session/SessionModel.h"
 #include "tools/session/SettingRules.h"
 
 namespace session {
@@ -28,14 +29,87 @@ std::optional<double> ParseNumber(const std::string& text) {
   return value;
 }
 
-// NAME=VALUE of an --edit; a one-line error.
+// [MODEL:]NAME=VALUE of an --edit; a one-line error. A value's name holds
+// no ":", so the last one ends the model's name, which may hold any.
 std::string ParseEdit(const std::string& assignment, std::vector<ValueEdit>& edits) {
   const std::size_t equals = assignment.find('=');
-  if (equals == std::string::npos || equals == 0) return "--edit takes NAME=VALUE, not \"" + assignment + "\"";
+  const std::string target = assignment.substr(0, equals == std::string::npos ? 0 : equals);
+  const std::size_t colon = target.rfind(':');
+  ValueEdit edit;
+  edit.model = colon == std::string::npos ? std::string() : target.substr(0, colon);
+  edit.name = target.substr(colon == std::string::npos ? 0 : colon + 1);
+  if (equals == std::string::npos || edit.name.empty() || (colon != std::string::npos && edit.model.empty()))
+    return std::string("--edit takes ") + (colon == std::string::npos ? "" : "MODEL:") + "NAME=VALUE, not \"" +
+           assignment + "\"";
   const std::optional<double> value = ParseNumber(assignment.substr(equals + 1));
-  if (!value) return "--edit " + assignment.substr(0, equals) + " takes a finite number, not \"" + assignment.substr(equals + 1) + "\"";
-  edits.push_back({assignment.substr(0, equals), *value});
+  if (!value) return "--edit " + target + " takes a finite number, not \"" + assignment.substr(equals + 1) + "\"";
+  edit.value = *value;
+  edits.push_back(std::move(edit));
   return {};
+}
+
+// The options that take a value, and whether each may be given once only.
+struct ValueOption {
+  std::string_view name;
+  bool once;
+};
+constexpr ValueOption kValueOptions[] = {{"--model", true}, {"--output", true}, {"--doc", true},
+                                         {"--set", false},  {"--edit", false},  {"--selective", false}};
+
+const ValueOption* FindValueOption(const std::string& argument) {
+  for (const ValueOption& option : kValueOptions)
+    if (option.name == argument) return &option;
+  return nullptr;
+}
+
+// The one-line error of an option and its value; empty when taken.
+std::string TakeValue(const std::string& option, const std::string& value, SessionOptions& options) {
+  if (option == "--model") {
+    if (value.empty()) return "--model needs a value";
+    options.model = value;
+    return SampleProblem(value);
+  }
+  if (option == "--output") {
+    if (value.empty()) return "--output needs a value";
+    options.output = value;
+    return {};
+  }
+  if (option == "--doc") {
+    options.documentName = value;
+    options.document = SessionOptions::Document::Named;
+    return {};
+  }
+  if (option == "--set") {
+    const std::size_t equals = value.find('=');
+    if (equals == std::string::npos || equals == 0) return "--set takes NAME=VALUE, not \"" + value + "\"";
+    return ApplySetting(options.settings, value.substr(0, equals), value.substr(equals + 1));
+  }
+  if (option == "--edit") return ParseEdit(value, options.edits);
+  if (value.empty()) return "--selective needs a component path";
+  options.selectedParts.push_back(value);
+  return {};
+}
+
+// The one-line error of an option without a value; empty when taken.
+std::string TakeFlag(const std::string& argument, SessionOptions& options) {
+  if (argument == "--refresh") {
+    options.refresh = true;
+  } else if (argument == "--probe-evaluators") {
+    options.probeEvaluators = true;
+  } else if (argument == "--timings") {
+    options.timings = true;
+  } else if (argument == "--active") {
+    options.document = SessionOptions::Document::Active;
+  } else {
+    return "unknown argument \"" + argument + "\"";
+  }
+  return {};
+}
+
+bool IsHelp(const std::string& argument) { return argument == "--help" || argument == "-h"; }
+
+bool Given(const std::vector<std::string>& given, std::string_view option) {
+  return std::find(given.begin(), given.end(), option) != given.end();
 }
 
 }  // namespace
@@ -88,91 +162,73 @@ std::string SettingsHelp() {
 }
 
 std::string Usage() {
-  return "usage: qxpe-session [--model sample:bracket|sample:assembly|FILE.step] [--set NAME=VALUE]...\n"
-         "                    [--output FILE.json] [--doc NAME|--active] [--probe-evaluators] [--timings]\n"
-         "                    [--refresh [--edit NAME=VALUE]... [--selective PATH]...]\n"
-         "  --selective PATH    a component read again in a selective update, by the path\n"
-         "                      its host part's name begins with ([6,2] for [6,2]@#$%=pin[6,2])\n";
+  return "usage: qxpe-session [OPTION]...\n"
+         "Runs a whole transfer session on a model, as the host and the CAD program would, and writes\n"
+         "the host's output.\n"
+         "  --model MODEL         the model to transfer: sample:bracket or sample:assembly (built in),\n"
+         "                        or a STEP file (.step, .stp); sample:bracket when not given\n"
+         "  --output FILE         the host's output (JSON), session.json when not given; never the\n"
+         "                        model; an existing file (or the file a link names) is replaced whole\n"
+         "  --set NAME=VALUE      a setting of the host (listed below); a later one of the same NAME wins\n"
+         "  --doc NAME            the document the host names for the transfer; without --doc or\n"
+         "                        --active the host asks the module for the active document's name\n"
+         "  --active              the host names no document: the module takes the one shown\n"
+         "  --probe-evaluators    the host asks every face, edge and curve evaluator when it saves and\n"
+         "                        writes the answers beside the entity\n"
+         "  --timings             prints the wall time of each phase after the summary\n"
+         "  --refresh             after the first transfer, a refresh from the streams the host kept\n"
+         "  --edit [MODEL:]NAME=VALUE\n"
+         "                        with --refresh: the host's value NAME (a dimension or parameter, as the\n"
+         "                        host received it) changed before the refresh, in every instance of its\n"
+         "                        model; when several models hold NAME, MODEL: names the one meant\n"
+         "                        (bracket:d1=45, assembly:d0=6)\n"
+         "  --selective PATH      with --refresh: a component read again in a selective update, by the\n"
+         "                        path its host part's name begins with ([6,2] for [6,2]@#$%=pin[6,2])\n"
+         "  -h, --help            prints this help and exits, wherever it stands before --\n"
+         "  --                    ends the options; the tool takes no other arguments\n"
+         "--model, --output and --doc are given once at most, and --doc or --active, not both.\n";
 }
 
 ParsedOptions ParseArguments(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   SessionOptions options;
-  bool documentGiven = false;
+  std::string error;
+  std::vector<std::string> given;
+  const auto fail = [&error](std::string problem) {
+    if (error.empty()) error = std::move(problem);
+  };
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    const auto value = [&](std::string* out) {
-      if (i + 1 >= arguments.size()) {
-        parsed.error = argument + " needs a value";
-        return false;
-      }
-      *out = arguments[++i];
-      return true;
-    };
-    if (argument == "--help" || argument == "-h") {
+    if (optionsEnded) {
+      fail("unexpected argument \"" + argument + "\" (the tool takes no arguments besides its options)");
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (IsHelp(argument)) {
       parsed.help = true;
-      return parsed;
-    }
-    if (argument == "--model") {
-      if (!value(&options.model)) return parsed;
-      if (options.model.empty()) {
-        parsed.error = "--model needs a value";
-        return parsed;
+    } else if (const ValueOption* option = FindValueOption(argument)) {
+      if (i + 1 >= arguments.size() || arguments[i + 1] == "--" || IsHelp(arguments[i + 1])) {
+        fail(argument + " needs a value");
+        continue;
       }
-    } else if (argument == "--output") {
-      if (!value(&options.output)) return parsed;
-      if (options.output.empty()) {
-        parsed.error = "--output needs a value";
-        return parsed;
+      const std::string& value = arguments[++i];
+      if (option->once && Given(given, argument)) {
+        fail(argument + " is given more than once; give it once");
+        continue;
       }
-    } else if (argument == "--set") {
-      std::string assignment;
-      if (!value(&assignment)) return parsed;
-      const std::size_t equals = assignment.find('=');
-      if (equals == std::string::npos || equals == 0) {
-        parsed.error = "--set takes NAME=VALUE, not \"" + assignment + "\"";
-        return parsed;
-      }
-      parsed.error = ApplySetting(options.settings, assignment.substr(0, equals), assignment.substr(equals + 1));
-      if (!parsed.error.empty()) return parsed;
-    } else if (argument == "--refresh") {
-      options.refresh = true;
-    } else if (argument == "--edit") {
-      std::string assignment;
-      if (!value(&assignment)) return parsed;
-      parsed.error = ParseEdit(assignment, options.edits);
-      if (!parsed.error.empty()) return parsed;
-    } else if (argument == "--selective") {
-      std::string part;
-      if (!value(&part)) return parsed;
-      if (part.empty()) {
-        parsed.error = "--selective needs a component path";
-        return parsed;
-      }
-      options.selectedParts.push_back(part);
-    } else if (argument == "--probe-evaluators") {
-      options.probeEvaluators = true;
-    } else if (argument == "--timings") {
-      options.timings = true;
-    } else if (argument == "--doc" || argument == "--active") {
-      if (documentGiven) {
-        parsed.error = "give one of --doc and --active";
-        return parsed;
-      }
-      documentGiven = true;
-      if (argument == "--active") {
-        options.document = SessionOptions::Document::Active;
-      } else {
-        if (!value(&options.documentName)) return parsed;
-        options.document = SessionOptions::Document::Named;
-      }
+      given.push_back(argument);
+      fail(TakeValue(argument, value, options));
     } else {
-      parsed.error = "unknown argument \"" + argument + "\"";
-      return parsed;
+      given.push_back(argument);
+      fail(TakeFlag(argument, options));
     }
   }
-  if (!options.refresh && (!options.edits.empty() || !options.selectedParts.empty())) {
-    parsed.error = "--edit and --selective need --refresh";
+  if (parsed.help) return parsed;
+  if (Given(given, "--doc") && Given(given, "--active")) fail("give one of --doc and --active");
+  if (!options.refresh && (!options.edits.empty() || !options.selectedParts.empty()))
+    fail("--edit and --selective need --refresh");
+  if (!error.empty()) {
+    parsed.error = error;
     return parsed;
   }
   parsed.options = std::move(options);

@@ -1,8 +1,11 @@
 // What one run of the session tool is asked to do, and how the command line
-// says it:
+// says it (Usage() describes every option):
 //   qxpe-session [--model sample:bracket|sample:assembly|FILE.step]
 //                [--set NAME=VALUE]... [--output FILE.json] [--doc NAME|--active]
 //                [--probe-evaluators] [--timings]
+//                [--refresh [--edit [MODEL:]NAME=VALUE]... [--selective PATH]...] [--]
+// --help anywhere before "--" asks for the help, whatever else the line
+// holds; "--" ends the options.
 #pragma once
 
 #include <optional>
@@ -14,8 +17,10 @@
 namespace session {
 
 // A value the user changes in the host before a refresh: NAME as the host
-// received it (a dimension symbol or parameter name).
+// received it (a dimension symbol or parameter name), held by the model
+// named (empty: whichever one model holds it).
 struct ValueEdit {
+  std::string model;
   std::string name;
   double value = 0;
 };
@@ -44,7 +49,7 @@ struct SessionOptions {
 };
 
 // The options of the arguments after the program's name, or a one-line
-// error (and no options).
+// error naming the first mistake (and no options), or the help asked for.
 struct ParsedOptions {
   std::optional<SessionOptions> options;
   std::string error;
@@ -52,7 +57,8 @@ struct ParsedOptions {
 };
 ParsedOptions ParseArguments(const std::vector<std::string>& arguments);
 
-// The usage text, one line per form.
+// The usage text: what the tool does and every option, each with what it
+// does.
 std::string Usage();
 
 // Sets one setting by the name of its getter without "Get" (GeometryMode,

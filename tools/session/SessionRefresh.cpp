@@ -8,19 +8,24 @@
 #include "platform/ClassRegistry.h"
 #include "platform/TextConversion.h"
 #include "sim/host/HostStorage.h"
+#include "tools/session/ValueOwners.h"
+#include "tools/session/WordList.h"
 
 namespace session {
 namespace {
 
-// Sets the value of every entry of that name; whether there was one.
-bool Edit(std::vector<simhost::ValueEntry>& values, const std::u16string& name, double value) {
-  bool found = false;
-  for (simhost::ValueEntry& entry : values) {
-    if (entry.name != name) continue;
-    entry.value = value;
-    found = true;
-  }
-  return found;
+bool Holds(const std::vector<simhost::ValueEntry>& values, const std::u16string& name) {
+  return std::any_of(values.begin(), values.end(), [&](const simhost::ValueEntry& entry) { return entry.name == name; });
+}
+
+// Sets the value of every entry of that name.
+void Edit(std::vector<simhost::ValueEntry>& values, const std::u16string& name, double value) {
+  for (simhost::ValueEntry& entry : values)
+    if (entry.name == name) entry.value = value;
+}
+
+void AddOnce(std::vector<std::string>& names, const std::string& name) {
+  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -31,10 +36,12 @@ std::string Joined(const std::vector<std::string>& names) {
 }
 
 // Why a value the host holds is not in its input (only editable numbers
-// are); empty when the host holds no value of that name.
-std::string NotHandedBack(const simhost::Recording& recording, int model, const std::u16string& name) {
+// are); empty when the host holds no value of that name (of that model, when
+// one is named).
+std::string NotHandedBack(const simhost::Recording& recording, int model, const std::u16string& name,
+                          const std::string& modelName) {
   for (const simhost::PartRecord& part : recording.parts) {
-    if (part.model != model) continue;
+    if (part.model != model || (!modelName.empty() && ModelOfHostPart(part) != modelName)) continue;
     for (const int id : part.parameters) {
       const simhost::ParameterRecord& parameter = recording.parameters[id - 1];
       if (parameter.name != name) continue;
@@ -94,6 +101,36 @@ std::string SelectionProblem(const simhost::Recording& recording, int model, con
   return {};
 }
 
+// Applies the edit to the values of the one model that holds a value of its
+// name (the model named, when it names one); a one-line error when none or
+// several do.
+std::string ApplyEdit(const simhost::Recording& recording, int model, const ValueEdit& edit,
+                      const std::vector<ModelValues>& lists) {
+  const std::u16string name = platform::ToUtf16(edit.name);
+  std::vector<std::string> holders;
+  std::vector<std::string> models;
+  for (const ModelValues& list : lists) {
+    if (!list.model.empty() && !list.values->empty()) AddOnce(models, list.model);
+    if ((edit.model.empty() || list.model == edit.model) && Holds(*list.values, name)) AddOnce(holders, list.model);
+  }
+  if (holders.size() > 1) {
+    return "--edit: several models hold a value named \"" + edit.name + "\": " + WordList(holders) +
+           "; name the one meant as MODEL:NAME (--edit " + holders.front() + ":" + edit.name + "=VALUE)";
+  }
+  if (holders.empty()) {
+    const std::string shown = (edit.model.empty() ? "" : edit.model + ":") + edit.name;
+    if (!edit.model.empty() && std::find(models.begin(), models.end(), edit.model) == models.end())
+      return "--edit: the host holds no values of a model named \"" + edit.model + "\" (it holds " +
+             (models.empty() ? std::string("none") : "values of " + WordList(models)) + ")";
+    const std::string why = NotHandedBack(recording, model, name, edit.model);
+    if (!why.empty()) return "--edit: \"" + shown + "\" can't be changed: " + why;
+    return "--edit: the host holds no value named \"" + shown + "\"";
+  }
+  for (const ModelValues& list : lists)
+    if (list.model == holders.front()) Edit(*list.values, name, edit.value);
+  return {};
+}
+
 }  // namespace
 
 std::string RefreshInput(const simhost::Recording& recording, const SessionOptions& options, simhost::HostInput& input) {
@@ -102,15 +139,9 @@ std::string RefreshInput(const simhost::Recording& recording, const SessionOptio
   if (std::string problem = SelectionProblem(recording, model, options.selectedParts); !problem.empty())
     return problem;
   input = simhost::InputFrom(recording, model);
-  for (const ValueEdit& edit : options.edits) {
-    const std::u16string name = platform::ToUtf16(edit.name);
-    bool found = Edit(input.assembly.values, name, edit.value);
-    for (auto& [stream, part] : input.parts) found = Edit(part.values, name, edit.value) || found;
-    if (found) continue;
-    const std::string why = NotHandedBack(recording, model, name);
-    if (!why.empty()) return "--edit: \"" + edit.name + "\" can't be changed: " + why;
-    return "--edit: the host holds no value named \"" + edit.name + "\"";
-  }
+  const std::vector<ModelValues> lists = ValuesByModel(recording, input);
+  for (const ValueEdit& edit : options.edits)
+    if (std::string problem = ApplyEdit(recording, model, edit, lists); !problem.empty()) return problem;
   return {};
 }
 

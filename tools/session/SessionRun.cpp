@@ -10,6 +10,7 @@
 #include "platform/PathMapping.h"
 #include "platform/TextConversion.h"
 #include "sim/creo/Session.h"
+#include "sim/host/FileReplacement.h"
 #include "sim/host/HostStorage.h"
 #include "sim/host/HostStreams.h"
 #include "sim/host/Recorder.h"
@@ -17,6 +18,7 @@
 #include "tools/session/SessionFailure.h"
 #include "tools/session/SessionFiles.h"
 #include "tools/session/SessionModel.h"
+#include "tools/session/StopCleanup.h"
 
 namespace session {
 namespace {
@@ -107,13 +109,7 @@ SessionResult RunSession(const SessionOptions& options, SessionObserver& observe
     result.error = FileNameProblem(*name);
     if (!result.error.empty()) return result;
   }
-  std::error_code error;
-  const std::filesystem::path output = std::filesystem::absolute(options.output, error);
-  if (error) {
-    result.error = "bad output path: " + options.output;
-    return result;
-  }
-  result.outputPath = output.lexically_normal().string();
+  result.outputPath = SystemPath(options.output).string();
   result.error = OutputIsModelProblem(result.outputPath, options.model);
   if (result.error.empty()) result.error = OutputProblem(result.outputPath);
   if (result.error.empty()) {
@@ -123,8 +119,8 @@ SessionResult RunSession(const SessionOptions& options, SessionObserver& observe
     result.timings.read = sim::Session::Get().Times().stepRead;
   }
   if (!result.error.empty()) return result;
-  if (!std::filesystem::exists(result.outputPath, error))
-    result.madeOutput = std::make_unique<RemovedOnStop>(result.outputPath);
+  // Once the output is in place, a stop no longer undoes the run.
+  const simhost::HoldStopsOnceReplaced output(result.outputPath);
   Transfer(options, observer, result);
   return result;
 }

@@ -5,7 +5,6 @@
 // the module sent and writes the host's output file.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "tools/session/SessionOptions.h"
 #include "tools/session/SessionRefresh.h"
 #include "tools/session/SessionSummary.h"
-#include "tools/session/StopCleanup.h"
 
 namespace session {
 
@@ -51,13 +49,11 @@ struct SessionResult {
   std::string refreshError;
   std::optional<RefreshSummary> refresh;
   SessionTimings timings;
-  // The output when this run made it (there was none before): a signal
-  // that stops the tool before it ends removes it.
-  std::unique_ptr<RemovedOnStop> madeOutput;
 };
 
 // While it runs, a signal that stops it removes what the run made (see
-// StopCleanup).
+// StopCleanup), until the output is in place: from then on a stop is held,
+// and the run ends with its own status (see simhost::HoldStopsOnceReplaced).
 SessionResult RunSession(const SessionOptions& options, SessionObserver& observer);
 
 }  // namespace session

@@ -1,0 +1,58 @@
+#include "sim/host/RemovedOnStop.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace simhost {
+namespace {
+
+// A slot is free, being written, or listed; the handler reads listed slots
+// only.
+enum SlotState : int { kFree, kWriting, kListed };
+constexpr std::size_t kSlots = 64;
+constexpr std::size_t kMaxPath = 4096;
+struct Slot {
+  std::atomic<int> state{kFree};
+  std::array<char, kMaxPath> path{};
+};
+std::array<Slot, kSlots> slots;
+static_assert(std::atomic<int>::is_always_lock_free);
+
+}  // namespace
+
+RemovedOnStop::RemovedOnStop(const std::string& path) {
+  if (path.size() >= kMaxPath) return;
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    int expected = kFree;
+    if (!slots[i].state.compare_exchange_strong(expected, kWriting)) continue;
+    std::memcpy(slots[i].path.data(), path.c_str(), path.size() + 1);
+    slots[i].state.store(kListed);
+    slot_ = static_cast<int>(i);
+    return;
+  }
+  throw std::length_error("too many files to remove on a stop");
+}
+
+RemovedOnStop::~RemovedOnStop() {
+  if (slot_ >= 0) slots[static_cast<std::size_t>(slot_)].state.store(kFree);
+}
+
+void RemoveListedOnStop() {
+  const int saved = errno;
+  for (Slot& slot : slots)
+    if (slot.state.load() == kListed) ::unlink(slot.path.data());
+  // Folders: each pass removes those that are empty now, inner ones first.
+  for (bool removed = true; removed;) {
+    removed = false;
+    for (Slot& slot : slots)
+      if (slot.state.load() == kListed && ::rmdir(slot.path.data()) == 0) removed = true;
+  }
+  errno = saved;
+}
+
+}  // namespace simhost

@@ -1,0 +1,74 @@
+#include "tools/session/ValueOwners.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "creo/Assemblies.h"
+#include "creo/Models.h"
+#include "platform/TextConversion.h"
+
+namespace session {
+namespace {
+
+constexpr std::u16string_view kKeyEnd = u"@#$%=";
+
+std::string NameOf(ProMdl model) {
+  ProMdlName name{};
+  if (!model || ProMdlMdlnameGet(model, name) != PRO_TK_NO_ERROR) return {};
+  return platform::ToUtf8(std::u16string_view(name));
+}
+
+// The component ids of a path written as "[5,12]"; none when it is not one.
+std::optional<std::vector<int>> ComponentIds(std::u16string_view path) {
+  if (path.size() < 3 || path.front() != u'[' || path.back() != u']') return std::nullopt;
+  const std::string digits = platform::ToUtf8(path.substr(1, path.size() - 2));
+  std::vector<int> ids;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = std::min(digits.find(',', start), digits.size());
+    int id = 0;
+    const auto [end, error] = std::from_chars(digits.data() + start, digits.data() + comma, id);
+    if (error != std::errc() || end != digits.data() + comma) return std::nullopt;
+    ids.push_back(id);
+    if (comma == digits.size()) return ids;
+    start = comma + 1;
+  }
+}
+
+// The model at the component path under the shown model.
+std::string ModelAt(ProMdl root, const std::vector<int>& ids) {
+  if (ids.size() > static_cast<std::size_t>(PRO_MAX_ASSEMBLY_LEVEL)) return {};
+  ProAsmcomppath path;
+  ProMdl model = nullptr;
+  if (ProAsmcomppathInit(static_cast<ProSolid>(root), ids.data(), static_cast<int>(ids.size()), &path) !=
+          PRO_TK_NO_ERROR ||
+      ProAsmcomppathMdlGet(&path, &model) != PRO_TK_NO_ERROR)
+    return {};
+  return NameOf(model);
+}
+
+}  // namespace
+
+std::string ModelOfHostPart(const simhost::PartRecord& part) {
+  ProMdl shown = nullptr;
+  if (ProMdlCurrentGet(&shown) != PRO_TK_NO_ERROR) return {};
+  if (part.made == simhost::PartRecord::Made::CreateChildPart) return {};
+  if (part.made == simhost::PartRecord::Made::CreatePart || !part.name) return NameOf(shown);
+  const std::size_t end = part.name->find(kKeyEnd);
+  if (end == std::u16string::npos) return NameOf(shown);
+  const std::optional<std::vector<int>> ids = ComponentIds(std::u16string_view(*part.name).substr(0, end));
+  return ids ? ModelAt(shown, *ids) : std::string();
+}
+
+std::vector<ModelValues> ValuesByModel(const simhost::Recording& recording, simhost::HostInput& input) {
+  std::vector<ModelValues> lists;
+  ProMdl shown = nullptr;
+  lists.push_back({ProMdlCurrentGet(&shown) == PRO_TK_NO_ERROR ? NameOf(shown) : std::string(), &input.assembly.values});
+  for (auto& [stream, part] : input.parts) {
+    const bool known = part.partId >= 1 && part.partId <= static_cast<int>(recording.parts.size());
+    lists.push_back({known ? ModelOfHostPart(recording.parts[part.partId - 1]) : std::string(), &part.values});
+  }
+  return lists;
+}
+
+}  // namespace session

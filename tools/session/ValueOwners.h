@@ -1,0 +1,31 @@
+// Which model holds each value the host hands back on a refresh, so that an
+// edit can be aimed at one model's value where several models hold one of
+// that name. The root part's own values belong to the model shown in the CAD
+// session; a host part's, to the model at the component path its name begins
+// with, or to the model shown for a part that is no component (a single
+// part's, or an assembly's own bodies). Instances of one model each hold its
+// values.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sim/host/HostInput.h"
+#include "sim/host/Recording.h"
+
+namespace session {
+
+// The name of the model whose values a host part carries, as the CAD
+// session names it; empty when the part carries no model's values (a
+// container of a sub-assembly's parts) or its path names no model.
+std::string ModelOfHostPart(const simhost::PartRecord& part);
+
+// One list of values of the input and the model that holds it.
+struct ModelValues {
+  std::string model;
+  std::vector<simhost::ValueEntry>* values = nullptr;
+};
+// Every list of values of the input: the root's own, then each part's.
+std::vector<ModelValues> ValuesByModel(const simhost::Recording& recording, simhost::HostInput& input);
+
+}  // namespace session
