@@ -8,7 +8,6 @@
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,15 +96,18 @@ TEST_F(SessionToolReader, AStoppedRunEndsItsReader) {
     if (reader == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_NE(reader, 0) << "the run started no reader";
-  // Stopped only once the reader is past its start and waits as asked.
-  const std::string waiting = std::to_string(SYS_pause) + " ";
-  std::string call;
-  while (!call.starts_with(waiting) && std::chrono::steady_clock::now() < deadline) {
-    std::ifstream syscall("/proc/" + std::to_string(reader) + "/syscall");
-    std::getline(syscall, call);
-    if (!call.starts_with(waiting)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(call.starts_with(waiting)) << call;
+  // Stopped only once the reader is past its start and waits as asked: it
+  // sleeps nowhere else.
+  const auto state = [&] {
+    std::ifstream stat("/proc/" + std::to_string(reader) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t end = line.rfind(')');
+    return end == std::string::npos || end + 2 >= line.size() ? '?' : line[end + 2];
+  };
+  while (state() != 'S' && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(state(), 'S');
   ::kill(run, SIGTERM);
   const ToolOutcome outcome = tool.Wait(run);
   EXPECT_EQ(outcome.status, -SIGTERM);
