@@ -15,6 +15,10 @@
 #include <new>
 #include <string_view>
 
+#ifdef QX_SANITIZED
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "sim/creo/GeomError.h"
 #include "sim/creo/StepDocumentWire.h"
 #include "sim/creo/StepFileRead.h"
@@ -56,6 +60,13 @@ void FailAsAsked(ChildChannel& channel) {
     channel.Send(step_answer::kDocument, "qx-step-doc");
     ::_exit(0);
   }
+#ifdef QX_SANITIZED
+  if (asked == "sanitizer") {
+    // A report as the sanitizer makes one of a bad read: the child ends by it.
+    char byte = 0;
+    __asan_report_error(__builtin_return_address(0), __builtin_frame_address(0), &byte, &byte, 0, 1);
+  }
+#endif
   if (asked == "hang") {
     for (;;) ::pause();
   }

@@ -9,8 +9,9 @@
 // For tests, the variable QX_SIM_STEP_READER_FAULT makes the child end as
 // a reader that fails would, before it reads: a signal's name (SIGSEGV,
 // SIGKILL, ...) ends it by that signal, "exit" ends it without an answer,
-// "cut" with a document cut short, "memory" as out of memory, and "hang"
-// waits for ever.
+// "cut" with a document cut short, "memory" as out of memory, "hang"
+// waits for ever, and in a build with the sanitizers "sanitizer" makes a
+// sanitizer report an error.
 #pragma once
 
 #include <string>

@@ -243,6 +243,19 @@ TEST_F(StepReaderInput, AReaderThatEndsBadlyIsOneLineAndThisProcessGoesOn) {
   ::sigaction(SIGINT, &before, nullptr);
 }
 
+// A sanitizer's report in the reader's process ends this process too, so
+// that the test that met it fails.
+TEST_F(StepReaderInput, ASanitizersReportInTheReaderEndsThisProcessToo) {
+#ifndef QX_SANITIZED
+  GTEST_SKIP() << "a build without the sanitizers reports nothing";
+#else
+  const std::string path = Write("part.step", DataText("brep-hollow.step"));
+  ::setenv("QX_SIM_STEP_READER_FAULT", "sanitizer", 1);
+  EXPECT_DEATH(ReadStepFile(path), "a sanitizer reported an error in a child process");
+  ::unsetenv("QX_SIM_STEP_READER_FAULT");
+#endif
+}
+
 // A reader that runs out of memory says so, whatever part of it met the
 // limit: the file's text, the reader's model or its transfer.
 TEST_F(StepReaderInput, RunningOutOfMemoryIsSaidAsSuch) {
