@@ -91,6 +91,12 @@ TEST_F(StepReaderInput, FilesTheReaderCannotTakeAreRefusedInOneLine) {
        "the STEP reader cannot take #29 VECTOR: Parameter n0.2 (orientation) not an Entity"},
       {"a face bound list holding $", step_text::ReplaceLine(hollow, "#17 = ", "#17 = ADVANCED_FACE('',(#18,$),#32,.F.);"),
        "the STEP reader cannot take #17 ADVANCED_FACE: Parameter n0.2 (face_bound) not an Entity"},
+      {"loose entities, no product",
+       hollow.substr(0, hollow.find("DATA;") + 6) +
+           "#1 = CARTESIAN_POINT('',(0.,0.,0.));\n#2 = DIRECTION('',(0.,0.,1.));\n#3 = DIRECTION('',(1.,0.,0.));\n"
+           "#4 = AXIS2_PLACEMENT_3D('',#1,#2,#3);\nENDSEC;\nEND-ISO-10303-21;\n",
+       "the STEP file holds no product with a shape (a PRODUCT_DEFINITION whose shape a "
+       "SHAPE_DEFINITION_REPRESENTATION gives), so there is nothing to read"},
       {"a face without a surface", step_text::ReplaceLine(hollow, "#17 = ", "#17 = ADVANCED_FACE('',(#18),$,.F.);"),
        "the STEP reader cannot take #17 ADVANCED_FACE: Parameter n0.3 (face_geometry) not an Entity"},
       {"lists nested 70,000 deep",
