@@ -53,9 +53,13 @@ struct StepDocument {
   std::vector<std::string> warnings;
 };
 
-// Throws GeomError, its text one line for the user, when the file can't be
-// read, the check refuses it (StepFileCheck.h), the reader fails on it, it
-// holds no shape, or its assemblies nest deeper than the session takes.
+// The whole read (the check, the reader, the document's build) runs in a
+// process of its own (StepReadChild.h), so that nothing the reader meets in
+// a file ends this one. Throws GeomError, its text one line for the user,
+// when the file can't be read, the check refuses it (StepFileCheck.h), the
+// reader fails on it, crashes, is killed or runs out of memory, it holds no
+// shape, or its assemblies nest deeper than the session takes. No product
+// of the document contains itself.
 StepDocument ReadStepFile(const std::string& path);
 
 }  // namespace sim
