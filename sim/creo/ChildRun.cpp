@@ -23,27 +23,12 @@ namespace {
 // The status of a child in which a sanitizer reported an error.
 constexpr int kChildSanitizerReport = 71;
 
-bool IsFault(int signal) {
-  switch (signal) {
-    case SIGSEGV:
-    case SIGBUS:
-    case SIGFPE:
-    case SIGILL:
-    case SIGABRT:
-    case SIGTRAP:
-    case SIGSYS:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The child answers to signals as a process of its own: a stop from the
 // terminal ends it plainly instead of running the parent's handlers. The
 // faults keep theirs, so that a sanitizer still reports on them.
 void PlainSignals() {
   for (int signal = 1; signal < NSIG; ++signal) {
-    if (signal == SIGKILL || signal == SIGSTOP || IsFault(signal)) continue;
+    if (signal == SIGKILL || signal == SIGSTOP || IsFaultSignal(signal)) continue;
     struct sigaction now {};
     if (::sigaction(signal, nullptr, &now) != 0) continue;
     const bool handled = (now.sa_flags & SA_SIGINFO) ? now.sa_sigaction != nullptr
@@ -192,6 +177,21 @@ ChildAnswer RunInChild(const std::function<void(ChildChannel&)>& work) {
   }
 #endif
   return answer;
+}
+
+bool IsFaultSignal(int signal) {
+  switch (signal) {
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGILL:
+    case SIGABRT:
+    case SIGTRAP:
+    case SIGSYS:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::string SignalName(int signal) {

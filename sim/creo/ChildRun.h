@@ -54,6 +54,10 @@ constexpr int kChildUncaught = 70;
 // caller too (abort), so that the test that met it fails.
 ChildAnswer RunInChild(const std::function<void(ChildChannel&)>& work);
 
+// A signal a fault raises in the process itself (SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL, SIGABRT, SIGTRAP, SIGSYS), whose handler the child keeps.
+bool IsFaultSignal(int signal);
+
 // "SIGSEGV" for SIGSEGV, "signal 42" for one without a name.
 std::string SignalName(int signal);
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <istream>
 #include <sstream>
 #include <type_traits>
 
@@ -15,6 +16,7 @@
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
 #include "sim/creo/StepDatum.h"
+#include "sim/creo/ViewStreamBuffer.h"
 
 namespace sim {
 namespace {
@@ -189,7 +191,8 @@ StepProduct ReadProduct(Reader& in, std::size_t productCount, const std::vector<
 std::vector<TopoDS_Shape> ReadShapes(std::string_view bytes) {
   TopoDS_Shape all;
   try {
-    std::istringstream stream{std::string(bytes)};
+    ViewStreamBuffer buffer(bytes);
+    std::istream stream(&buffer);
     BinTools::Read(all, stream);
   } catch (const Standard_Failure&) {
     Reader::Fail();
@@ -220,7 +223,7 @@ std::string EncodeStepDocument(const StepReadResult& result) {
     WriteProduct(products, document.products[p], result.geometry.at(p), shapes, shapeCount);
   std::ostringstream shapeBytes;
   BinTools::Write(shapes, shapeBytes, false, false, BinTools_FormatVersion_CURRENT);
-  out.Bytes(shapeBytes.str());
+  out.Bytes(shapeBytes.view());
   std::string bytes = out.Take();
   bytes += products.Take();
   return bytes;

@@ -76,12 +76,15 @@ class ReadFile {
   ReadFile(const ReadFile&) = delete;
   ReadFile& operator=(const ReadFile&) = delete;
 
-  // Appends up to `most` further bytes; fewer only at the file's end.
+  // Appends up to `most` further bytes; fewer only at the file's end. It
+  // reads into the room the text has before it makes more, so that a text
+  // reserved for the whole file never grows past it.
   void Append(std::string& text, std::size_t most) const {
     const std::size_t goal = text.size() + most;
     while (text.size() < goal) {
       const std::size_t before = text.size();
-      text.resize(std::min(goal, before + (std::size_t{1} << 20)));
+      const std::size_t room = text.capacity() > before ? text.capacity() - before : std::size_t{1} << 20;
+      text.resize(before + std::min(goal - before, room));
       const ssize_t got = ::read(fd_, text.data() + before, text.size() - before);
       if (got < 0 && errno == EINTR) {
         text.resize(before);
@@ -111,6 +114,7 @@ class ReadFile {
 std::string FileText(const std::string& path) {
   const ReadFile file(path);
   std::string text;
+  text.reserve(kStepHeadBytes);
   file.Append(text, kStepHeadBytes);
   if (std::string problem = StepHeadProblem(text); !problem.empty()) throw GeomError(problem);
   if (text.size() < kStepHeadBytes) return text;

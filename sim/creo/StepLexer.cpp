@@ -12,11 +12,9 @@ bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
 // The layout the reader skips; it takes no other control character (zero
 // bytes it skips too, but as a token of their own: kZeros).
 bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
-// What the reader looks past after a quote before the ',' or ')' that ends
-// a text: spaces, line breaks and double quotes, but no tab or comment.
-bool IsPastQuote(char c) { return c == ' ' || c == '"' || c == '\n' || c == '\r'; }
-
 }  // namespace
+
+bool IsStepBlankAfterText(char c) { return c == ' ' || c == '"' || c == '\n' || c == '\r'; }
 
 bool IsStepKeyword(const StepLexeme& lexeme, std::string_view keyword) {
   if (lexeme.kind != StepToken::kKeyword || lexeme.text.size() != keyword.size()) return false;
@@ -66,7 +64,7 @@ void StepLexer::Pass(StepLexeme& lexeme, std::size_t& run) {
 std::size_t StepLexer::ReaderTextEnd(std::size_t quote, std::size_t* run) const {
   std::size_t at = quote + 1;
   bool sameLine = true;
-  for (; at < text_.size() && IsPastQuote(text_[at]); ++at) {
+  for (; at < text_.size() && IsStepBlankAfterText(text_[at]); ++at) {
     sameLine = sameLine && text_[at] != '\n';
     if (run && sameLine) ++*run;
   }

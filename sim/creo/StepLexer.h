@@ -71,6 +71,10 @@ struct StepLexeme {
   StepTextEnd textEnd;  // of a text
 };
 
+// What the reader looks past after a quote before the ',' or ')' that ends
+// a text: spaces, line breaks and double quotes, but no tab or comment.
+bool IsStepBlankAfterText(char c);
+
 // A keyword token that is `keyword` (in capitals) in any case, as the
 // reader takes the words of the envelope.
 bool IsStepKeyword(const StepLexeme& lexeme, std::string_view keyword);

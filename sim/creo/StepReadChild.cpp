@@ -26,10 +26,11 @@
 namespace sim {
 namespace {
 
-ChildChannel* tChannel = nullptr;
+// Where the out-of-memory answer goes, from wherever memory runs out.
+ChildChannel* answerChannel = nullptr;
 
 [[noreturn]] void OutOfMemory() {
-  if (tChannel) tChannel->Send(step_answer::kOutOfMemory, {});
+  if (answerChannel) answerChannel->Send(step_answer::kOutOfMemory, {});
   ::_exit(0);
 }
 
@@ -76,8 +77,7 @@ void FailAsAsked(ChildChannel& channel) {
     // A fault ends the process plainly, as the reader's would without a
     // sanitizer's handler to report it; any other signal meets the handler
     // the child has for it.
-    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-      if (signal == fault) ::signal(signal, SIG_DFL);
+    if (IsFaultSignal(signal)) ::signal(signal, SIG_DFL);
     ::raise(signal);
   }
 }
@@ -85,7 +85,7 @@ void FailAsAsked(ChildChannel& channel) {
 }  // namespace
 
 void ReadStepFileInChild(const std::string& path, ChildChannel& channel) {
-  tChannel = &channel;
+  answerChannel = &channel;
   PrepareStepReading();
   WatchMemory();
   FailAsAsked(channel);

@@ -354,7 +354,7 @@ class Scanner {
   // The first place at or after `at` that the reader does not look past
   // at the end of a text.
   std::size_t PastBlanks(std::size_t at) const {
-    while (at < text_.size() && (text_[at] == ' ' || text_[at] == '"' || text_[at] == '\n' || text_[at] == '\r')) ++at;
+    while (at < text_.size() && IsStepBlankAfterText(text_[at])) ++at;
     return at;
   }
 

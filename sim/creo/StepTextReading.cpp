@@ -13,33 +13,12 @@
 #include <XSControl_WorkSession.hxx>
 
 #include <istream>
-#include <streambuf>
 
 #include "sim/creo/GeomError.h"
+#include "sim/creo/ViewStreamBuffer.h"
 
 namespace sim {
 namespace {
-
-// The text as a stream, without a copy of it.
-class TextBuffer : public std::streambuf {
- public:
-  explicit TextBuffer(std::string_view text) {
-    char* begin = const_cast<char*>(text.data());
-    setg(begin, begin, begin + text.size());
-  }
-
- protected:
-  pos_type seekoff(off_type offset, std::ios_base::seekdir from, std::ios_base::openmode) override {
-    const off_type base = from == std::ios_base::beg ? 0 : from == std::ios_base::cur ? gptr() - eback() : egptr() - eback();
-    const off_type at = base + offset;
-    if (at < 0 || at > egptr() - eback()) return pos_type(off_type(-1));
-    setg(eback(), eback() + at, egptr());
-    return pos_type(at);
-  }
-  pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
-    return seekoff(off_type(position), std::ios_base::beg, which);
-  }
-};
 
 std::string FirstFail(const Handle(Interface_Check)& check) {
   return !check.IsNull() && check->NbFails() > 0 ? std::string(check->CFail(1)) : std::string();
@@ -79,13 +58,14 @@ bool LeavesANull(const std::string& why) {
   return false;
 }
 
-// The first entity the reader read with a null where it needs a value.
-std::string FirstEntityWithANull(const Handle(Interface_InterfaceModel)& model) {
+// The first entity the reader recorded a failure of that `accepts` in its
+// read, as "#29 VECTOR: why"; empty when none.
+std::string FirstEntityFailing(const Handle(Interface_InterfaceModel)& model, bool (*accepts)(const std::string&)) {
   for (int number = 1; number <= model->NbEntities(); ++number) {
     const Handle(Interface_Check) check = model->Check(number, true);
     if (check.IsNull()) continue;
     for (int i = 1; i <= check->NbFails(); ++i)
-      if (const std::string why = check->CFail(i); LeavesANull(why)) return CannotTake(model, number, why);
+      if (const std::string why = check->CFail(i); accepts(why)) return Described(model, number) + ": " + why;
   }
   return {};
 }
@@ -93,7 +73,7 @@ std::string FirstEntityWithANull(const Handle(Interface_InterfaceModel)& model) 
 }  // namespace
 
 void ReadStepText(STEPCAFControl_Reader& reader, std::string_view text, const std::string& name) {
-  TextBuffer buffer(text);
+  ViewStreamBuffer buffer(text);
   std::istream stream(&buffer);
   const Handle(XSControl_WorkSession) session = reader.ChangeReader().WS();
   const IFSelect_ReturnStatus status = reader.ChangeReader().ReadStream(name.c_str(), stream);
@@ -101,16 +81,13 @@ void ReadStepText(STEPCAFControl_Reader& reader, std::string_view text, const st
   // What the reader could not parse it records and leaves out.
   if (const std::string why = FirstFail(session->Model()->GlobalCheck(true)); !why.empty())
     throw GeomError("the STEP reader could not read the file: " + why);
-  if (const std::string culprit = FirstEntityWithANull(session->Model()); !culprit.empty()) throw GeomError(culprit);
+  if (const std::string culprit = FirstEntityFailing(session->Model(), LeavesANull); !culprit.empty())
+    throw GeomError("the STEP reader cannot take " + culprit);
 }
 
 std::string FirstEntityNotRead(STEPCAFControl_Reader& reader) {
   const Handle(Interface_InterfaceModel) model = reader.ChangeReader().WS()->Model();
-  if (model.IsNull()) return {};
-  for (int number = 1; number <= model->NbEntities(); ++number) {
-    if (std::string why = FirstFail(model->Check(number, true)); !why.empty()) return Described(model, number) + ": " + why;
-  }
-  return {};
+  return model.IsNull() ? std::string() : FirstEntityFailing(model, [](const std::string&) { return true; });
 }
 
 void TransferStepText(STEPCAFControl_Reader& reader, const Handle(TDocStd_Document)& doc) {

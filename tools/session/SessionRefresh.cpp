@@ -55,15 +55,14 @@ std::string NotHandedBack(const simhost::Recording& recording, int model, const 
 // a model's data: a component's path (its name's part before "@#$%="), or
 // the whole name of a part that is no component (a single part's).
 std::vector<std::string> SelectableNames(const simhost::Recording& recording, int model) {
-  constexpr std::u16string_view kKeyEnd = u"@#$%=";
   std::vector<std::string> names;
   for (const simhost::PartRecord& part : recording.parts) {
     if (part.model != model || part.removed || !part.name) continue;
     if (part.made != simhost::PartRecord::Made::AttachGeometry &&
         part.made != simhost::PartRecord::Made::AttachSharedGeometry)
       continue;
-    const std::size_t end = part.name->find(kKeyEnd);
-    if (end != 0) names.push_back(platform::ToUtf8(part.name->substr(0, end)));
+    const std::u16string_view path = ComponentPathOf(*part.name).value_or(*part.name);
+    if (!path.empty()) names.push_back(platform::ToUtf8(path));
   }
   return names;
 }

@@ -11,8 +11,6 @@
 namespace session {
 namespace {
 
-constexpr std::u16string_view kKeyEnd = u"@#$%=";
-
 std::string NameOf(ProMdl model) {
   ProMdlName name{};
   if (!model || ProMdlMdlnameGet(model, name) != PRO_TK_NO_ERROR) return {};
@@ -54,10 +52,16 @@ std::string ModelOfHostPart(const simhost::PartRecord& part) {
   if (ProMdlCurrentGet(&shown) != PRO_TK_NO_ERROR) return {};
   if (part.made == simhost::PartRecord::Made::CreateChildPart) return {};
   if (part.made == simhost::PartRecord::Made::CreatePart || !part.name) return NameOf(shown);
-  const std::size_t end = part.name->find(kKeyEnd);
-  if (end == std::u16string::npos) return NameOf(shown);
-  const std::optional<std::vector<int>> ids = ComponentIds(std::u16string_view(*part.name).substr(0, end));
+  const std::optional<std::u16string_view> path = ComponentPathOf(*part.name);
+  if (!path) return NameOf(shown);
+  const std::optional<std::vector<int>> ids = ComponentIds(*path);
   return ids ? ModelAt(shown, *ids) : std::string();
+}
+
+std::optional<std::u16string_view> ComponentPathOf(std::u16string_view name) {
+  const std::size_t end = name.find(u"@#$%=");
+  if (end == std::u16string_view::npos) return std::nullopt;
+  return name.substr(0, end);
 }
 
 std::vector<ModelValues> ValuesByModel(const simhost::Recording& recording, simhost::HostInput& input) {

@@ -7,13 +7,19 @@
 // values.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/host/HostInput.h"
 #include "sim/host/Recording.h"
 
 namespace session {
+
+// The component path a host part's name begins with, before "@#$%="
+// ("[6,2]" of "[6,2]@#$%=pin[6,2]"); none when the name holds no "@#$%=".
+std::optional<std::u16string_view> ComponentPathOf(std::u16string_view name);
 
 // The name of the model whose values a host part carries, as the CAD
 // session names it; empty when the part carries no model's values (a
