@@ -22,7 +22,7 @@
 #include <string>
 
 #include "bench/support/PerUnit.h"
-#include "sim/creo/StepFileCheck.h"
+#include "sim/step/StepFileCheck.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "sim/creo/ModelName.h"
 #include "sim/creo/ModelPath.h"
 #include "sim/creo/Session.h"
-#include "sim/creo/StepReader.h"
+#include "sim/step/StepReader.h"
 #include "sim/creo/Text.h"
 
 namespace sim {

@@ -8,7 +8,7 @@
 #include <TDocStd_Document.hxx>
 #include <XCAFApp_Application.hxx>
 
-#include "sim/creo/LeakCheckPause.h"
+#include "sim/step/LeakCheckPause.h"
 
 inline void InitStepTranslators() {
   static const bool made = [] {

@@ -34,7 +34,7 @@
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/Session.h"
-#include "sim/creo/StepReader.h"
+#include "sim/step/StepReader.h"
 #include "sim/creo/UnitSystem.h"
 #include "sim/host/HostStorage.h"
 #include "sim/host/HostStreams.h"

@@ -17,7 +17,7 @@
 
 #include "sim/creo/GeomItems.h"
 #include "sim/creo/ModelBuilder.h"
-#include "sim/creo/StepReader.h"
+#include "sim/step/StepReader.h"
 
 namespace sim {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/creo/StepFileCheck.h"
+#include "sim/step/StepFileCheck.h"
 #include "tests/common/StepTextEdits.h"
 
 namespace sim {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "sim/creo/GeomError.h"
-#include "sim/creo/StepReader.h"
+#include "sim/step/StepReader.h"
 #include "tests/common/StepTextEdits.h"
 #include "tests/common/UniqueTempFolder.h"
 

@@ -25,7 +25,7 @@
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/GeomPresentation.h"
-#include "sim/creo/StepReader.h"
+#include "sim/step/StepReader.h"
 #include "tests/common/StepTranslators.h"
 
 namespace sim {

@@ -36,7 +36,7 @@
 #include "platform/PathMapping.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
-#include "sim/creo/LeakCheckPause.h"
+#include "sim/step/LeakCheckPause.h"
 #include "tests/common/StepText.h"
 #include "tests/common/StepTranslators.h"
 #include "tests/common/UniqueTempFolder.h"

@@ -1,4 +1,4 @@
-#include "sim/creo/StepReader.h"
+#include "sim/step/StepReader.h"
 
 #include <signal.h>
 
@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/TextConversion.h"
-#include "sim/creo/ChildRun.h"
+#include "sim/common/ChildRun.h"
 #include "sim/creo/GeomError.h"
-#include "sim/creo/NestingDepth.h"
-#include "sim/creo/StepAssemblyCheck.h"
-#include "sim/creo/StepDocumentWire.h"
-#include "sim/creo/StepFileRead.h"
-#include "sim/creo/StepReadChild.h"
+#include "sim/step/NestingDepth.h"
+#include "sim/step/StepAssemblyCheck.h"
+#include "sim/step/StepDocumentWire.h"
+#include "sim/step/StepFileRead.h"
+#include "sim/step/StepReadChild.h"
 
 namespace sim {
 namespace {

@@ -1,4 +1,4 @@
-#include "sim/creo/StepShapeCheck.h"
+#include "sim/step/StepShapeCheck.h"
 
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>

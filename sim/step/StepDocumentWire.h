@@ -1,5 +1,5 @@
 // A read STEP document as bytes, so that it crosses from the process that
-// read the file to the session's (internal to sim/creo): the plain fields as
+// read the file to the session's (internal to sim/step): the plain fields as
 // they are, the features' shapes in OpenCASCADE's binary shape format, all
 // in one set so that what the shapes share stays shared.
 #pragma once
@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "sim/creo/StepReadResult.h"
-#include "sim/creo/StepReader.h"
+#include "sim/step/StepReadResult.h"
+#include "sim/step/StepReader.h"
 
 namespace sim {
 

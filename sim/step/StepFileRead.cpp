@@ -1,4 +1,4 @@
-#include "sim/creo/StepFileRead.h"
+#include "sim/step/StepFileRead.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -22,10 +22,10 @@
 
 #include "platform/TextConversion.h"
 #include "sim/creo/GeomError.h"
-#include "sim/creo/LeakCheckPause.h"
-#include "sim/creo/StepDocumentBuilder.h"
-#include "sim/creo/StepFileCheck.h"
-#include "sim/creo/StepTextReading.h"
+#include "sim/step/LeakCheckPause.h"
+#include "sim/step/StepDocumentBuilder.h"
+#include "sim/step/StepFileCheck.h"
+#include "sim/step/StepTextReading.h"
 
 namespace sim {
 namespace {

@@ -1,4 +1,4 @@
-#include "sim/creo/StepTextReading.h"
+#include "sim/step/StepTextReading.h"
 
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Check.hxx>
@@ -15,7 +15,7 @@
 #include <istream>
 
 #include "sim/creo/GeomError.h"
-#include "sim/creo/ViewStreamBuffer.h"
+#include "sim/step/ViewStreamBuffer.h"
 
 namespace sim {
 namespace {

@@ -1,4 +1,4 @@
-#include "sim/creo/StepReadChild.h"
+#include "sim/step/StepReadChild.h"
 
 #include <signal.h>
 #include <string.h>
@@ -20,8 +20,8 @@
 #endif
 
 #include "sim/creo/GeomError.h"
-#include "sim/creo/StepDocumentWire.h"
-#include "sim/creo/StepFileRead.h"
+#include "sim/step/StepDocumentWire.h"
+#include "sim/step/StepFileRead.h"
 
 namespace sim {
 namespace {

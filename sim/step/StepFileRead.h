@@ -1,5 +1,5 @@
 // The read of a STEP file in the process that runs it (internal to
-// sim/creo): the file checked before the reader builds anything of it
+// sim/step): the file checked before the reader builds anything of it
 // (StepFileCheck), read and transferred by OpenCASCADE's XDE reader, and
 // built into the session's document (StepDocumentBuilder). The reader is a
 // library we don't own that faults, loops or exhausts memory on some
@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "sim/creo/StepReadResult.h"
+#include "sim/step/StepReadResult.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-// What the STEP reader's transfer recorded (internal to sim/creo): the file
+// What the STEP reader's transfer recorded (internal to sim/step): the file
 // entity each shape was made from, and the messages the reader left on the
 // entities it repaired or could not make, each with the product whose shape
 // holds the entity. Looked up only when asked, so a file the reader took

@@ -1,4 +1,4 @@
-#include "sim/creo/ChildRun.h"
+#include "sim/common/ChildRun.h"
 
 #include <fcntl.h>
 #include <signal.h>

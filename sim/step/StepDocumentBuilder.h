@@ -1,5 +1,5 @@
 // The read result of a STEP file from what OpenCASCADE's XDE reader made of
-// it (internal to sim/creo): each product a part or an assembly with its
+// it (internal to sim/step): each product a part or an assembly with its
 // name, layers, material and coordinate systems, a part's shapes checked
 // (StepShapeCheck) into features, and warnings for what the reader repaired
 // or left out and for what the check left out or demoted.
@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "sim/creo/StepReadResult.h"
+#include "sim/step/StepReadResult.h"
 
 class STEPCAFControl_Reader;
 class TDocStd_Document;

@@ -1,4 +1,4 @@
-#include "sim/creo/NestingDepth.h"
+#include "sim/step/NestingDepth.h"
 
 #include <algorithm>
 

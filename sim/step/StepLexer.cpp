@@ -1,4 +1,4 @@
-#include "sim/creo/StepLexer.h"
+#include "sim/step/StepLexer.h"
 
 namespace sim {
 namespace {

@@ -1,10 +1,10 @@
-#include "sim/creo/StepReferenceCheck.h"
+#include "sim/step/StepReferenceCheck.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "sim/creo/NestingDepth.h"
-#include "sim/creo/RadixOrder.h"
+#include "sim/step/NestingDepth.h"
+#include "sim/step/RadixOrder.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "sim/creo/StepTransferRecord.h"
+#include "sim/step/StepTransferRecord.h"
 
 #include <Interface_Check.hxx>
 #include <Interface_CheckIterator.hxx>

@@ -1,5 +1,5 @@
 // The check each shape of a STEP file passes before it becomes a feature
-// (internal to sim/creo), as the CAD program checks what it imports: a face
+// (internal to sim/step), as the CAD program checks what it imports: a face
 // needs a bound whose loops are closed, a solid a closed boundary. A face
 // that fails is left out; a solid that is not closed, or lost a face, is
 // demoted to a quilt of its faces; each time a warning says what was done.

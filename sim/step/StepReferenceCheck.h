@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string>
 
-#include "sim/creo/StepRecordScan.h"
+#include "sim/step/StepRecordScan.h"
 
 namespace sim {
 

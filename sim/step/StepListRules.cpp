@@ -1,4 +1,4 @@
-#include "sim/creo/StepListRules.h"
+#include "sim/step/StepListRules.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
-#include "sim/creo/StepFileCheck.h"
+#include "sim/step/StepFileCheck.h"
 
 #include <algorithm>
 
-#include "sim/creo/StepAssemblyCheck.h"
-#include "sim/creo/StepLexer.h"
-#include "sim/creo/StepRecordScan.h"
-#include "sim/creo/StepReferenceCheck.h"
+#include "sim/step/StepAssemblyCheck.h"
+#include "sim/step/StepLexer.h"
+#include "sim/step/StepRecordScan.h"
+#include "sim/step/StepReferenceCheck.h"
 
 namespace sim {
 namespace {

@@ -1,10 +1,10 @@
-#include "sim/creo/StepRecordScan.h"
+#include "sim/step/StepRecordScan.h"
 
 #include <algorithm>
 #include <array>
 
 #include "sim/common/PrintableBytes.h"
-#include "sim/creo/StepListRules.h"
+#include "sim/step/StepListRules.h"
 
 namespace sim {
 

@@ -1,10 +1,10 @@
-#include "sim/creo/StepAssemblyCheck.h"
+#include "sim/step/StepAssemblyCheck.h"
 
 #include <array>
 #include <optional>
 #include <unordered_map>
 
-#include "sim/creo/NestingDepth.h"
+#include "sim/step/NestingDepth.h"
 
 namespace sim {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "creo/Assemblies.h"
-#include "sim/creo/StepRecordScan.h"
+#include "sim/step/StepRecordScan.h"
 
 namespace sim {
 

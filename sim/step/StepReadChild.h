@@ -1,5 +1,5 @@
 // The read of a STEP file in the child process that StepReader.cpp runs it
-// in (internal to sim/creo), and the frames the child answers with.
+// in (internal to sim/step), and the frames the child answers with.
 //
 // A lack of memory while reading is told apart as such: an allocation of
 // ours or of the reader that fails, or the reader's own word that one did,
@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "sim/creo/ChildRun.h"
+#include "sim/common/ChildRun.h"
 
 namespace sim {
 

@@ -1,5 +1,5 @@
 // What reading a STEP file made, before it crosses from the process that
-// read it to the session (internal to sim/creo): the document but for its
+// read it to the session (internal to sim/step): the document but for its
 // features' geometry steps, and the geometry each feature carries.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "sim/creo/StepReader.h"
+#include "sim/step/StepReader.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "sim/creo/StepDocumentBuilder.h"
+#include "sim/step/StepDocumentBuilder.h"
 
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
@@ -41,8 +41,8 @@
 #include "platform/TextConversion.h"
 #include "sim/creo/GeomError.h"
 #include "sim/creo/ModelName.h"
-#include "sim/creo/StepShapeCheck.h"
-#include "sim/creo/StepTransferRecord.h"
+#include "sim/step/StepShapeCheck.h"
+#include "sim/step/StepTransferRecord.h"
 
 namespace sim {
 namespace {

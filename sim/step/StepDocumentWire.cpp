@@ -1,4 +1,4 @@
-#include "sim/creo/StepDocumentWire.h"
+#include "sim/step/StepDocumentWire.h"
 
 #include <BRep_Builder.hxx>
 #include <BinTools.hxx>
@@ -16,7 +16,7 @@
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
 #include "sim/creo/StepDatum.h"
-#include "sim/creo/ViewStreamBuffer.h"
+#include "sim/step/ViewStreamBuffer.h"
 
 namespace sim {
 namespace {

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/creo/StepLexer.h"
+#include "sim/step/StepLexer.h"
 
 namespace sim {
 
