@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/TextConversion.h"
+#include "sim/common/PrintableBytes.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr unsigned int kBarWidth = 30;
 
 void ProgressView::OnProgress(unsigned int total, unsigned int phase, const std::u16string& text) {
   total_ = std::min(total, 100u);
-  phase_ = platform::ToUtf8(text);
+  phase_ = simcommon::PrintableLine(platform::ToUtf8(text));
   if (terminal_) {
     DrawBar();
     return;
@@ -27,7 +28,7 @@ void ProgressView::OnError(const std::u16string& text) { Message("error", text);
 
 void ProgressView::Message(const char* kind, const std::u16string& text) {
   if (barDrawn_) std::fputs("\r\033[K", out_);
-  std::fprintf(out_, "%s: %s\n", kind, platform::ToUtf8(text).c_str());
+  std::fprintf(out_, "%s: %s\n", kind, simcommon::PrintableLine(platform::ToUtf8(text)).c_str());
   if (barDrawn_) DrawBar();
   std::fflush(out_);
 }

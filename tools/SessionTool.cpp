@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/common/PrintableBytes.h"
 #include "tools/ProgressView.h"
 #include "tools/session/SessionRun.h"
 #include "tools/session/StopCleanup.h"
@@ -18,8 +19,13 @@ namespace {
 constexpr int kTransferFailed = 1;
 constexpr int kBadUsage = 2;
 
+// One line on the standard error, whatever bytes the message carries.
+void Say(const std::string& message) {
+  std::fprintf(stderr, "qxpe-session: %s\n", simcommon::PrintableLine(message).c_str());
+}
+
 int UsageError(const std::string& error) {
-  std::fprintf(stderr, "qxpe-session: %s\n", error.c_str());
+  Say(error);
   std::fprintf(stderr, "run qxpe-session --help for usage\n");
   return kBadUsage;
 }
@@ -55,11 +61,11 @@ int ReportWritten(int status) {
 int Report(const session::SessionResult& result, const session::SessionOptions& options) {
   // A model or output that can't be used is no mistake of the command line.
   if (!result.error.empty()) {
-    std::fprintf(stderr, "qxpe-session: %s\n", result.error.c_str());
+    Say(result.error);
     return kTransferFailed;
   }
   if (!result.refreshError.empty()) {
-    std::fprintf(stderr, "qxpe-session: %s\n", result.refreshError.c_str());
+    Say(result.refreshError);
     return kBadUsage;
   }
   // A transfer that ended with errors still wrote its output: it is shown,
@@ -67,7 +73,7 @@ int Report(const session::SessionResult& result, const session::SessionOptions& 
   if (SUCCEEDED(result.hr)) PrintSummary(result);
   if (options.timings) PrintTimings(result.timings);
   if (result.failure.empty()) return 0;
-  std::fprintf(stderr, "qxpe-session: %s\n", result.failure.c_str());
+  Say(result.failure);
   return kTransferFailed;
 }
 
@@ -95,7 +101,7 @@ int main(int argc, char** argv) {
   try {
     return Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "qxpe-session: %s\n", error.what());
+    Say(error.what());
   } catch (...) {
     std::fprintf(stderr, "qxpe-session: unexpected failure\n");
   }

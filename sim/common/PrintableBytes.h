@@ -10,4 +10,10 @@ namespace simcommon {
 
 std::string PrintableBytes(std::string_view bytes);
 
+// A line for the terminal: UTF-8 text as it is, but every byte that is not
+// part of a well-formed UTF-8 sequence, and every control character (C0,
+// DEL and the C1 range, a line feed among them) as \xNN of its bytes, so
+// that a line stays one line and shows exactly what was given.
+std::string PrintableLine(std::string_view text);
+
 }  // namespace simcommon

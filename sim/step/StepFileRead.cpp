@@ -138,7 +138,7 @@ void PrepareStepReading() {
   (void)prepared;
 }
 
-StepReadResult ReadStepFileHere(const std::string& path, const std::function<void(const std::string&)>& beforeTransfer) {
+StepReadResult ReadStepFileHere(const std::string& path, const StepReadListener& listener) {
   PrepareStepReading();
   const std::string text = FileText(path);
   const StepFileCheck check = CheckStepText(text);
@@ -149,7 +149,8 @@ StepReadResult ReadStepFileHere(const std::string& path, const std::function<voi
   reader.SetMatMode(true);
   reader.SetColorMode(false);
   ReadStepText(reader, std::string_view(text).substr(check.readerStart), path);
-  if (const std::string unread = FirstEntityNotRead(reader); !unread.empty()) beforeTransfer(unread);
+  if (const std::string unread = FirstEntityNotRead(reader); !unread.empty() && listener.beforeTransfer)
+    listener.beforeTransfer(unread);
   TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
   reader.ChangeReader().FileUnits(lengths, angles, solidAngles);
   const LengthUnit& unit = UnitOf(lengths);

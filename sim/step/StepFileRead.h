@@ -18,10 +18,18 @@ namespace sim {
 // its translators are made, and it prints nothing.
 void PrepareStepReading();
 
-// beforeTransfer hears, when the reader read the file but could not read
-// an entity of it whole, which entity and why ("#29 VECTOR: ...") before the
-// transfer that may stumble over it begins. Throws GeomError, its text one
-// line for the user.
-StepReadResult ReadStepFileHere(const std::string& path, const std::function<void(const std::string&)>& beforeTransfer);
+// What the read says while it runs, before its result.
+struct StepReadListener {
+  // A warning the user should have at once, before the reader starts
+  // (one that says why the read will take long), one line each.
+  std::function<void(const std::string&)> notice;
+  // The reader read the file but could not read an entity of it whole:
+  // which entity and why ("#29 VECTOR: ..."), before the transfer that may
+  // stumble over it begins.
+  std::function<void(const std::string&)> beforeTransfer;
+};
+
+// Throws GeomError, its text one line for the user.
+StepReadResult ReadStepFileHere(const std::string& path, const StepReadListener& listener);
 
 }  // namespace sim

@@ -91,8 +91,10 @@ void ReadStepFileInChild(const std::string& path, ChildChannel& channel) {
   FailAsAsked(channel);
   std::string answer;
   try {
-    const StepReadResult result =
-        ReadStepFileHere(path, [&](const std::string& entity) { channel.Send(step_answer::kNotRead, entity); });
+    StepReadListener listener;
+    listener.notice = [&](const std::string& warning) { channel.Send(step_answer::kNotice, warning); };
+    listener.beforeTransfer = [&](const std::string& entity) { channel.Send(step_answer::kNotRead, entity); };
+    const StepReadResult result = ReadStepFileHere(path, listener);
     answer = EncodeStepDocument(result);
   } catch (const std::bad_alloc&) {
     OutOfMemory();

@@ -21,6 +21,7 @@
 namespace sim {
 
 namespace step_answer {
+constexpr char kNotice = 'W';       // a warning for the user at once, before the reader starts
 constexpr char kNotRead = 'U';      // an entity the reader could not read whole, before the transfer
 constexpr char kDocument = 'D';     // the read document (StepDocumentWire)
 constexpr char kRefused = 'E';      // the file can't be read: one line why

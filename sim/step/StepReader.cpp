@@ -72,7 +72,13 @@ StepDocument Outcome(const ChildAnswer& answer) {
 StepDocument ReadStepFile(const std::string& path) {
   // Once here rather than in every child.
   PrepareStepReading();
-  StepDocument document = Outcome(RunInChild([&](ChildChannel& channel) { ReadStepFileInChild(path, channel); }));
+  const ChildAnswer answer = RunInChild([&](ChildChannel& channel) { ReadStepFileInChild(path, channel); });
+  StepDocument document = Outcome(answer);
+  // What the read said before it began comes first among its warnings.
+  std::vector<std::string> notices;
+  for (const ChildFrame& frame : answer.frames)
+    if (frame.kind == step_answer::kNotice) notices.push_back(frame.bytes);
+  document.warnings.insert(document.warnings.begin(), notices.begin(), notices.end());
   CheckNesting(document);
   return document;
 }

@@ -7,6 +7,7 @@
 #include "creo/Models.h"
 #include "platform/PathMapping.h"
 #include "platform/TextConversion.h"
+#include "sim/common/PrintableBytes.h"
 #include "sim/creo/BuiltinModels.h"
 #include "sim/creo/Session.h"
 #include "tools/session/SessionFiles.h"
@@ -42,7 +43,7 @@ std::string OpenStepFile(sim::Session& cad, const std::string& file) {
   // The session checks the file before its reader builds anything of it,
   // and says why it refused it.
   sim::Model* model = cad.Load(platform::ToWindowsPath(path.string()), PRO_MDL_ANY);
-  for (const std::string& warning : cad.ImportWarnings()) std::fprintf(stderr, "warning: %s\n", warning.c_str());
+  for (const std::string& warning : cad.ImportWarnings()) std::fprintf(stderr, "warning: %s\n", simcommon::PrintableLine(warning).c_str());
   if (!model) {
     const std::string& why = cad.LoadError();
     return (why.empty() ? std::string("the reader found no part or assembly in the STEP file") : why) + ": " + file;
