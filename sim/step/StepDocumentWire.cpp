@@ -3,6 +3,7 @@
 #include <BRep_Builder.hxx>
 #include <BinTools.hxx>
 #include <Standard_Failure.hxx>
+#include <Standard_OutOfMemory.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 
@@ -194,6 +195,8 @@ std::vector<TopoDS_Shape> ReadShapes(std::string_view bytes) {
     ViewStreamBuffer buffer(bytes);
     std::istream stream(&buffer);
     BinTools::Read(all, stream);
+  } catch (const Standard_OutOfMemory&) {
+    throw;
   } catch (const Standard_Failure&) {
     Reader::Fail();
   }

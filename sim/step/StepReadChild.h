@@ -6,12 +6,7 @@
 // ends the child at once with the out-of-memory answer, before the reader
 // goes on in a state it did not foresee.
 //
-// For tests, the variable QX_SIM_STEP_READER_FAULT makes the child end as
-// a reader that fails would, before it reads: a signal's name (SIGSEGV,
-// SIGKILL, ...) ends it by that signal, "exit" ends it without an answer,
-// "cut" with a document cut short, "memory" as out of memory, "hang"
-// waits for ever, and in a build with the sanitizers "sanitizer" makes a
-// sanitizer report an error.
+// Its tests make it fail as a reader may through StepReaderFault.h.
 #pragma once
 
 #include <string>
@@ -28,6 +23,8 @@ constexpr char kRefused = 'E';      // the file can't be read: one line why
 constexpr char kOutOfMemory = 'M';  // memory ran out while reading
 }  // namespace step_answer
 
-void ReadStepFileInChild(const std::string& path, ChildChannel& channel);
+// Reads the file open at `fd` (which `path` named when it was opened: the
+// name a product without one takes).
+void ReadStepFileInChild(int fd, const std::string& path, ChildChannel& channel);
 
 }  // namespace sim
