@@ -125,12 +125,15 @@ std::string FileText(int fd) {
 
 void PrepareStepReading() {
   static const bool prepared = [] {
-    // The translators live for the process and OpenCASCADE frees them only
-    // in part at its end: not counted as leaks.
+    // What lives for the process, and OpenCASCADE frees only in part at its
+    // end, is not counted as leaked: the translators' tables, and the
+    // document application with the presentation driver it registers in a
+    // table of its own.
     const LeakCheckPause pause;
     UseInstalledResources();
     Message::DefaultMessenger()->ChangePrinters().Clear();
     STEPCAFControl_Controller::Init();
+    XCAFApp_Application::GetApplication();
     return true;
   }();
   (void)prepared;

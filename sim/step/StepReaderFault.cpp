@@ -20,6 +20,9 @@
 namespace sim {
 namespace {
 
+// Where the planted leak is held for a moment: the store is never elided.
+char* volatile planted = nullptr;
+
 // Ends the process by the signal that `asked` names, if it names one. A
 // fault ends it plainly, as the reader's would without a sanitizer's
 // handler to report it; any other signal meets the handler the process
@@ -52,7 +55,8 @@ void FailAsTestsAsk(ChildChannel& channel, void (*outOfMemory)()) {
   }
   if (asked == "leak") {
     // Lost before the read, which goes on: only the leak check can tell.
-    static_cast<void>(new char[48]{});
+    planted = new char[48];
+    planted = nullptr;
   }
 #ifdef QX_SANITIZED
   if (asked == "sanitizer") {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "SessionToolRunner.h"
+#include "tests/common/StepTextEdits.h"
 #include "tests/common/UniqueTempFolder.h"
 
 namespace {
@@ -246,6 +247,18 @@ TEST_F(SessionToolSignalTest, AReaderThatGoesAwayEndsTheRunAsAFailure) {
     EXPECT_EQ(Left(folder_), std::vector<std::string>{"piped.json"});
     EXPECT_TRUE(NamesIn(tool_.Temporary()).empty());
   }
+}
+
+// Started with SIGCHLD ignored (a shell's `trap '' CHLD`, a supervisor),
+// the run still learns how its STEP reader ended and reads the model.
+TEST_F(SessionToolSignalTest, AStartWithSIGCHLDIgnoredReadsTheModel) {
+  std::ofstream(folder_ / "part.step", std::ios::binary) << step_text::DataText("brep-hollow.step");
+  const ToolOutcome outcome =
+      tool_.Run({"-c", "trap '' CHLD; exec \"$0\" \"$@\"", QX_SESSION_TOOL, "--model", "part.step", "--output", "out.json"},
+                {.program = "/bin/sh"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_NE(outcome.out.find("faces 8"), std::string::npos) << outcome.out;
 }
 
 }  // namespace

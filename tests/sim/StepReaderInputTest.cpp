@@ -402,15 +402,19 @@ TEST_F(StepReaderInput, AnAnswerLargerThanThePipeIsReadWhole) {
 }
 
 // A sanitizer's report in the reader's process ends this process too, so
-// that the test that met it fails.
+// that the test that met it fails: an error it reports as it happens, and
+// a leak the check before the process leaves finds.
 TEST_F(StepReaderInput, ASanitizersReportInTheReaderEndsThisProcessToo) {
 #ifndef QX_SANITIZED
   GTEST_SKIP() << "a build without the sanitizers reports nothing";
 #else
   const std::string path = Write("part.step", DataText("brep-hollow.step"));
-  ::setenv("QX_SIM_STEP_READER_FAULT", "sanitizer", 1);
-  EXPECT_DEATH(ReadStepFile(path), "a sanitizer reported an error in a child process");
-  ::unsetenv("QX_SIM_STEP_READER_FAULT");
+  for (const char* fault : {"sanitizer", "leak"}) {
+    SCOPED_TRACE(fault);
+    ::setenv("QX_SIM_STEP_READER_FAULT", fault, 1);
+    EXPECT_DEATH(ReadStepFile(path), "a sanitizer reported an error in a child process");
+    ::unsetenv("QX_SIM_STEP_READER_FAULT");
+  }
 #endif
 }
 
