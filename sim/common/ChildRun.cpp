@@ -59,14 +59,19 @@ void OnSanitizerReport() { ::_exit(kChildSanitizerReport); }
 
 // The child answers only through its pipe: what the parent had buffered
 // for its standard output is not written twice, and what the work prints
-// there goes nowhere. Its standard error stays, for a sanitizer's report.
+// there goes nowhere. So does what the C library says as it aborts ("free():
+// invalid pointer"): how the child ended is the parent's one line to say.
+// In a build with the sanitizers the standard error stays, for their reports.
 void NoStandardOutput() {
   ::__fpurge(stdout);
   const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null >= 0) {
-    ::dup2(null, STDOUT_FILENO);
-    ::close(null);
-  }
+  if (null < 0) return;
+  ::dup2(null, STDOUT_FILENO);
+#ifndef QX_SANITIZED
+  ::__fpurge(stderr);
+  ::dup2(null, STDERR_FILENO);
+#endif
+  ::close(null);
 }
 
 [[noreturn]] void RunChild(pid_t parent, int fd, const std::function<void(ChildChannel&)>& work) {

@@ -7,8 +7,8 @@
 // The child ends when its parent does (it is killed), starts with the
 // default action for every signal but the faults (whose handlers, such as
 // a sanitizer's, stay), gives up core dumps, writes nothing to the standard
-// output, and never runs the parent's exit handlers or flushes its buffers:
-// it leaves by _exit. In a build with the sanitizers it runs the leak check
+// output or error (but a sanitizer's reports), and never runs the parent's
+// exit handlers or flushes its buffers: it leaves by _exit. In a build with the sanitizers it runs the leak check
 // before it leaves.
 //
 // Every way out of RunInChild, an exception of `take` included, leaves no

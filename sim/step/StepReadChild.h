@@ -1,10 +1,9 @@
 // The read of a STEP file in the child process that StepReader.cpp runs it
 // in (internal to sim/step), and the frames the child answers with.
 //
-// A lack of memory while reading is told apart as such: an allocation of
-// ours or of the reader that fails, or the reader's own word that one did,
-// ends the child at once with the out-of-memory answer, before the reader
-// goes on in a state it did not foresee.
+// A lack of memory while reading is told apart as such (StepReadMemory.h):
+// the child ends with the out-of-memory answer, before the reader goes on
+// in a state it did not foresee, or before the fault that follows it.
 //
 // Its tests make it fail as a reader may through StepReaderFault.h.
 #pragma once
@@ -20,7 +19,7 @@ constexpr char kNotice = 'W';       // a warning for the user at once, before th
 constexpr char kNotRead = 'U';      // an entity the reader could not read whole, before the transfer
 constexpr char kDocument = 'D';     // the read document (StepDocumentWire)
 constexpr char kRefused = 'E';      // the file can't be read: one line why
-constexpr char kOutOfMemory = 'M';  // memory ran out while reading
+constexpr char kOutOfMemory = 'M';  // memory ran out while reading (the child may still end by a fault)
 }  // namespace step_answer
 
 // Reads the file open at `fd` (which `path` named when it was opened: the

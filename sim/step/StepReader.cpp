@@ -134,8 +134,9 @@ std::string Problem(const ChildEnd& end, const ReaderAnswer& answer) {
   if (end.stop == ChildStop::kAnswerUnreadable)
     return "the STEP reader's answer could not be read (" + std::string(std::strerror(end.stopError)) +
            "); the reader was stopped";
-  if (end.signal != 0) return EndedBySignal(end, answer);
+  // A fault after the child said that memory ran out is that lack of memory.
   if (answer.Last() == step_answer::kOutOfMemory && !end.cut) return kOutOfMemory;
+  if (end.signal != 0) return EndedBySignal(end, answer);
   // Where someone else took the child's end (SIGCHLD ignored, or a handler
   // that reaps every child), a whole answer is its end: it is the last
   // thing the child does.
