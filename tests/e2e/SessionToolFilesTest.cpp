@@ -413,7 +413,7 @@ TEST_F(SessionToolFilesTest, AReadOnlyOutputStaysWhoeverRunsTheTool) {
   fs::create_symlink("kept.json", folder_ / "link.json");
   for (const char* output : {"kept.json", "link.json"}) {
     for (const mode_t mode : {0444, 0555, 0000}) {
-      SCOPED_TRACE(std::string(output) + " " + std::to_string(mode));
+      SCOPED_TRACE(::testing::Message() << output << " mode " << std::oct << mode);
       std::ofstream(folder_ / "kept.json") << "old";
       ASSERT_EQ(::chmod((folder_ / "kept.json").c_str(), mode), 0);
       const ToolOutcome outcome = tool_.Run({"--set", "GeometryMode=3", "--output", output});
@@ -465,8 +465,8 @@ TEST_F(SessionToolFilesTest, WhatAKilledRunLeftDoesNotStandInTheWay) {
   ::close(watch);
   ASSERT_EQ(left.size(), 1u) << "no run was killed while it wrote its output";
   const std::string killed = FileText(folder_ / left.front());
-  // Others of names the random names are made of, and one of the run's
-  // own before, as a run of the same name's would leave.
+  // Others of the same scheme, endings of the letters and digits the
+  // random ones are made of.
   for (const char* ending : {"aaaaaaaaaa", "0000000000", "ZZZZZZZZZZ", "a1B2c3D4e5"}) {
     left.push_back(".out.json." + std::string(ending));
     std::ofstream(folder_ / left.back()) << "left";

@@ -49,6 +49,9 @@ std::filesystem::path FirstNonFolder(const std::filesystem::path& path) {
   return path;
 }
 
+// The folder as the system resolves it. The system's own look-up says why
+// it can't be first, so that the reason is what any use of the path would
+// meet (a path longer than the system takes is refused, not shortened).
 ResolvedPath ResolveFolder(const std::string& absolute) {
   ResolvedPath resolved;
   struct stat st {};

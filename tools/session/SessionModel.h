@@ -7,9 +7,10 @@
 
 namespace session {
 
-// Opens "sample:<name>" (a built-in model) or a STEP file, whose path as
-// JudgeModelFile took it is `file`; a one-line error, or empty when the
-// model is shown.
+// Opens "sample:<name>" (a built-in model) or a STEP file, named `model`
+// on the command line and opened by its path as JudgeModelFile took it,
+// `file` (none for a sample); a one-line error, or empty when the model is
+// shown.
 std::string OpenSessionModel(const std::string& model, const std::filesystem::path& file = {});
 
 // Why a model given as "sample:<name>" names no built-in sample (bracket and
