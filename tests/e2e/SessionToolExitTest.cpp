@@ -68,9 +68,9 @@ TEST_F(SessionToolExitTest, TheExitStatusTellsSuccessFailureAndMisuse) {
       {{"--model", "missing.step"}, 1, "model file not found: missing.step"},
       {{"--model", "text.step"}, 1, "not a STEP file (it does not begin with ISO-10303-21;): text.step"},
       {{"--model", "cut.step"}, 1, "the STEP file is cut short"},
-      {{"--output", "a\\b.json"}, 1, "a file name with a backslash is not taken"},
-      {{"--output", "a\xff.json"}, 1, "a file name must be UTF-8 text, not a\\xFF.json"},
-      {{"--model", "m\xc3\x28.step"}, 1, "a file name must be UTF-8 text"},
+      {{"--output", "a\\b.json"}, 1, "its name \"a\\b.json\" holds a backslash"},
+      {{"--output", "a\xff.json"}, 1, "its name \"a\\xFF.json\" is not UTF-8 text"},
+      {{"--model", "m\xc3\x28.step"}, 1, "its name \"m\\xC3(.step\" is not UTF-8 text"},
       // Parts of mixed dimension that the mixed-dimension choice left out.
       {{"--set", "TransferSurfaceBodies=1", "--set", "MixedBodyChoice=5", "--output", "out/mixed.json"}, 0, ""},
       {{"--output", "/proc/qx-session.json"}, 1, "cannot write the output /proc/qx-session.json: "},
@@ -229,15 +229,15 @@ TEST_F(SessionToolExitTest, ARunThatFailedSaysWhyOnceAndNeverExitsZero) {
       // Files the run can't use.
       {{"--model", "loop.step"}, 1,
        "qxpe-session: cannot read the model file loop.step: Too many levels of symbolic links"},
-      {{}, 1, "qxpe-session: cannot make the session's folder " + (folder_ / "missing").string() + "/qxpe-session-",
+      {{}, 1, "qxpe-session: the temporary folder " + (folder_ / "missing").string() + " does not exist",
        (folder_ / "missing").string()},
       {{}, 1,
-       "qxpe-session: the temporary folder can't be given to the CAD program: its path holds a backslash, which the "
-       "CAD program reads as a folder separator: " + (folder_ / "a\\b").string(),
+       "qxpe-session: the temporary folder can't be given to the CAD program: its folder \"a\\b\" holds a backslash, "
+       "which the CAD program reads as a folder separator: " + (folder_ / "a\\b").string(),
        (folder_ / "a\\b").string()},
       {{}, 1,
-       "qxpe-session: the temporary folder can't be given to the CAD program: its path is not UTF-8 text, which the "
-       "CAD program's names can't carry: " + folder_.string() + "/c\\xFF",
+       "qxpe-session: the temporary folder can't be given to the CAD program: its folder \"c\\xFF\" is not UTF-8 "
+       "text, which the CAD program's names can't carry: " + folder_.string() + "/c\\xFF",
        (folder_ / "c\xff").string()},
       // The module loads its runtime libraries from the session's folder by
       // paths of at most 271 bytes.
