@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/host/SettingsValues.h"
@@ -23,6 +24,8 @@ struct ValueEdit {
   std::string model;
   std::string name;
   double value = 0;
+  // [MODEL:]NAME=VALUE as given, for the messages.
+  std::string given;
 };
 
 struct SessionOptions {
@@ -56,6 +59,22 @@ struct ParsedOptions {
   bool help = false;
 };
 ParsedOptions ParseArguments(const std::vector<std::string>& arguments);
+
+// One option of the command line, as the parser takes it and the usage text
+// describes it.
+struct CommandLineOption {
+  std::string_view name;   // "--model"
+  std::string_view alias;  // another spelling ("-h" of "--help"), or empty
+  std::string_view value;  // what its value is ("MODEL"); empty when it takes none
+  bool once;               // given once at most
+  // Takes the option (and its value) into the options: a one-line error, or
+  // empty. None for the options the parser reads itself (--help, --).
+  std::string (*take)(const std::string& value, SessionOptions& options);
+  // What it does, in lines parted by "\n".
+  std::string_view help;
+};
+// Every option, in the order the usage text lists them.
+const std::vector<CommandLineOption>& CommandLineOptions();
 
 // The usage text: what the tool does and every option, each with what it
 // does.
