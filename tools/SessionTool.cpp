@@ -11,6 +11,7 @@
 
 #include "sim/common/PrintableBytes.h"
 #include "tools/ProgressView.h"
+#include "tools/session/SessionHelp.h"
 #include "tools/session/SessionRun.h"
 #include "tools/session/StopCleanup.h"
 

@@ -13,6 +13,7 @@
 #include "SessionToolRunner.h"
 #include "tests/common/StepText.h"
 #include "tests/common/UniqueTempFolder.h"
+#include "tools/session/SessionHelp.h"
 #include "tools/session/SessionOptions.h"
 #include "tools/session/SettingRules.h"
 

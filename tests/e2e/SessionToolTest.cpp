@@ -18,6 +18,7 @@
 #include "PartSession.h"
 #include "platform/TextConversion.h"
 #include "sim/host/MessageTexts.h"
+#include "tools/session/SessionHelp.h"
 #include "tools/session/SessionRun.h"
 #include "tools/session/SettingRules.h"
 #include "sim/creo/BuiltinModels.h"
@@ -397,15 +398,22 @@ TEST(SessionArguments, TheHelpDescribesEveryOptionAndSetting) {
     if (!option.value.empty()) spelled += " " + std::string(option.value);
     const std::size_t at = usage.find("\n  " + spelled + (option.value.empty() ? " " : ""));
     ASSERT_NE(at, std::string::npos) << usage;
-    const std::size_t from = at + 3 + spelled.size();
-    const std::size_t end = usage.find('\n', from);
-    const std::string rest = usage.substr(from, end - from);
-    const std::string next = usage.substr(end + 1, usage.find('\n', end + 1) - end - 1);
-    // Its description follows on its line, or on the next when it is long.
-    const std::string description = rest.find_first_not_of(' ') != std::string::npos ? rest : next;
-    EXPECT_NE(description.find_first_not_of(' '), std::string::npos) << usage;
-    EXPECT_TRUE(description.starts_with(" ")) << usage;
-    EXPECT_NE(usage.find(std::string(option.help.substr(0, option.help.find('\n')))), std::string::npos);
+    // What it does follows it, line by line: on its line (or on the next,
+    // when the option is long), each further line under the first.
+    EXPECT_FALSE(option.help.empty());
+    std::size_t from = at + 3 + spelled.size();
+    for (std::size_t start = 0, end = 0; end != std::string_view::npos; start = end + 1) {
+      end = option.help.find('\n', start);
+      const std::string line(option.help.substr(start, end - start));
+      EXPECT_NE(line.find_first_not_of(' '), std::string::npos) << "a blank line of " << name;
+      const std::size_t found = usage.find(line, from);
+      ASSERT_NE(found, std::string::npos) << line;
+      const std::string between = usage.substr(from, found - from);
+      EXPECT_EQ(between.find_first_not_of(" \n"), std::string::npos) << between;
+      EXPECT_LE(std::count(between.begin(), between.end(), '\n'), 1) << between;
+      EXPECT_TRUE(between.ends_with("  ")) << between;
+      from = found + line.size();
+    }
     // An option given once at most is said to be.
     if (option.once) {
       EXPECT_NE(usage.substr(usage.rfind("\n--")).find(name), std::string::npos) << usage;

@@ -7,7 +7,6 @@
 #include "tools/session/NumberText.h"
 #include "tools/session/SessionModel.h"
 #include "tools/session/SettingRules.h"
-#include "tools/session/WordList.h"
 
 namespace session {
 namespace {
@@ -74,6 +73,18 @@ std::string TakeSetting(const std::string& value, SessionOptions& options) {
   return ApplySetting(options.settings, value.substr(0, equals), value.substr(equals + 1));
 }
 
+std::string TakeActive(const std::string&, SessionOptions& options) {
+  options.document = SessionOptions::Document::Active;
+  return {};
+}
+
+// An option without a value that switches the option's field on.
+template <bool SessionOptions::*kField>
+std::string SwitchOn(const std::string&, SessionOptions& options) {
+  options.*kField = true;
+  return {};
+}
+
 std::string TakeSelection(const std::string& value, SessionOptions& options) {
   if (value.empty()) return "--selective needs a component path";
   options.selectedParts.push_back(value);
@@ -95,43 +106,6 @@ bool Given(const std::vector<std::string>& given, std::string_view option) {
   return std::find(given.begin(), given.end(), option) != given.end();
 }
 
-// The option as the usage text shows it: "-h, --help", "--model MODEL".
-std::string Spelled(const CommandLineOption& option) {
-  std::string spelled;
-  if (!option.alias.empty()) spelled.append(option.alias).append(", ");
-  spelled.append(option.name);
-  if (!option.value.empty()) spelled.append(" ").append(option.value);
-  return spelled;
-}
-
-// Lines of a text parted by "\n".
-std::vector<std::string> LinesOf(std::string_view text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    lines.emplace_back(text.substr(start, end - start));
-    if (end == text.size()) return lines;
-    start = end + 1;
-  }
-}
-
-// An entry of the help's tables: the first column, then the description's
-// lines, each from the column `at` on; the first beside the first column
-// when that leaves room, else under it.
-std::string TableEntry(std::string first, std::string_view description, std::size_t at) {
-  std::string entry;
-  for (const std::string& line : LinesOf(description)) {
-    if (first.size() + 1 > at) {
-      entry += first + "\n";
-      first.clear();
-    }
-    first.resize(at, ' ');
-    entry += first + line + "\n";
-    first.clear();
-  }
-  return entry;
-}
-
 }  // namespace
 
 const std::vector<CommandLineOption>& CommandLineOptions() {
@@ -147,30 +121,13 @@ const std::vector<CommandLineOption>& CommandLineOptions() {
       {"--doc", "", "NAME", true, TakeDocument,
        "the document the host names for the transfer; without --doc or\n"
        "--active the host asks the module for the active document's name"},
-      {"--active", "", "", false,
-       [](const std::string&, SessionOptions& options) {
-         options.document = SessionOptions::Document::Active;
-         return std::string();
-       },
-       "the host names no document: the module takes the one shown"},
-      {"--probe-evaluators", "", "", false,
-       [](const std::string&, SessionOptions& options) {
-         options.probeEvaluators = true;
-         return std::string();
-       },
+      {"--active", "", "", false, TakeActive, "the host names no document: the module takes the one shown"},
+      {"--probe-evaluators", "", "", false, SwitchOn<&SessionOptions::probeEvaluators>,
        "the host asks every face, edge and curve evaluator when it saves and\n"
        "writes the answers beside the entity"},
-      {"--timings", "", "", false,
-       [](const std::string&, SessionOptions& options) {
-         options.timings = true;
-         return std::string();
-       },
+      {"--timings", "", "", false, SwitchOn<&SessionOptions::timings>,
        "prints the wall time of each phase after the summary"},
-      {"--refresh", "", "", false,
-       [](const std::string&, SessionOptions& options) {
-         options.refresh = true;
-         return std::string();
-       },
+      {"--refresh", "", "", false, SwitchOn<&SessionOptions::refresh>,
        "after the first transfer, a refresh from the streams the host kept"},
       {"--edit", "", "[MODEL:]NAME=VALUE", false, TakeEdit,
        "with --refresh: the host's value NAME (a dimension or parameter, as the\n"
@@ -211,37 +168,6 @@ std::string ApplySetting(simhost::SettingsValues& settings, const std::string& n
     }
   });
   return error;
-}
-
-std::string SettingsHelp() {
-  std::vector<std::string> defaults;
-  const simhost::SettingsValues initial;
-  simhost::SettingsValues::ForEach(initial, [&](const auto& field) {
-    if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::u16string>) {
-      defaults.push_back("\"" + platform::ToUtf8(field) + "\"");
-    } else {
-      defaults.push_back(std::to_string(field));
-    }
-  });
-  std::string help = "settings (--set NAME=VALUE), with their defaults:\n";
-  for (std::size_t i = 0; i < SettingRules().size(); ++i) {
-    const SettingRule& rule = SettingRules()[i];
-    help += TableEntry("  " + rule.name + "=" + defaults[i], rule.meaning + " (" + AllowedValues(rule) + ")", 32);
-  }
-  return help;
-}
-
-std::string Usage() {
-  std::string usage =
-      "usage: qxpe-session [OPTION]...\n"
-      "Runs a whole transfer session on a model, as the host and the CAD program would, and writes\n"
-      "the host's output.\n";
-  std::vector<std::string> once;
-  for (const CommandLineOption& option : CommandLineOptions()) {
-    usage += TableEntry("  " + Spelled(option), option.help, 24);
-    if (option.once) once.emplace_back(option.name);
-  }
-  return usage + WordList(once) + " are given once at most, and --doc or --active, not both.\n";
 }
 
 ParsedOptions ParseArguments(const std::vector<std::string>& arguments) {

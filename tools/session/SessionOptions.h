@@ -1,5 +1,5 @@
 // What one run of the session tool is asked to do, and how the command line
-// says it (Usage() describes every option):
+// says it (Usage() of SessionHelp.h describes every option):
 //   qxpe-session [--model sample:bracket|sample:assembly|FILE.step]
 //                [--set NAME=VALUE]... [--output FILE.json] [--doc NAME|--active]
 //                [--probe-evaluators] [--timings]
@@ -76,10 +76,6 @@ struct CommandLineOption {
 // Every option, in the order the usage text lists them.
 const std::vector<CommandLineOption>& CommandLineOptions();
 
-// The usage text: what the tool does and every option, each with what it
-// does.
-std::string Usage();
-
 // Sets one setting by the name of its getter without "Get" (GeometryMode,
 // ParameterKeys, ...); a one-line error, naming the values it takes, for an
 // unknown name or a value the module gives no meaning to, else empty.
@@ -87,9 +83,5 @@ std::string ApplySetting(simhost::SettingsValues& settings, const std::string& n
 
 // Every setting name, in the order the module reads them.
 const std::vector<std::string>& SettingNames();
-
-// One line per setting: its name, default, what it does and the values it
-// takes.
-std::string SettingsHelp();
 
 }  // namespace session
