@@ -33,29 +33,39 @@ std::optional<std::vector<int>> ComponentIds(std::u16string_view path) {
   }
 }
 
-// The model at the component path under the shown model.
-std::string ModelAt(ProMdl root, const std::vector<int>& ids) {
-  if (ids.size() > static_cast<std::size_t>(PRO_MAX_ASSEMBLY_LEVEL)) return {};
+// The model at the component path under the shown model; null when none.
+ProMdl ModelAt(ProMdl root, const std::vector<int>& ids) {
+  if (ids.size() > static_cast<std::size_t>(PRO_MAX_ASSEMBLY_LEVEL)) return nullptr;
   ProAsmcomppath path;
   ProMdl model = nullptr;
   if (ProAsmcomppathInit(static_cast<ProSolid>(root), ids.data(), static_cast<int>(ids.size()), &path) !=
           PRO_TK_NO_ERROR ||
       ProAsmcomppathMdlGet(&path, &model) != PRO_TK_NO_ERROR)
-    return {};
-  return NameOf(model);
+    return nullptr;
+  return model;
+}
+
+// The model whose values a host part carries; null for a container, or a
+// path that names no model.
+ProMdl ModelOf(const simhost::PartRecord& part) {
+  ProMdl shown = nullptr;
+  if (ProMdlCurrentGet(&shown) != PRO_TK_NO_ERROR) return nullptr;
+  if (part.made == simhost::PartRecord::Made::CreateChildPart) return nullptr;
+  if (part.made == simhost::PartRecord::Made::CreatePart || !part.name) return shown;
+  const std::optional<std::u16string_view> path = ComponentPathOf(*part.name);
+  if (!path) return shown;
+  const std::optional<std::vector<int>> ids = ComponentIds(*path);
+  return ids ? ModelAt(shown, *ids) : nullptr;
 }
 
 }  // namespace
 
-std::string ModelOfHostPart(const simhost::PartRecord& part) {
-  ProMdl shown = nullptr;
-  if (ProMdlCurrentGet(&shown) != PRO_TK_NO_ERROR) return {};
-  if (part.made == simhost::PartRecord::Made::CreateChildPart) return {};
-  if (part.made == simhost::PartRecord::Made::CreatePart || !part.name) return NameOf(shown);
-  const std::optional<std::u16string_view> path = ComponentPathOf(*part.name);
-  if (!path) return NameOf(shown);
-  const std::optional<std::vector<int>> ids = ComponentIds(*path);
-  return ids ? ModelAt(shown, *ids) : std::string();
+std::string ModelOfHostPart(const simhost::PartRecord& part) { return NameOf(ModelOf(part)); }
+
+bool CarriesAPart(const simhost::PartRecord& part) {
+  const ProMdl model = ModelOf(part);
+  int type = 0;
+  return model && ProMdlTypeGet(model, &type) == PRO_TK_NO_ERROR && type == PRO_MDL_PART;
 }
 
 std::optional<std::u16string_view> ComponentPathOf(std::u16string_view name) {

@@ -27,6 +27,11 @@ std::optional<std::u16string_view> ComponentPathOf(std::u16string_view name);
 // container of a sub-assembly's parts) or its path names no model.
 std::string ModelOfHostPart(const simhost::PartRecord& part);
 
+// Whether the model whose values a host part carries is a part model; not
+// for the part of an assembly's own bodies, nor for a sub-assembly's own
+// part (geometry mode 3 makes one).
+bool CarriesAPart(const simhost::PartRecord& part);
+
 // One list of values of the input and the model that holds it.
 struct ModelValues {
   std::string model;
