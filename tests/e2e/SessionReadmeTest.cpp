@@ -139,6 +139,9 @@ TEST_F(SessionReadmeTest, TheScriptGivesItsOutputOnlyWhereTheLineGivesNone) {
     const Arguments given = {std::string(option.name), "--output"};
     EXPECT_EQ(run(given), option.name == "--output" ? given : withOwn(given)) << option.name;
   }
+  std::filesystem::remove_all(folder_ / "out");
+  EXPECT_EQ(run({"--set", "GeometryMode=3", "--help"}), withOwn({"--set", "GeometryMode=3", "--help"}));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "out")) << "the help writes nothing";
 }
 
 std::string Spaced(const std::string& text) {
