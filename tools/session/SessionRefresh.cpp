@@ -15,10 +15,6 @@
 namespace session {
 namespace {
 
-bool Holds(const std::vector<simhost::ValueEntry>& values, const std::u16string& name) {
-  return std::any_of(values.begin(), values.end(), [&](const simhost::ValueEntry& entry) { return entry.name == name; });
-}
-
 // Sets the value of every entry of that name.
 void Edit(std::vector<simhost::ValueEntry>& values, const std::u16string& name, double value) {
   for (simhost::ValueEntry& entry : values)
@@ -119,12 +115,10 @@ std::string SelectionProblem(const simhost::Recording& recording, int model, con
 std::string ApplyEdit(const simhost::Recording& recording, int model, const ValueEdit& edit,
                       const std::vector<ModelValues>& lists) {
   const std::u16string name = platform::ToUtf16(edit.name);
-  std::vector<std::string> holders;
+  const std::vector<std::string> holders = ModelsHolding(lists, edit);
   std::vector<std::string> models;
-  for (const ModelValues& list : lists) {
+  for (const ModelValues& list : lists)
     if (!list.model.empty() && !list.values->empty()) AddOnce(models, list.model);
-    if ((edit.model.empty() || list.model == edit.model) && Holds(*list.values, name)) AddOnce(holders, list.model);
-  }
   if (holders.size() > 1) {
     return "--edit: several models hold a value named \"" + edit.name + "\": " + WordList(holders) +
            "; name the one meant as MODEL:NAME (--edit " + holders.front() + ":" + edit.name + "=VALUE)";
@@ -152,6 +146,7 @@ std::string RefreshInput(const simhost::Recording& recording, const SessionOptio
     return problem;
   input = simhost::InputFrom(recording, model);
   const std::vector<ModelValues> lists = ValuesByModel(recording, input);
+  if (std::string problem = EditsOfOneValue(lists, options.edits); !problem.empty()) return problem;
   for (const ValueEdit& edit : options.edits)
     if (std::string problem = ApplyEdit(recording, model, edit, lists); !problem.empty()) return problem;
   return {};

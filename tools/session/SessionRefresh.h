@@ -23,11 +23,12 @@ struct RefreshSummary {
 
 // The host's input from the host model its last save wrote, each edit
 // applied to the values of that name of the one model that holds one (in
-// each of its instances), or of the model it names; a one-line error for a
-// name that several models hold and the edit does not aim at one of, a
-// name the host holds no value of or did not receive as an editable
-// number, or a selected path that names no part of that host model (no
-// component, or a sub-assembly, whatever the geometry mode made for it).
+// each of its instances), or of the model it names; a one-line error for
+// two edits of one value, a name that several models hold and the edit
+// does not aim at one of, a name the host holds no value of or did not
+// receive as an editable number, or a selected path that names no part of
+// that host model (no component, or a sub-assembly, whatever the geometry
+// mode made for it).
 std::string RefreshInput(const simhost::Recording& recording, const SessionOptions& options, simhost::HostInput& input);
 
 // GetAssembly with the input's streams, or SelectiveUpdate with the selected

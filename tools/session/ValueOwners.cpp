@@ -85,4 +85,36 @@ std::vector<ModelValues> ValuesByModel(const simhost::Recording& recording, simh
   return lists;
 }
 
+std::vector<std::string> ModelsHolding(const std::vector<ModelValues>& lists, const ValueEdit& edit) {
+  const std::u16string name = platform::ToUtf16(edit.name);
+  std::vector<std::string> holders;
+  for (const ModelValues& list : lists) {
+    if (!edit.model.empty() && list.model != edit.model) continue;
+    const bool holds = std::any_of(list.values->begin(), list.values->end(),
+                                   [&](const simhost::ValueEntry& entry) { return entry.name == name; });
+    if (holds && std::find(holders.begin(), holders.end(), list.model) == holders.end()) holders.push_back(list.model);
+  }
+  return holders;
+}
+
+std::string EditsOfOneValue(const std::vector<ModelValues>& lists, const std::vector<ValueEdit>& edits) {
+  struct Reached {
+    std::string model;
+    const ValueEdit* edit;
+  };
+  std::vector<Reached> reached;
+  for (const ValueEdit& edit : edits) {
+    const std::vector<std::string> holders = ModelsHolding(lists, edit);
+    // An edit that reaches no value, or several models' values, is refused
+    // on its own.
+    if (holders.size() != 1) continue;
+    for (const Reached& earlier : reached)
+      if (earlier.model == holders.front() && earlier.edit->name == edit.name)
+        return "--edit " + earlier.edit->given + " and --edit " + edit.given + " both change the value " + edit.name +
+               " of " + holders.front() + "; give one of them";
+    reached.push_back({holders.front(), &edit});
+  }
+  return {};
+}
+
 }  // namespace session

@@ -14,6 +14,7 @@
 
 #include "sim/host/HostInput.h"
 #include "sim/host/Recording.h"
+#include "tools/session/SessionOptions.h"
 
 namespace session {
 
@@ -38,5 +39,14 @@ struct ModelValues {
 };
 // Every list of values of the input: the root's own, then each part's.
 std::vector<ModelValues> ValuesByModel(const simhost::Recording& recording, simhost::HostInput& input);
+
+// The models, each once, that hold a value of the edit's name: the model it
+// names, when it names one and that model holds one.
+std::vector<std::string> ModelsHolding(const std::vector<ModelValues>& lists, const ValueEdit& edit);
+
+// A one-line error naming two edits that reach one value of one model (by
+// its name, or by the one model that holds the name); empty when each value
+// is edited once at most.
+std::string EditsOfOneValue(const std::vector<ModelValues>& lists, const std::vector<ValueEdit>& edits);
 
 }  // namespace session
