@@ -25,18 +25,19 @@ std::string Grouped(std::size_t number) {
   return digits;
 }
 
+// The longest lists of the file that make the reader slow, and how many
+// more there are.
 std::vector<std::string> SlowListNotices(const StepRecords& records, std::size_t slowList) {
-  static constexpr std::string_view kWhy =
-      ": the reader's time grows with the square of a list's length, so this read may take long";
+  const std::string why = ": the reader's time grows with the square of a list's length, so this read may take long";
   std::vector<std::string> notices;
   for (const StepLongList& list : records.longLists) {
     notices.push_back("#" + std::to_string(records.entities[list.entity].id) + " " + std::string(list.type) +
                       " on line " + std::to_string(list.line) + " holds a list of " + Grouped(list.length) +
-                      " values" + std::string(kWhy));
+                      " values" + why);
   }
   if (records.moreLongLists > 0) {
-    notices.push_back(Grouped(records.moreLongLists) + " more list" + (records.moreLongLists > 1 ? "s hold" : " holds") +
- " " + Grouped(slowList) + " values or more" + std::string(kWhy));
+    const char* hold = records.moreLongLists > 1 ? " more lists hold " : " more list holds ";
+    notices.push_back(Grouped(records.moreLongLists) + hold + Grouped(slowList) + " values or more" + why);
   }
   return notices;
 }

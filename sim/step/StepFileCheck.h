@@ -4,7 +4,8 @@
 // file whole and within what the reader takes, cut into the tokens the
 // reader cuts it into (StepRecordScan); its references resolve and do not
 // loop or nest without bound (StepReferenceCheck); and no assembly contains
-// itself or nests deeper than the session takes (StepAssemblyCheck). Linear
+// itself or nests deeper than the session takes (StepAssemblyCheck). It also
+// finds the lists long enough to make the reader slow, to say so. Linear
 // in the file's size, without recursion, holding about the file's size at
 // most beside it, and free of OpenCASCADE, so that the fuzzer runs it alone.
 #pragma once
@@ -18,8 +19,8 @@ namespace sim {
 
 // A list this long makes the reader's parser slow: it walks a list to its
 // end for each value it adds, so its time grows with the square of the
-// list's length (here about 2 s for a list of 50,000 values, 5 s for
-// 80,000, a minute for 300,000).
+// list's length (here about 2 s for a list of 50,000 values, 25 s for
+// 160,000, 90 s for 300,000).
 constexpr std::size_t kStepSlowListLength = 50000;
 
 // How many of a file's first bytes decide whether it is a STEP file at all.

@@ -151,7 +151,8 @@ TEST_F(SessionToolStepFile, DocumentsAFileNamesAreNotRead) {
     std::string document;
     std::string namedBy;
   } cases[] = {
-      {"a document with a list 70,000 deep", "deep-named.stp", namingInItsDefinition("deep.stp"), "deep.stp", byDefinition},
+      {"a document with a list 70,000 deep", "deep-named.stp", namingInItsDefinition("deep.stp"), "deep.stp",
+       byDefinition},
       {"a FIFO", "fifo-named.stp", namingInItsDefinition("fifo.stp"), "fifo.stp", byDefinition},
       {"the file itself", "self.stp", namingInItsDefinition("./self.stp"), "./self.stp", byDefinition},
       {"a file of three boxes", "boxes-named.stp", namingInAReference("boxes.stp"), "boxes.stp",

@@ -359,7 +359,8 @@ TEST(StepFileCheck, ListsLongEnoughToMakeTheReaderSlowAreNamed) {
     for (std::size_t i = 0; i < count; ++i) list += (i ? (i % 10 ? "," : ",\n") : "") + std::string("1.");
     return "(" + list + ")";
   };
-  const std::string why = " values: the reader's time grows with the square of a list's length, so this read may take long";
+  const std::string why =
+      " values: the reader's time grows with the square of a list's length, so this read may take long";
   const struct {
     const char* what;
     std::string data;

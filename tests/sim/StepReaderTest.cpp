@@ -319,8 +319,8 @@ TEST_F(StepReaderFiles, ARefusalSaysWhyAndNamesOnlyWhatTheShapesReach) {
 TEST_F(StepReaderFiles, AListThatMakesTheReaderSlowIsNamedBeforeItStarts) {
   std::string ratios;
   for (std::size_t i = 0; i < kStepSlowListLength; ++i) ratios += (i ? (i % 10 ? "," : ",\n") : "") + std::string("1.");
-  const std::string text =
-      step_text::InsertBefore(step_text::DataText("brep-hollow.step"), "#9 = ", "#9999 = DIRECTION('',(" + ratios + "));\n");
+  const std::string text = step_text::InsertBefore(step_text::DataText("brep-hollow.step"), "#9 = ",
+                                                   "#9999 = DIRECTION('',(" + ratios + "));\n");
   const StepDocument doc = ReadStepFile(Write(text));
   ASSERT_FALSE(doc.warnings.empty());
   EXPECT_TRUE(doc.warnings.front().starts_with("#9999 DIRECTION on line 20 holds a list of 50,000 values: the "
