@@ -101,9 +101,11 @@ std::vector<std::string> ReadStepText(STEPCAFControl_Reader& reader, std::string
   const Handle(XSControl_WorkSession) session = reader.ChangeReader().WS();
   const IFSelect_ReturnStatus status = reader.ChangeReader().ReadStream(name.c_str(), stream);
   // What the reader could not parse it records and leaves out.
-  const std::string parseFailure = session->Model().IsNull() ? "" : FirstFail(session->Model()->GlobalCheck(true));
-  if (status != IFSelect_RetDone || session->Model().IsNull() || !parseFailure.empty())
-    throw GeomError("the STEP reader could not read the file" + (parseFailure.empty() ? "" : ": " + parseFailure));
+  std::string why = session->Model().IsNull() ? "" : FirstFail(session->Model()->GlobalCheck(true));
+  if (why.empty() && status == IFSelect_RetError) why = "it could not read the text it was given";
+  if (why.empty() && status == IFSelect_RetFail) why = "its parser gave up on the text";
+  if (why.empty() && (status != IFSelect_RetDone || session->Model().IsNull())) why = "it made no model of the text";
+  if (!why.empty()) throw GeomError("the STEP reader could not read the file: " + why);
   return EntitiesLeftOut(reader.ChangeReader());
 }
 
