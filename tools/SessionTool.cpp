@@ -13,6 +13,7 @@
 #include "sim/common/PrintableBytes.h"
 #include "sim/creo/OutOfMemory.h"
 #include "tools/ProgressView.h"
+#include "tools/session/SessionHelp.h"
 #include "tools/session/SessionRun.h"
 #include "tools/session/StopCleanup.h"
 #include "tools/session/TerminateCleanup.h"
@@ -27,9 +28,9 @@ void Say(const std::string& message) {
   std::fprintf(stderr, "qxpe-session: %s\n", simcommon::PrintableLine(message).c_str());
 }
 
+// A mistake of the command line, with where to look, in its one line.
 int UsageError(const std::string& error) {
-  Say(error);
-  std::fprintf(stderr, "run qxpe-session --help for usage\n");
+  Say(error + " (run qxpe-session --help for usage)");
   return kBadUsage;
 }
 
@@ -40,8 +41,9 @@ void PrintSummary(const session::SessionResult& result) {
                 s.bodies, s.faces, s.edges, s.vertices, s.parameters, s.namedSelections);
     std::printf("host parts:\n%s", session::FormatPartTree(s).c_str());
   }
-  if (result.refresh) std::printf("refresh: %s\n", session::FormatRefreshSummary(*result.refresh).c_str());
-  std::printf("output: %s\n", result.outputPath.c_str());
+  if (result.refresh)
+    std::printf("refresh: %s\n", simcommon::PrintableLine(session::FormatRefreshSummary(*result.refresh)).c_str());
+  std::printf("output: %s\n", simcommon::PrintableLine(result.outputPath).c_str());
 }
 
 void PrintTimings(const session::SessionTimings& t) {
