@@ -6,19 +6,13 @@
 #include <BRep_Builder.hxx>
 #include <GeomAPI_Interpolate.hxx>
 #include <Geom_BSplineCurve.hxx>
-#include <Interface_Static.hxx>
-#include <STEPCAFControl_Writer.hxx>
-#include <STEPControl_Controller.hxx>
 #include <TColgp_HArray1OfPnt.hxx>
-#include <TDataStd_Name.hxx>
-#include <TDocStd_Document.hxx>
 #include <TopoDS_Compound.hxx>
-#include <XCAFApp_Application.hxx>
-#include <XCAFDoc_DocumentTool.hxx>
-#include <XCAFDoc_ShapeTool.hxx>
 
 #include <cmath>
 #include <stdexcept>
+
+#include "tests/common/StepPartWriting.h"
 
 namespace {
 
@@ -54,19 +48,9 @@ TopoDS_Shape LoftedSolid(double x, double y, double phase) {
 }  // namespace
 
 void WriteLoftedPart(const std::string& file, int solids) {
-  STEPControl_Controller::Init();
   BRep_Builder builder;
   TopoDS_Compound all;
   builder.MakeCompound(all);
   for (int s = 0; s < solids; ++s) builder.Add(all, LoftedSolid(12.0 * (s % 8), 12.0 * (s / 8), s));
-  Handle(TDocStd_Document) doc;
-  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
-  TDataStd_Name::Set(XCAFDoc_DocumentTool::ShapeTool(doc->Main())->AddShape(all, false), "Part1");
-  XCAFDoc_DocumentTool::SetLengthUnit(doc, 0.001);
-  Interface_Static::SetCVal("write.step.unit", "MM");
-  STEPCAFControl_Writer writer;
-  writer.SetNameMode(true);
-  const bool written = writer.Transfer(doc) && writer.Write(file.c_str()) == IFSelect_RetDone;
-  XCAFApp_Application::GetApplication()->Close(doc);
-  if (!written) throw std::runtime_error("the lofted part could not be written to " + file);
+  if (!WriteStepPart(all, "Part1", file)) throw std::runtime_error("the lofted part could not be written to " + file);
 }

@@ -229,6 +229,19 @@ TEST_F(HostJsonTest, ASavedFileHasTheRightsOfANewFile) {
   EXPECT_EQ(names, std::vector<std::string>{"host.json"});
 }
 
+// A save that wrote nothing: the file there before is as it was, and
+// nothing is beside it.
+void ExpectTheEarlierFileAlone(const std::filesystem::path& target) {
+  std::ifstream file(target);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str(), "{\"earlier\": true}");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"host.json"});
+}
+
 // A save that can't write the whole file (here a file size limit, as a full
 // disk would) leaves the file that was there untouched and nothing beside it.
 TEST_F(HostJsonTest, ASaveCutShortLeavesTheOldFileWhole) {
@@ -247,14 +260,7 @@ TEST_F(HostJsonTest, ASaveCutShortLeavesTheOldFileWhole) {
   ::setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(saved, STG_E_CANTSAVE);
-  std::ifstream file(target);
-  std::stringstream text;
-  text << file.rdbuf();
-  EXPECT_EQ(text.str(), "{\"earlier\": true}");
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path()))
-    names.push_back(entry.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"host.json"});
+  ExpectTheEarlierFileAlone(target);
 }
 
 // A host call that runs out of memory answers E_OUTOFMEMORY and notes the
@@ -273,14 +279,7 @@ TEST_F(HostJsonTest, AfterAHostCallRanOutOfMemoryASaveLeavesTheOldFileWhole) {
   EXPECT_EQ(model->SaveToFile(BstrHolder(u"C:\\host.json"), 0, 1), E_OUTOFMEMORY);
   simcommon::ForgetMemoryShortage();
   EXPECT_EQ(host_.Data().saveError, "cannot write " + target.string() + ": memory ran out before the save");
-  std::ifstream file(target);
-  std::stringstream text;
-  text << file.rdbuf();
-  EXPECT_EQ(text.str(), "{\"earlier\": true}");
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path()))
-    names.push_back(entry.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"host.json"});
+  ExpectTheEarlierFileAlone(target);
 }
 
 }  // namespace
