@@ -1,0 +1,53 @@
+// The build of a part of n disjoint boxes, one feature per box whose step
+// includes the box as it is, as a STEP part's bodies come from the reader:
+// the feature list made, the features regenerated in order and the result
+// adopted as the model's geometry. 1,000, 3,000 and 12,000 boxes: the time
+// per solid must not grow with n.
+// First: its Handle() member is also the name of an OpenCASCADE macro.
+#include "sim/creo/Model.h"
+
+#include <BRepPrimAPI_MakeBox.hxx>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/support/PerUnit.h"
+#include "platform/TextConversion.h"
+#include "sim/creo/GeomBuild.h"
+#include "sim/creo/GeomBuildState.h"
+#include "sim/creo/ModelBuilder.h"
+#include "sim/creo/Session.h"
+
+namespace {
+
+// Unit boxes in a row, a unit apart.
+std::vector<TopoDS_Shape> BoxesInARow(int count) {
+  std::vector<TopoDS_Shape> boxes;
+  for (int i = 0; i < count; ++i) boxes.push_back(BRepPrimAPI_MakeBox(gp_Pnt(2.0 * i, 0, 0), 1, 1, 1).Shape());
+  return boxes;
+}
+
+void BM_BuildOfBoxes(benchmark::State& state) {
+  const std::vector<TopoDS_Shape> boxes = BoxesInARow(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    sim::Session::Reset();
+    state.ResumeTiming();
+    sim::ModelBuilder part = sim::ModelBuilder::Part(u"BOXES");
+    for (size_t i = 0; i < boxes.size(); ++i)
+      part.Feature(u"BODY" + platform::ToUtf16(std::to_string(i + 1)),
+                   sim::kFeatureProtrusion, [box = boxes[i]](sim::GeomBuild& build, const sim::GeomValueLookup&) {
+                     build.State().Include(box);
+                   });
+    benchmark::DoNotOptimize(&part.Build());
+  }
+  sim::Session::Reset();
+  bench::PerUnit(state, "solid", static_cast<double>(boxes.size()));
+}
+
+BENCHMARK(BM_BuildOfBoxes)->ArgName("boxes")->Arg(1000)->Arg(3000)->Arg(12000)->Iterations(1)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
+
+}  // namespace
