@@ -1,8 +1,9 @@
 // The build of a part of n disjoint boxes, one feature per box whose step
 // includes the box as it is, as a STEP part's bodies come from the reader:
 // the feature list made, the features regenerated in order and the result
-// adopted as the model's geometry. 1,000, 3,000 and 12,000 boxes: the time
-// per solid must not grow with n.
+// adopted as the model's geometry; with layers 1, each box also on a layer
+// of its own, as a file may put them. 1,000, 3,000 and 12,000 boxes: the
+// time per solid must not grow with n.
 // First: its Handle() member is also the name of an OpenCASCADE macro.
 #include "sim/creo/Model.h"
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/PerUnit.h"
+#include "creo/Layers.h"
 #include "platform/TextConversion.h"
 #include "sim/creo/GeomBuild.h"
 #include "sim/creo/GeomBuildState.h"
@@ -29,25 +31,34 @@ std::vector<TopoDS_Shape> BoxesInARow(int count) {
   return boxes;
 }
 
+sim::GeomStep Including(const TopoDS_Shape& box) {
+  return [box](sim::GeomBuild& build, const sim::GeomValueLookup&) { build.State().Include(box); };
+}
+
 void BM_BuildOfBoxes(benchmark::State& state) {
   const std::vector<TopoDS_Shape> boxes = BoxesInARow(static_cast<int>(state.range(0)));
+  const bool layers = state.range(1) != 0;
   for (auto _ : state) {
     state.PauseTiming();
     sim::Session::Reset();
     state.ResumeTiming();
     sim::ModelBuilder part = sim::ModelBuilder::Part(u"BOXES");
-    for (size_t i = 0; i < boxes.size(); ++i)
-      part.Feature(u"BODY" + platform::ToUtf16(std::to_string(i + 1)),
-                   sim::kFeatureProtrusion, [box = boxes[i]](sim::GeomBuild& build, const sim::GeomValueLookup&) {
-                     build.State().Include(box);
-                   });
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const std::u16string number = platform::ToUtf16(std::to_string(i + 1));
+      part.Feature(u"BODY" + number, sim::kFeatureProtrusion, Including(boxes[i]));
+      if (layers) part.Layer(u"L" + number, PRO_LAYER_DISPLAY_SHOWN, {sim::LayerRef::Feature(u"BODY" + number)});
+    }
     benchmark::DoNotOptimize(&part.Build());
   }
   sim::Session::Reset();
   bench::PerUnit(state, "solid", static_cast<double>(boxes.size()));
 }
 
-BENCHMARK(BM_BuildOfBoxes)->ArgName("boxes")->Arg(1000)->Arg(3000)->Arg(12000)->Iterations(1)->UseRealTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_BuildOfBoxes)
+    ->ArgNames({"boxes", "layers"})
+    ->ArgsProduct({{1000, 3000, 12000}, {0, 1}})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
