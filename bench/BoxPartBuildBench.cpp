@@ -35,20 +35,28 @@ sim::GeomStep Including(const TopoDS_Shape& box) {
   return [box](sim::GeomBuild& build, const sim::GeomValueLookup&) { build.State().Include(box); };
 }
 
+sim::Model& BuildOfBoxes(const std::vector<TopoDS_Shape>& boxes, bool layers) {
+  sim::ModelBuilder part = sim::ModelBuilder::Part(u"BOXES");
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const std::u16string number = platform::ToUtf16(std::to_string(i + 1));
+    part.Feature(u"BODY" + number, sim::kFeatureProtrusion, Including(boxes[i]));
+    if (layers) part.Layer(u"L" + number, PRO_LAYER_DISPLAY_SHOWN, {sim::LayerRef::Feature(u"BODY" + number)});
+  }
+  return part.Build();
+}
+
 void BM_BuildOfBoxes(benchmark::State& state) {
   const std::vector<TopoDS_Shape> boxes = BoxesInARow(static_cast<int>(state.range(0)));
   const bool layers = state.range(1) != 0;
+  // One untimed build first: the heap grows once, which would otherwise be
+  // charged to the one timed build.
+  sim::Session::Reset();
+  BuildOfBoxes(boxes, layers);
   for (auto _ : state) {
     state.PauseTiming();
     sim::Session::Reset();
     state.ResumeTiming();
-    sim::ModelBuilder part = sim::ModelBuilder::Part(u"BOXES");
-    for (size_t i = 0; i < boxes.size(); ++i) {
-      const std::u16string number = platform::ToUtf16(std::to_string(i + 1));
-      part.Feature(u"BODY" + number, sim::kFeatureProtrusion, Including(boxes[i]));
-      if (layers) part.Layer(u"L" + number, PRO_LAYER_DISPLAY_SHOWN, {sim::LayerRef::Feature(u"BODY" + number)});
-    }
-    benchmark::DoNotOptimize(&part.Build());
+    benchmark::DoNotOptimize(&BuildOfBoxes(boxes, layers));
   }
   sim::Session::Reset();
   bench::PerUnit(state, "solid", static_cast<double>(boxes.size()));
