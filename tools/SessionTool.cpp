@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "sim/common/MemoryShortage.h"
 #include "sim/common/PrintableBytes.h"
+#include "sim/creo/OutOfMemory.h"
 #include "tools/ProgressView.h"
 #include "tools/session/SessionHelp.h"
 #include "tools/session/SessionRun.h"
 #include "tools/session/StopCleanup.h"
+#include "tools/session/TerminateCleanup.h"
 
 namespace {
 
@@ -94,18 +97,35 @@ int Run(const std::vector<std::string>& arguments) {
   return ReportWritten(Report(result, *parsed.options));
 }
 
+// The line for a lack of memory that the run can't place: it met an
+// exception nobody caught, or one that could not be made.
+std::string OutOfMemoryLine(const std::vector<std::string>& arguments) {
+  const session::ParsedOptions parsed = session::ParseArguments(arguments);
+  if (!parsed.options) return "out of memory";
+  return "out of memory while opening or transferring the model: " + parsed.options->model;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Until the output is in place, a stop removes what the run made; from
   // then on it is held to the end of the process.
   const session::StopCleanup stops(session::StopCleanup::Until::ProcessEnd);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::string outOfMemory = OutOfMemoryLine(arguments);
+  // A lack of memory is said as such wherever it was met, also where what
+  // met it answered with a status.
+  simcommon::NoteFailedAllocations();
+  session::CleanUpOnTerminate("qxpe-session: " + outOfMemory);
   try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    return Run(arguments);
   } catch (const std::exception& error) {
-    Say(error.what());
+    Say(sim::HandlingOutOfMemory() || simcommon::MemoryRanShort() ? outOfMemory : error.what());
   } catch (...) {
-    std::fprintf(stderr, "qxpe-session: unexpected failure\n");
+    if (sim::HandlingOutOfMemory() || simcommon::MemoryRanShort())
+      Say(outOfMemory);
+    else
+      std::fprintf(stderr, "qxpe-session: unexpected failure\n");
   }
   return kTransferFailed;
 }

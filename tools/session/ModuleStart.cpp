@@ -142,6 +142,9 @@ ModuleStart::~ModuleStart() {
   root_.reset();
   std::error_code error;
   if (!install_.empty()) std::filesystem::remove_all(install_, error);
+  // What that left (memory ran out) goes as a stop would take it: listed
+  // after their folders, files and inner folders go first.
+  for (auto listed = listed_.rbegin(); listed != listed_.rend(); ++listed) (*listed)->RemoveNow();
   listed_.clear();
 }
 

@@ -92,7 +92,7 @@ void Transfer(const SessionOptions& options, const std::filesystem::path& tempor
   for (const simhost::SaveRecord& save : host.Data().saves) timings.save += save.seconds;
   timings.transfer = SecondsSince(start) - timings.massProperties - timings.save;
   result.errors = host.Texts(simhost::EventRecord::Type::Error);
-  if (result.refreshError.empty()) result.failure = DescribeFailure(result.hr, host.Data(), options.settings);
+  if (result.refreshError.empty()) result.failure = DescribeFailure(result.hr, host.Data(), options);
   if (!host.Data().saves.empty()) {
     result.json = host.Data().saves.back().json;
     result.summary = Summarize(result.json);
