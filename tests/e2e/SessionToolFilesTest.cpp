@@ -439,16 +439,21 @@ TEST_F(SessionToolFilesTest, WhatAKilledRunLeftDoesNotStandInTheWay) {
                                               "--probe-evaluators", "--output", "out.json"};
   const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   ASSERT_GE(watch, 0);
-  ASSERT_GE(::inotify_add_watch(watch, folder_.c_str(), IN_CREATE), 0);
+  // Bytes written into a file of the scheme: the output being written (the
+  // check made before the run makes one too, but writes nothing into it).
+  ASSERT_GE(::inotify_add_watch(watch, folder_.c_str(), IN_MODIFY), 0);
+  alignas(inotify_event) char events[4096];
   std::vector<std::string> left;
   // A run that finished before the kill reached it is started again.
   for (int attempt = 0; attempt < 20 && left.empty(); ++attempt) {
+    // What an earlier run wrote must not set off the kill of this one.
+    while (::read(watch, events, sizeof events) > 0) {
+    }
     const pid_t pid = tool_.Start(arguments);
     bool writing = false;
     while (!writing) {
       pollfd ready{watch, POLLIN, 0};
       if (::poll(&ready, 1, 60000) != 1) break;
-      alignas(inotify_event) char events[4096];
       const ssize_t size = ::read(watch, events, sizeof events);
       for (ssize_t at = 0; at < size;) {
         const auto* event = reinterpret_cast<const inotify_event*>(events + at);
