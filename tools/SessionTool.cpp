@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "sim/common/MemoryShortage.h"
 #include "sim/common/PrintableBytes.h"
+#include "sim/creo/OutOfMemory.h"
 #include "tools/ProgressView.h"
+#include "tools/session/SessionHelp.h"
 #include "tools/session/SessionRun.h"
 #include "tools/session/StopCleanup.h"
+#include "tools/session/TerminateCleanup.h"
 
 namespace {
 
@@ -25,9 +29,9 @@ void Say(const std::string& message) {
   std::fprintf(stderr, "qxpe-session: %s\n", simcommon::PrintableLine(message).c_str());
 }
 
+// A mistake of the command line, with where to look, in its one line.
 int UsageError(const std::string& error) {
-  Say(error);
-  std::fprintf(stderr, "run qxpe-session --help for usage\n");
+  Say(error + " (run qxpe-session --help for usage)");
   return kBadUsage;
 }
 
@@ -38,8 +42,9 @@ void PrintSummary(const session::SessionResult& result) {
                 s.bodies, s.faces, s.edges, s.vertices, s.parameters, s.namedSelections);
     std::printf("host parts:\n%s", session::FormatPartTree(s).c_str());
   }
-  if (result.refresh) std::printf("refresh: %s\n", session::FormatRefreshSummary(*result.refresh).c_str());
-  std::printf("output: %s\n", result.outputPath.c_str());
+  if (result.refresh)
+    std::printf("refresh: %s\n", simcommon::PrintableLine(session::FormatRefreshSummary(*result.refresh)).c_str());
+  std::printf("output: %s\n", simcommon::PrintableLine(result.outputPath).c_str());
 }
 
 void PrintTimings(const session::SessionTimings& t) {
@@ -93,6 +98,14 @@ int Run(const std::vector<std::string>& arguments) {
   return ReportWritten(Report(result, *parsed.options));
 }
 
+// The line for a lack of memory that the run can't place: it met an
+// exception nobody caught, or one that could not be made.
+std::string OutOfMemoryLine(const std::vector<std::string>& arguments) {
+  const session::ParsedOptions parsed = session::ParseArguments(arguments);
+  if (!parsed.options) return "out of memory";
+  return "out of memory while opening or transferring the model: " + parsed.options->model;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,12 +116,21 @@ int main(int argc, char** argv) {
   // Until the output is in place, a stop removes what the run made; from
   // then on it is held to the end of the process.
   const session::StopCleanup stops(session::StopCleanup::Until::ProcessEnd);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::string outOfMemory = OutOfMemoryLine(arguments);
+  // A lack of memory is said as such wherever it was met, also where what
+  // met it answered with a status.
+  simcommon::NoteFailedAllocations();
+  session::CleanUpOnTerminate("qxpe-session: " + outOfMemory);
   try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    return Run(arguments);
   } catch (const std::exception& error) {
-    Say(error.what());
+    Say(sim::HandlingOutOfMemory() || simcommon::MemoryRanShort() ? outOfMemory : error.what());
   } catch (...) {
-    std::fprintf(stderr, "qxpe-session: unexpected failure\n");
+    if (sim::HandlingOutOfMemory() || simcommon::MemoryRanShort())
+      Say(outOfMemory);
+    else
+      std::fprintf(stderr, "qxpe-session: unexpected failure\n");
   }
   return kTransferFailed;
 }

@@ -8,24 +8,20 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <IFSelect_ReturnStatus.hxx>
-#include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <STEPCAFControl_Controller.hxx>
 #include <STEPCAFControl_Reader.hxx>
-#include <STEPCAFControl_Writer.hxx>
-#include <STEPControl_Controller.hxx>
-#include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <XCAFApp_Application.hxx>
-#include <XCAFDoc_DocumentTool.hxx>
-#include <XCAFDoc_ShapeTool.hxx>
 
 #include <cmath>
 #include <stdexcept>
+
+#include "tests/common/StepPartWriting.h"
 
 namespace bench {
 namespace {
@@ -93,17 +89,7 @@ TopoDS_Shape MakeBossPlate() {
 // Writes the part, named BOSSPLATE, in millimetres.
 void WriteBossPlate(const std::string& file) {
   Message::DefaultMessenger()->ChangePrinters().Clear();
-  STEPControl_Controller::Init();
-  Handle(TDocStd_Document) doc;
-  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
-  TDataStd_Name::Set(XCAFDoc_DocumentTool::ShapeTool(doc->Main())->AddShape(MakeBossPlate(), false), "BOSSPLATE");
-  XCAFDoc_DocumentTool::SetLengthUnit(doc, 0.001);
-  Interface_Static::SetCVal("write.step.unit", "MM");
-  STEPCAFControl_Writer writer;
-  writer.SetNameMode(true);
-  const bool written = writer.Transfer(doc) && writer.Write(file.c_str()) == IFSelect_RetDone;
-  XCAFApp_Application::GetApplication()->Close(doc);
-  if (!written) throw std::runtime_error("the boss plate can't be written to " + file);
+  if (!WriteStepPart(MakeBossPlate(), "BOSSPLATE", file)) throw std::runtime_error("the boss plate can't be written to " + file);
 }
 
 bool ReadWithOpenCascade(const std::string& file) {

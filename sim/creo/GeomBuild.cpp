@@ -53,22 +53,38 @@ void GeomBuildState::Unite(const TopoDS_Shape& body) {
 }
 
 void GeomBuildState::Include(const TopoDS_Shape& solids) {
+  // Cuts asked for before apply to the solid without these.
+  if (!cuts_.empty()) MakeCuts();
+  TopoDS_Compound taken;
+  BRep_Builder builder;
+  builder.MakeCompound(taken);
+  for (TopExp_Explorer it(solids, TopAbs_SOLID); it.More(); it.Next()) {
+    builder.Add(taken, it.Current());
+    included_.push_back(it.Current());
+  }
+  LabelBodyFaces(solids, feature, NextBody(), nullptr, FacesOf(taken));
+}
+
+void GeomBuildState::JoinIncluded() {
+  if (included_.empty()) return;
   TopoDS_Compound all;
   BRep_Builder builder;
   builder.MakeCompound(all);
-  if (!Solid().IsNull())
+  if (!solid_.IsNull())
     for (TopExp_Explorer it(solid_, TopAbs_SOLID); it.More(); it.Next()) builder.Add(all, it.Current());
-  for (TopExp_Explorer it(solids, TopAbs_SOLID); it.More(); it.Next()) builder.Add(all, it.Current());
+  for (const TopoDS_Shape& solid : included_) builder.Add(all, solid);
+  included_.clear();
   solid_ = all;
-  LabelBodyFaces(solids, feature, NextBody(), nullptr, FacesOf(solid_));
 }
 
 void GeomBuildState::Subtract(const TopoDS_Shape& tool) {
+  JoinIncluded();
   if (solid_.IsNull()) throw GeomError("nothing to cut from");
   cuts_.push_back({feature, NextBody(), tool});
 }
 
 const TopoDS_Shape& GeomBuildState::Solid() {
+  JoinIncluded();
   if (!cuts_.empty()) MakeCuts();
   return solid_;
 }

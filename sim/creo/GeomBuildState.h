@@ -66,7 +66,9 @@ class GeomBuildState {
   // (a body apart from the rest stays a separate solid of the part).
   void Unite(const TopoDS_Shape& body);
   // Adds solids as they are, without fusing them with the rest (imported
-  // bodies).
+  // bodies). They join the solid when it is next needed, all at once: a
+  // compound made anew per body costs time in the size of the whole solid
+  // each, so a part of many bodies would take time in the square of them.
   void Include(const TopoDS_Shape& solids);
   // Removes the tool's volume from the solid. Consecutive cuts are made
   // together in one operation when the solid is next needed: one cut per
@@ -92,6 +94,7 @@ class GeomBuildState {
     TopoDS_Shape tool;
   };
 
+  void JoinIncluded();
   void MakeCuts();
   // Makes the operation's result the solid: the faces' origins are carried
   // over, `label` labels the faces of the result the step brought, and the
@@ -109,6 +112,7 @@ class GeomBuildState {
 
   TopoDS_Shape solid_;
   GeomFaceOrigins faceOrigins_;
+  std::vector<TopoDS_Shape> included_;  // solids not yet in solid_, in order
   std::vector<PendingCut> cuts_;
   std::map<int, int> bodies_;    // feature -> bodies it brought so far
   std::map<int, int> newFaces_;  // feature -> faces labelled as new so far

@@ -10,6 +10,7 @@
 #include "platform/TextConversion.h"
 #include "sim/creo/GeomBuild.h"
 #include "sim/creo/GeomModel.h"
+#include "sim/creo/OutOfMemory.h"
 #include "sim/creo/Session.h"
 #include "sim/creo/Text.h"
 
@@ -248,7 +249,9 @@ ProError Model::Rebuild() {
     }
     geometry_->Adopt(std::move(build));
   } catch (const std::exception&) {
-    // A step that can't be made fails the regeneration.
+    // A step that can't be made fails the regeneration; one that lacked
+    // memory is no fault of the model, and is noted as such.
+    NoteIfOutOfMemory();
     return PRO_TK_GENERAL_ERROR;
   }
   // The stamp moved when the model was changed (Touch); regenerating what

@@ -38,7 +38,16 @@ LayerRef LayerRef::Self() {
   return ref;
 }
 
-void LayerRef::AppendTo(Model& model, std::vector<ProLayerItem>& items) const {
+namespace {
+
+const sim::Feature* Find(const FeaturesByName& features, std::u16string_view name) {
+  const auto found = features.find(NameKey(name));
+  return found == features.end() ? nullptr : found->second;
+}
+
+}  // namespace
+
+void LayerRef::AppendTo(Model& model, const FeaturesByName& features, std::vector<ProLayerItem>& items) const {
   const ProMdl owner = model.Handle();
   switch (kind_) {
     case Kind::kItem:
@@ -49,7 +58,7 @@ void LayerRef::AppendTo(Model& model, std::vector<ProLayerItem>& items) const {
       return;
     case Kind::kFeature:
     case Kind::kFeatureItems: {
-      const sim::Feature* feature = model.FindFeature(featureName_);
+      const sim::Feature* feature = Find(features, featureName_);
       if (!feature) throw std::runtime_error("layer item of an unknown feature: " + platform::ToUtf8(featureName_));
       if (kind_ == Kind::kFeature) {
         items.push_back(ProLayerItem{PRO_ITEM_FEATURE, feature->id, owner});
@@ -206,12 +215,17 @@ Model& ModelBuilder::Build() {
   Model& model = session.AddModel(std::move(model_));
   if (ProError status = model.Regenerate())
     throw std::runtime_error("model " + platform::ToUtf8(model.Name()) + " fails to regenerate: " + std::to_string(status));
+  // One look-up table for every name the recipes give: a part of many
+  // features each on a layer of its own would otherwise walk the features
+  // once per layer.
+  FeaturesByName features;
+  for (const auto& feature : model.Features()) features.emplace(NameKey(feature->name), feature.get());
   for (const LayerRecipe& recipe : layers_) {
     sim::Layer& layer = model.AddLayer(recipe.name, recipe.display);
-    for (const LayerRef& ref : recipe.items) ref.AppendTo(model, layer.items);
+    for (const LayerRef& ref : recipe.items) ref.AppendTo(model, features, layer.items);
   }
   for (const ItemNameRecipe& recipe : itemNames_) {
-    const sim::Feature* feature = model.FindFeature(recipe.featureName);
+    const sim::Feature* feature = Find(features, recipe.featureName);
     const std::vector<int> ids =
         feature ? model.Geometry().ItemsOfFeature(feature->id, recipe.itemType) : std::vector<int>{};
     if (recipe.index < 0 || recipe.index >= static_cast<int>(ids.size()))

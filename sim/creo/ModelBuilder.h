@@ -18,6 +18,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "sim/creo/Model.h"
@@ -38,6 +39,10 @@ struct ParameterOptions {
   bool locked = false;
 };
 
+// A model's features by the NameKey of their names, the first of each name
+// as Model::FindFeature finds it.
+using FeaturesByName = std::unordered_map<std::u16string, const Feature*>;
+
 // An item a layer holds, resolved when the model is built.
 class LayerRef {
  public:
@@ -49,7 +54,7 @@ class LayerRef {
   // The model itself (an item of the model's type).
   static LayerRef Self();
 
-  void AppendTo(Model& model, std::vector<ProLayerItem>& items) const;
+  void AppendTo(Model& model, const FeaturesByName& features, std::vector<ProLayerItem>& items) const;
 
  private:
   enum class Kind { kItem, kFeature, kFeatureItems, kSelf };

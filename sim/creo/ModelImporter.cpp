@@ -1,5 +1,6 @@
 #include "sim/creo/ModelImporter.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "creo/Materials.h"
@@ -80,15 +81,15 @@ class Importer {
     const int type = product.assembly ? PRO_MDL_ASSEMBLY : PRO_MDL_PART;
     ModelBuilder builder(ModelNameFor(product.name, type), type);
     builder.Units(UnitSystem::ForLengthUnit(document_.lengthUnit)).File(ModelFile{folder_, u"", u"", 0, 0});
-    std::vector<std::pair<std::u16string, std::vector<LayerRef>>> layers;
+    Layers layers;
     for (std::size_t i = 0; i < product.features.size(); ++i) {
       const StepFeature& feature = product.features[i];
       const std::u16string name = FeatureNameFor(feature, static_cast<int>(i));
       builder.Feature(name, FeatureTypeFor(feature.itemType), feature.step);
-      for (const auto& layer : feature.layers) LayerOf(layers, layer).push_back(LayerRef::Feature(name));
+      for (const auto& layer : feature.layers) layers.Of(layer).push_back(LayerRef::Feature(name));
     }
-    for (const auto& layer : product.layers) LayerOf(layers, layer).push_back(LayerRef::Self());
-    for (auto& [name, items] : layers) builder.Layer(name, PRO_LAYER_DISPLAY_SHOWN, std::move(items));
+    for (const auto& layer : product.layers) layers.Of(layer).push_back(LayerRef::Self());
+    for (auto& [name, items] : layers.inOrder) builder.Layer(name, PRO_LAYER_DISPLAY_SHOWN, std::move(items));
     for (const StepComponent& c : product.components) {
       const Model& child = *models_[c.product];
       builder.Component(child.Name(), child.Type(), FromMatrix(c.transform));
@@ -111,13 +112,19 @@ class Importer {
     });
   }
 
-  static std::vector<LayerRef>& LayerOf(std::vector<std::pair<std::u16string, std::vector<LayerRef>>>& layers,
-                                        const std::u16string& name) {
-    for (auto& [layerName, items] : layers)
-      if (layerName == name) return items;
-    layers.emplace_back(name, std::vector<LayerRef>{});
-    return layers.back().second;
-  }
+  // A product's layers in the order the file first names them, each found
+  // by its name without a walk of the others: a file may put each of many
+  // bodies on a layer of its own.
+  struct Layers {
+    std::vector<LayerRef>& Of(const std::u16string& name) {
+      const auto [found, added] = indexOf.emplace(name, inOrder.size());
+      if (added) inOrder.emplace_back(name, std::vector<LayerRef>{});
+      return inOrder[found->second].second;
+    }
+
+    std::vector<std::pair<std::u16string, std::vector<LayerRef>>> inOrder;
+    std::unordered_map<std::u16string, std::size_t> indexOf;
+  };
 
   static Placement FromMatrix(const ProMatrix& m) {
     Placement p;

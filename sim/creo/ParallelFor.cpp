@@ -2,23 +2,59 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "sim/creo/OutOfMemory.h"
+
 namespace sim {
+namespace {
+
+// The exception of the lowest item that threw so far.
+class FirstFailure {
+ public:
+  // Inside the handler of item i's exception.
+  void Take(std::size_t item) noexcept {
+    NoteIfOutOfMemory();
+    const std::lock_guard lock(mutex_);
+    if (item < item_) {
+      item_ = item;
+      // Refers to the exception in flight: nothing is allocated, and the
+      // one it replaces is freed.
+      error_ = std::current_exception();
+    }
+    failed_.store(true);
+  }
+  bool Failed() const noexcept { return failed_.load(); }
+  void Rethrow() const {
+    if (error_) std::rethrow_exception(error_);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::size_t item_ = SIZE_MAX;
+  std::exception_ptr error_;
+  std::atomic<bool> failed_{false};
+};
+
+}  // namespace
 
 unsigned ParallelWorkers() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work, unsigned workers) {
-  std::vector<std::exception_ptr> errors(count);
+  FirstFailure failure;
   std::atomic<std::size_t> next{0};
   const auto drain = [&] {
-    for (std::size_t i = next++; i < count; i = next++) {
+    while (!failure.Failed()) {
+      const std::size_t i = next++;
+      if (i >= count) return;
       try {
         work(i);
       } catch (...) {
-        errors[i] = std::current_exception();
+        failure.Take(i);
       }
     }
   };
@@ -36,8 +72,7 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
   }
   drain();
   for (std::thread& thread : threads) thread.join();
-  for (const std::exception_ptr& error : errors)
-    if (error) std::rethrow_exception(error);
+  failure.Rethrow();
 }
 
 }  // namespace sim

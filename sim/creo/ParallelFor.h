@@ -15,9 +15,14 @@ namespace sim {
 unsigned ParallelWorkers();
 
 // Calls work(i) once for each i in [0, count), on up to `workers` threads
-// (the caller's among them). Every item runs even when others throw; after
-// all have run, the exception of the lowest item that threw is rethrown, as
-// a plain loop over the items would have thrown it first.
+// (the caller's among them), items taken in order. Once an item has thrown,
+// no further item starts; when those running have ended, the exception of
+// the lowest item that threw is rethrown: every item below it was taken
+// before it, so this is the exception a plain loop over the items would
+// have met first. Only that one is kept: when memory ran out, every
+// exception alive takes room from the little the runtime holds back for
+// them, and running out of that ends the process. A lack of memory is noted
+// for the process (simcommon::NoteMemoryShortage) where a worker meets it.
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work,
                  unsigned workers = ParallelWorkers());
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <exception>
 
+#include "sim/common/MemoryShortage.h"
 #include "sim/creo/BuiltinModels.h"
 #include "sim/creo/ModelImporter.h"
 #include "sim/creo/ModelPath.h"
+#include "sim/creo/OutOfMemory.h"
 #include "sim/creo/Text.h"
 
 namespace sim {
@@ -96,11 +98,18 @@ Model* Session::Load(std::u16string_view path, int type) {
       auto read = stepFiles_.find(key);
       if (read == stepFiles_.end()) read = stepFiles_.emplace(key, &ImportStepFile(path)).first;
       Model& model = *read->second;
-      return type == PRO_MDL_ANY || type == model.Type() ? &model : nullptr;
+      if (!simcommon::MemoryRanShort()) return type == PRO_MDL_ANY || type == model.Type() ? &model : nullptr;
     } catch (const std::exception& error) {
-      loadError_ = error.what();
-      return nullptr;
+      if (!HandlingOutOfMemory() && !simcommon::MemoryRanShort()) {
+        loadError_ = error.what();
+        return nullptr;
+      }
     }
+    // A lack of memory is no fault of the file, also where a stand-in
+    // answered it with a status (a model that fails to regenerate); and a
+    // model built while memory ran short may lack what the memory was for.
+    loadError_ = "out of memory while opening the model";
+    return nullptr;
   }
   const int fileType = parsed.Type();
   if (fileType == 0 || (type != PRO_MDL_ANY && type != fileType)) return nullptr;

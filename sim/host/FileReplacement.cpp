@@ -40,7 +40,7 @@ struct Target {
 
 std::string NotRegular(mode_t mode) {
   if (S_ISDIR(mode)) return "it is a folder";
-  if (S_ISFIFO(mode)) return "it is a FIFO, not a regular file";
+  if (S_ISFIFO(mode)) return "it is a pipe or FIFO, not a regular file";
   if (S_ISCHR(mode)) return "it is a character device, not a regular file";
   if (S_ISBLK(mode)) return "it is a block device, not a regular file";
   if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
@@ -55,8 +55,12 @@ std::string Resolve(const std::string& path, Target& target) {
   if (S_ISLNK(st.st_mode)) {
     char* real = ::realpath(path.c_str(), nullptr);
     if (!real) {
-      return errno == ENOENT ? "it is a link to a file that does not exist"
-                             : std::string("it is a link that can't be followed: ") + std::strerror(errno);
+      const int failure = errno;
+      // A link the system follows to what has no path (/dev/stdout to a
+      // pipe): what it is, as the system finds it.
+      if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return NotRegular(st.st_mode);
+      return failure == ENOENT ? "it is a link to a file that does not exist"
+                               : std::string("it is a link that can't be followed: ") + std::strerror(failure);
     }
     target.path = real;
     ::free(real);

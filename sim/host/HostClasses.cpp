@@ -4,6 +4,7 @@
 
 #include "host/ClassIds.h"
 #include "platform/ClassRegistry.h"
+#include "sim/common/MemoryShortage.h"
 #include "sim/host/RecordingBstrCollection.h"
 #include "sim/host/RecordingBuilder.h"
 #include "sim/host/RecordingConnection.h"
@@ -34,6 +35,7 @@ platform::CreateFunction Creator(std::shared_ptr<Recording> recording, std::stri
       if (!object) return E_OUTOFMEMORY;
       return object->QueryInterface(riid, ppv);
     } catch (const std::bad_alloc&) {
+      simcommon::NoteMemoryShortage();
       return E_OUTOFMEMORY;
     } catch (...) {
       return E_FAIL;

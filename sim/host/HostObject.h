@@ -1,7 +1,8 @@
 // What every recording host object shares: the recording it reports to, and
 // one way to run an operation, which counts the call in the failure plan
 // (that may fail it or run a test's action first) and keeps every exception
-// from crossing the interface.
+// from crossing the interface (a lack of memory answers E_OUTOFMEMORY, and
+// is noted for the process).
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "platform/ComObject.h"
 #include "platform/HResultError.h"
+#include "sim/common/MemoryShortage.h"
 #include "sim/host/Recording.h"
 
 namespace simhost {
@@ -33,6 +35,7 @@ class HostObject {
       if (injected == FaultPlan::kSucceedEmpty) return S_OK;
       return body();
     } catch (const std::bad_alloc&) {
+      simcommon::NoteMemoryShortage();
       return E_OUTOFMEMORY;
     } catch (const platform::HResultError& error) {
       return error.Code();

@@ -7,6 +7,7 @@
 #include "host/HostGeometryBuilder.h"
 #include "host/HostPart.h"
 #include "platform/PathMapping.h"
+#include "sim/common/MemoryShortage.h"
 #include "sim/host/EvaluatorProbe.h"
 #include "sim/host/FacetReader.h"
 #include "sim/host/FileReplacement.h"
@@ -29,6 +30,12 @@ HRESULT RecordingModel::SaveToFile(BSTR path, LONG option1, LONG option2) {
   return Run("HostModel::SaveToFile", [&] {
     const std::u16string file = TextOf(path);
     if (file.empty()) return E_INVALIDARG;
+    // What the host holds once memory ran out in the process may lack what
+    // the memory was for: the file stays as it was.
+    if (simcommon::MemoryRanShort()) {
+      Rec().saveError = "cannot write " + platform::ToPosixPath(file) + ": memory ran out before the save";
+      return E_OUTOFMEMORY;
+    }
     const auto start = std::chrono::steady_clock::now();
     if (Rec().probeOnSave) ProbeEvaluators(Rec());
     ReadFacetedFaces(Rec());

@@ -42,6 +42,14 @@ RemovedOnStop::~RemovedOnStop() {
   if (slot_ >= 0) slots[static_cast<std::size_t>(slot_)].state.store(kFree);
 }
 
+void RemovedOnStop::RemoveNow() const {
+  if (slot_ < 0) return;
+  const int saved = errno;
+  const char* path = slots[static_cast<std::size_t>(slot_)].path.data();
+  if (::unlink(path) != 0) ::rmdir(path);
+  errno = saved;
+}
+
 void RemoveListedOnStop() {
   const int saved = errno;
   for (Slot& slot : slots)

@@ -21,6 +21,11 @@ class RemovedOnStop {
   RemovedOnStop(const RemovedOnStop&) = delete;
   RemovedOnStop& operator=(const RemovedOnStop&) = delete;
 
+  // Removes the path now as a stop would, needing no memory: where memory
+  // ran out, a removal that walks a folder can fail. A folder goes only
+  // once empty: remove what it holds first. errno is kept.
+  void RemoveNow() const;
+
  private:
   int slot_ = -1;
 };

@@ -22,6 +22,7 @@
 #include <TDataStd_TreeNode.hxx>
 #include <TDocStd_Document.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
+#include <TopTools_DataMapOfShapeListOfInteger.hxx>
 #include <TopTools_HSequenceOfShape.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -464,11 +465,22 @@ class DocumentBuilder {
   void AddSubShapeLayers(const TDF_Label& label, ProductFeatures& features) {
     TDF_LabelSequence subShapes;
     shapes_->GetSubShapes(label, subShapes);
+    if (subShapes.IsEmpty()) return;
+    // The features made from each file shape, found by the shape itself
+    // (the same shape and place), so that a file naming or layering every
+    // body costs one look-up per sub-shape, not a pass over all features.
+    TopTools_DataMapOfShapeListOfInteger madeFrom;
+    for (size_t f = 0; f < features.list.size(); ++f) {
+      const TopoDS_Shape& from = features.fileShapes[f];
+      if (from.IsNull()) continue;
+      if (!madeFrom.IsBound(from)) madeFrom.Bind(from, TColStd_ListOfInteger());
+      madeFrom.ChangeFind(from).Append(static_cast<int>(f));
+    }
     for (int i = 1; i <= subShapes.Length(); ++i) {
-      const TopoDS_Shape shape = shapes_->GetShape(subShapes(i));
-      for (size_t f = 0; f < features.list.size(); ++f) {
-        if (!features.fileShapes[f].IsSame(shape)) continue;
-        StepFeature& feature = features.list[f];
+      const TColStd_ListOfInteger* made = madeFrom.Seek(shapes_->GetShape(subShapes(i)));
+      if (!made) continue;
+      for (const int f : *made) {
+        StepFeature& feature = features.list[static_cast<size_t>(f)];
         const auto layers = Layers(subShapes(i));
         feature.layers.insert(feature.layers.end(), layers.begin(), layers.end());
         const std::u16string name = NameOf(subShapes(i));

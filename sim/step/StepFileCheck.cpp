@@ -18,6 +18,30 @@ std::string WhatComesFirst(std::string_view head, bool comments) {
   return comments ? "blanks and comments" : "blanks";
 }
 
+// 120000 as "120,000".
+std::string Grouped(std::size_t number) {
+  std::string digits = std::to_string(number);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+// The longest lists of the file that make the reader slow, and how many
+// more there are.
+std::vector<std::string> SlowListNotices(const StepRecords& records, std::size_t slowList) {
+  const std::string why = ": the reader's time grows with the square of a list's length, so this read may take long";
+  std::vector<std::string> notices;
+  for (const StepLongList& list : records.longLists) {
+    notices.push_back("#" + std::to_string(records.entities[list.entity].id) + " " + std::string(list.type) +
+                      " on line " + std::to_string(list.line) + " holds a list of " + Grouped(list.length) +
+                      " values" + why);
+  }
+  if (records.moreLongLists > 0) {
+    const char* hold = records.moreLongLists > 1 ? " more lists hold " : " more list holds ";
+    notices.push_back(Grouped(records.moreLongLists) + hold + Grouped(slowList) + " values or more" + why);
+  }
+  return notices;
+}
+
 }  // namespace
 
 // The reader skips blanks, zero bytes and comments before ISO-10303-21;,
@@ -46,12 +70,13 @@ std::string StepHeadProblem(std::string_view head) {
   return {};
 }
 
-StepFileCheck CheckStepText(std::string_view text) {
+StepFileCheck CheckStepText(std::string_view text, std::size_t slowList) {
   StepFileCheck check;
   check.problem = StepHeadProblem(text.substr(0, kStepHeadBytes));
   if (!check.problem.empty()) return check;
-  StepRecords records = ScanStepRecords(text, StepAssemblyPicks());
+  StepRecords records = ScanStepRecords(text, StepAssemblyPicks(), slowList);
   check.warnings = std::move(records.warnings);
+  check.notices = SlowListNotices(records, slowList);
   check.readerStart = records.readerStart;
   check.problem = std::move(records.problem);
   if (check.problem.empty()) check.problem = ResolveStepReferences(records);

@@ -144,12 +144,19 @@ StepReadResult ReadStepFileHere(int fd, const std::string& path, const StepReadL
   const std::string text = FileText(fd);
   const StepFileCheck check = CheckStepText(text);
   if (!check.problem.empty()) throw GeomError(check.problem);
+  if (listener.notice)
+    for (const std::string& notice : check.notices) listener.notice(notice);
   STEPCAFControl_Reader reader;
   reader.SetNameMode(true);
   reader.SetLayerMode(true);
   reader.SetMatMode(true);
+  // What the session does not take the reader need not follow (it follows
+  // these through entities that no shape reaches).
   reader.SetColorMode(false);
-  ReadStepText(reader, std::string_view(text).substr(check.readerStart), path);
+  reader.SetGDTMode(false);
+  reader.SetPropsMode(false);
+  reader.SetViewMode(false);
+  std::vector<std::string> readWarnings = ReadStepText(reader, std::string_view(text).substr(check.readerStart), path);
   if (const std::string unread = FirstEntityNotRead(reader); !unread.empty() && listener.beforeTransfer)
     listener.beforeTransfer(unread);
   TColStd_SequenceOfAsciiString lengths, angles, solidAngles;
@@ -159,11 +166,14 @@ StepReadResult ReadStepFileHere(int fd, const std::string& path, const StepReadL
   XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
   // Read in the file's own unit, so the model's coordinates are the file's.
   XCAFDoc_DocumentTool::SetLengthUnit(doc, unit.metres);
-  TransferStepText(reader, doc);
+  const std::vector<std::string> transferWarnings = TransferStepText(reader, doc);
   StepReadResult result = BuildStepDocument(reader, doc, FileStem(path));
   result.document.lengthUnit = unit.name;
-  // What the check said of the file's text comes before what was read of it.
+  // What the check said of the file's text comes before what the reader
+  // left out of it, and that before what was read of it.
+  readWarnings.insert(readWarnings.end(), transferWarnings.begin(), transferWarnings.end());
   std::vector<std::string>& warnings = result.document.warnings;
+  warnings.insert(warnings.begin(), readWarnings.begin(), readWarnings.end());
   warnings.insert(warnings.begin(), check.warnings.begin(), check.warnings.end());
   return result;
 }

@@ -11,10 +11,13 @@
 #include <TCollection_AsciiString.hxx>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <string_view>
 
+#include "sim/creo/OutOfMemory.h"
 #include "sim/step/StepReadChild.h"
 
 namespace sim {
@@ -58,7 +61,7 @@ std::uint64_t PeakAddressSpace() {
 // or closer: the reader asks for blocks of a few megabytes at most.
 constexpr std::uint64_t kShortMargin = std::uint64_t{16} << 20;
 
-bool MemoryRanShort() {
+bool AddressSpaceAtLimit() {
   struct rlimit limit {};
   if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
   return PeakAddressSpace() + kShortMargin >= limit.rlim_cur;
@@ -67,7 +70,7 @@ bool MemoryRanShort() {
 // A fault after memory ran short is said as memory, and still ends the
 // process by its signal.
 void OnFault(int signal) {
-  if (answerChannel && MemoryRanShort()) answerChannel->Send(step_answer::kOutOfMemory, {});
+  if (answerChannel && AddressSpaceAtLimit()) answerChannel->Send(step_answer::kOutOfMemory, {});
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
@@ -95,6 +98,12 @@ void OutOfMemory() {
 void WatchMemory(ChildChannel& channel) {
   answerChannel = &channel;
   std::set_new_handler([] { OutOfMemory(); });
+  // An exception that could not be made ends in std::terminate with none
+  // active, and a lack of memory that reached a thread's edge there too.
+  std::set_terminate([] {
+    if (!std::current_exception() || HandlingOutOfMemory()) OutOfMemory();
+    std::abort();
+  });
   WatchFaults();
 }
 

@@ -80,7 +80,8 @@ struct OpenLists {
 
 class Scanner {
  public:
-  Scanner(std::string_view text, std::span<const StepPickRule> pickRules) : text_(text), pickRules_(pickRules) {
+  Scanner(std::string_view text, std::span<const StepPickRule> pickRules, std::size_t longList)
+      : text_(text), pickRules_(pickRules), longList_(longList) {
     out_.text = text;
   }
 
@@ -92,6 +93,9 @@ class Scanner {
     }
     lexer_ = StepLexer(text_, out_.readerStart);
     if (Advance()) Envelope();
+    std::sort(out_.longLists.begin(), out_.longLists.end(), [](const StepLongList& a, const StepLongList& b) {
+      return std::pair(a.entity, a.line) < std::pair(b.entity, b.line);
+    });
     return std::move(out_);
   }
 
@@ -222,18 +226,20 @@ class Scanner {
     std::uint32_t parameter = 0;
     OpenLists lists;
     if (outerDepth + depth > kStepListNestingLimit) return TooDeep();
+    lengths_[depth] = {0, cur_.line};
     while (Advance()) {
       switch (cur_.kind) {
         case StepToken::kOpen:
           if (want == Want::kSeparator) return Unexpected("',' or ')'");
-          lists.Count(depth);
+          Count(lists, depth);
           if (outerDepth + ++depth > kStepListNestingLimit) return TooDeep();
-          lists.Open(depth, true, cur_.line);
+          Open(lists, depth, true);
           want = Want::kValueOrClose;
           break;
         case StepToken::kClose:
           if (want == Want::kValue) return Unexpected("a value");
           if (entity != kNone && !ListClosed(lists, depth, type, outerDepth > 0, parameter)) return false;
+          if (entity != kNone && lengths_[depth].values >= longList_) KeepLongList(entity, type, lengths_[depth]);
           if (--depth == 0) return true;
           want = Want::kSeparator;
           break;
@@ -245,11 +251,11 @@ class Scanner {
         case StepToken::kKeyword:  // a typed value: TYPE(value)
           if (want == Want::kSeparator) return Unexpected("',' or ')'");
           if (!TypeName()) return false;
-          lists.Count(depth);
+          Count(lists, depth);
           if (!Advance()) return false;
           if (cur_.kind != StepToken::kOpen) return Unexpected("'(' after a type name");
           if (outerDepth + ++depth > kStepListNestingLimit) return TooDeep();
-          lists.Open(depth, false, cur_.line);
+          Open(lists, depth, false);
           want = Want::kValueOrClose;
           break;
         case StepToken::kEntityName:
@@ -260,7 +266,7 @@ class Scanner {
         case StepToken::kDollar:
         case StepToken::kStar:
           if (want == Want::kSeparator) return Unexpected("',' or ')'");
-          lists.Count(depth);
+          Count(lists, depth);
           if (!Value(entity, depth == 1 && parameter < 32 && ((pickMask >> parameter) & 1u), parameter)) return false;
           want = Want::kSeparator;
           break;
@@ -269,6 +275,39 @@ class Scanner {
       }
     }
     return false;
+  }
+
+  // A list's length is counted at every depth (OpenLists tracks the first
+  // few only, for the rules of its rows).
+  struct ListLength {
+    std::size_t values = 0;
+    std::size_t line = 0;
+  };
+
+  void Count(OpenLists& lists, std::size_t depth) {
+    lists.Count(depth);
+    ++lengths_[depth].values;
+  }
+
+  void Open(OpenLists& lists, std::size_t depth, bool list) {
+    lists.Open(depth, list, cur_.line);
+    lengths_[depth] = {0, cur_.line};
+  }
+
+  // Kept when it is among the longest so far.
+  void KeepLongList(std::size_t entity, std::string_view type, const ListLength& length) {
+    std::vector<StepLongList>& kept = out_.longLists;
+    const StepLongList list{static_cast<std::uint32_t>(entity), type, static_cast<std::uint32_t>(length.line),
+                            length.values};
+    if (kept.size() < kStepLongListsKept) {
+      kept.push_back(list);
+      return;
+    }
+    ++out_.moreLongLists;
+    const auto shortest = std::min_element(kept.begin(), kept.end(), [](const StepLongList& a, const StepLongList& b) {
+      return a.length < b.length;
+    });
+    if (shortest->length < list.length) *shortest = list;
   }
 
   // A list of an entity's parameter closes at `depth`: one the reader
@@ -455,6 +494,9 @@ class Scanner {
 
   std::string_view text_;
   std::span<const StepPickRule> pickRules_;
+  std::size_t longList_;
+  // The list open at each depth of the record being read.
+  std::array<ListLength, kStepListNestingLimit + 1> lengths_{};
   StepLexer lexer_{{}};
   StepLexeme cur_;
   std::size_t entity_ = kNone;
@@ -464,8 +506,8 @@ class Scanner {
 
 }  // namespace
 
-StepRecords ScanStepRecords(std::string_view text, std::span<const StepPickRule> picks) {
-  return Scanner(text, picks).Run();
+StepRecords ScanStepRecords(std::string_view text, std::span<const StepPickRule> picks, std::size_t longList) {
+  return Scanner(text, picks, longList).Run();
 }
 
 }  // namespace sim

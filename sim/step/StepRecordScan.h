@@ -36,6 +36,8 @@ constexpr std::size_t kStepTokenRunLimit = 1024;
 // ',' or ')' after it, in a buffer of 16 KB that it cannot grow: a longer
 // one, over however many lines, fails the whole read without a reason.
 constexpr std::size_t kStepTextSpanLimit = 16383;
+// How many of the longest lists the scan keeps (StepRecords::longLists).
+constexpr std::size_t kStepLongListsKept = 3;
 // The reader counts entities, their numbers, their parameters and the
 // file's lines in 32-bit signed integers.
 constexpr std::uint32_t kStepLargestCount = 2147483647;
@@ -61,6 +63,14 @@ struct StepPickRule {
 
 constexpr std::uint32_t kNoReference = 0xFFFFFFFF;
 
+// A list of an entity, at any depth of its parameters.
+struct StepLongList {
+  std::uint32_t entity = 0;  // into StepRecords::entities
+  std::string_view type;     // the record that holds it (a complex instance has several)
+  std::uint32_t line = 0;    // where it opens
+  std::size_t length = 0;    // its values (a nested list is one)
+};
+
 // The value of a parameter asked for, when it is an entity name or a text.
 struct StepPick {
   std::uint32_t entity = 0;  // into StepRecords::entities
@@ -85,13 +95,19 @@ struct StepRecords {
   std::vector<std::uint32_t> referenceStarts{0};
   std::vector<std::uint32_t> references;
   std::deque<StepPick> picks;
+  // The longest lists of the data as long as the scan was asked to find or
+  // longer, at most kStepLongListsKept of them, in file order; and how many
+  // more there are.
+  std::vector<StepLongList> longLists;
+  std::size_t moreLongLists = 0;
 
   std::string_view TypeOf(std::size_t entity) const;
   std::string_view TextOf(const StepPick& pick) const;
   std::span<const std::uint32_t> ReferencesOf(std::size_t entity) const;
 };
 
-// picks: the parameters kept in StepRecords::picks.
-StepRecords ScanStepRecords(std::string_view text, std::span<const StepPickRule> picks);
+// picks: the parameters kept in StepRecords::picks; longList: the length
+// from which a list is among StepRecords::longLists.
+StepRecords ScanStepRecords(std::string_view text, std::span<const StepPickRule> picks, std::size_t longList);
 
 }  // namespace sim

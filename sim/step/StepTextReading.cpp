@@ -15,6 +15,10 @@
 #include <istream>
 
 #include "sim/creo/GeomError.h"
+#include "sim/step/StepEntityLabel.h"
+#include "sim/step/StepExternalDocuments.h"
+#include "sim/step/StepNoShapeReason.h"
+#include "sim/step/StepTransferReach.h"
 #include "sim/step/ViewStreamBuffer.h"
 
 namespace sim {
@@ -24,11 +28,8 @@ std::string FirstFail(const Handle(Interface_Check)& check) {
   return !check.IsNull() && check->NbFails() > 0 ? std::string(check->CFail(1)) : std::string();
 }
 
-// "#29 VECTOR", as the reader numbers and types it.
 std::string Described(const Handle(Interface_InterfaceModel)& model, int number) {
-  const Handle(Standard_Transient)& entity = model->Value(number);
-  const Handle(TCollection_HAsciiString) label = model->StringLabel(entity);
-  return (label.IsNull() ? "#?" : std::string(label->ToCString())) + " " + model->TypeName(entity, false);
+  return StepEntityLabel(model, model->Value(number));
 }
 
 std::string CannotTake(const Handle(Interface_InterfaceModel)& model, int number, const std::string& why) {
@@ -48,7 +49,7 @@ std::string FirstEntityNotTransferred(const Handle(XSControl_WorkSession)& sessi
 
 // A failure the reader records when it leaves a reference or a list of an
 // entity empty ($ where the entity needs one, a reference of the wrong
-// type): its transfer follows such a null, so the file goes no further.
+// type): a transfer that follows such a null may fault on it.
 bool LeavesANull(const std::string& why) {
   static constexpr std::string_view kSigns[] = {"not an Entity",        "Entity has illegal type",
                                                 "Unresolved reference", "does not match SELECT clause",
@@ -70,19 +71,42 @@ std::string FirstEntityFailing(const Handle(Interface_InterfaceModel)& model, bo
   return {};
 }
 
+// The entities the reader could not read whole: a null that the transfer
+// follows refuses the file; anything else is left out, as nothing of the
+// file's shapes refers to it. What the transfer follows is found only when
+// some entity failed.
+std::vector<std::string> EntitiesLeftOut(STEPControl_Reader& reader) {
+  const Handle(Interface_InterfaceModel) model = reader.WS()->Model();
+  std::vector<bool> followed;
+  std::vector<std::string> leftOut;
+  for (int number = 1; number <= model->NbEntities(); ++number) {
+    const Handle(Interface_Check) check = model->Check(number, true);
+    if (check.IsNull() || check->NbFails() == 0) continue;
+    if (followed.empty()) followed = EntitiesTheTransferFollows(reader);
+    if (!followed[static_cast<std::size_t>(number)]) {
+      leftOut.push_back(Described(model, number) + " left out: " + FirstFail(check));
+      continue;
+    }
+    for (int i = 1; i <= check->NbFails(); ++i)
+      if (const std::string why = check->CFail(i); LeavesANull(why)) throw GeomError(CannotTake(model, number, why));
+  }
+  return leftOut;
+}
+
 }  // namespace
 
-void ReadStepText(STEPCAFControl_Reader& reader, std::string_view text, const std::string& name) {
+std::vector<std::string> ReadStepText(STEPCAFControl_Reader& reader, std::string_view text, const std::string& name) {
   ViewStreamBuffer buffer(text);
   std::istream stream(&buffer);
   const Handle(XSControl_WorkSession) session = reader.ChangeReader().WS();
   const IFSelect_ReturnStatus status = reader.ChangeReader().ReadStream(name.c_str(), stream);
-  if (status != IFSelect_RetDone || session->Model().IsNull()) throw GeomError("the STEP reader could not read the file");
   // What the reader could not parse it records and leaves out.
-  if (const std::string why = FirstFail(session->Model()->GlobalCheck(true)); !why.empty())
-    throw GeomError("the STEP reader could not read the file: " + why);
-  if (const std::string culprit = FirstEntityFailing(session->Model(), LeavesANull); !culprit.empty())
-    throw GeomError("the STEP reader cannot take " + culprit);
+  std::string why = session->Model().IsNull() ? "" : FirstFail(session->Model()->GlobalCheck(true));
+  if (why.empty() && status == IFSelect_RetError) why = "it could not read the text it was given";
+  if (why.empty() && status == IFSelect_RetFail) why = "its parser gave up on the text";
+  if (why.empty() && (status != IFSelect_RetDone || session->Model().IsNull())) why = "it made no model of the text";
+  if (!why.empty()) throw GeomError("the STEP reader could not read the file: " + why);
+  return EntitiesLeftOut(reader.ChangeReader());
 }
 
 std::string FirstEntityNotRead(STEPCAFControl_Reader& reader) {
@@ -90,7 +114,7 @@ std::string FirstEntityNotRead(STEPCAFControl_Reader& reader) {
   return model.IsNull() ? std::string() : FirstEntityFailing(model, [](const std::string&) { return true; });
 }
 
-void TransferStepText(STEPCAFControl_Reader& reader, const Handle(TDocStd_Document)& doc) {
+std::vector<std::string> TransferStepText(STEPCAFControl_Reader& reader, const Handle(TDocStd_Document)& doc) {
   // The reader transfers the shapes of the file's products; loose entities
   // alone give it nothing to start from.
   if (reader.NbRootsForTransfer() == 0) {
@@ -98,10 +122,12 @@ void TransferStepText(STEPCAFControl_Reader& reader, const Handle(TDocStd_Docume
         "the STEP file holds no product with a shape (a PRODUCT_DEFINITION whose shape a "
         "SHAPE_DEFINITION_REPRESENTATION gives), so there is nothing to read");
   }
+  std::vector<std::string> warnings = LeaveOutExternalDocuments(reader);
   Handle(TDocStd_Document) target = doc;
-  if (reader.Transfer(target)) return;
+  if (reader.Transfer(target)) return warnings;
+  // It fails only where it made no shape at all.
   const std::string culprit = FirstEntityNotTransferred(reader.ChangeReader().WS());
-  throw GeomError(culprit.empty() ? "the STEP reader could not transfer the file" : culprit);
+  throw GeomError(culprit.empty() ? WhyTheTransferMadeNoShape(reader.ChangeReader()) : culprit);
 }
 
 }  // namespace sim

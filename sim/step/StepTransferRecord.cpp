@@ -5,6 +5,7 @@
 #include <Interface_EntityIterator.hxx>
 #include <Interface_Graph.hxx>
 #include <Interface_InterfaceModel.hxx>
+#include <StepBasic_Document.hxx>
 #include <StepRepr_ProductDefinitionShape.hxx>
 #include <StepRepr_Representation.hxx>
 #include <StepRepr_RepresentationItem.hxx>
@@ -160,7 +161,10 @@ std::vector<StepReaderNote> StepTransferRecord::Notes() {
   for (checks.Start(); checks.More(); checks.Next()) {
     const Handle(Interface_Check)& check = checks.Value();
     const Handle(Standard_Transient) entity = check->Entity();
-    const std::vector<std::string> messages = entity.IsNull() ? std::vector<std::string>{} : MessagesOf(*check);
+    // The documents a file names are never read (StepExternalDocuments.h
+    // says so), whatever the reader says of them.
+    if (entity.IsNull() || entity->IsKind(STANDARD_TYPE(StepBasic_Document))) continue;
+    const std::vector<std::string> messages = MessagesOf(*check);
     if (messages.empty() || byNumber.count(model->Number(entity))) continue;
     std::string text = Describe(entity) + Outcome(entity, *check);
     text += ": ";

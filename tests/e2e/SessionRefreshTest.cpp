@@ -19,8 +19,9 @@ using nlohmann::json;
 
 class SessionRefreshTest : public ::testing::Test {
  protected:
-  session::SessionResult Run(std::vector<std::string> arguments) {
-    for (const char* setting : {"ParameterLevel=1", "TransferParameters=1"}) {
+  session::SessionResult Run(std::vector<std::string> arguments,
+                             const std::vector<std::string>& settings = {"ParameterLevel=1", "TransferParameters=1"}) {
+    for (const std::string& setting : settings) {
       arguments.push_back("--set");
       arguments.push_back(setting);
     }
@@ -132,6 +133,107 @@ TEST_F(SessionRefreshTest, AnEditOfAValueTheHostDoesNotHoldIsAOneLineError) {
   // refreshed host model, was not written.
   EXPECT_EQ(Begins(json::parse(result.json)), 1);
   EXPECT_TRUE(std::filesystem::is_empty(folder_.Path()));
+}
+
+// The sample assembly's host parts: the brackets [4] and [5], the pins [6,2]
+// and [6,3] of the sub-assembly [6], a part without geometry (the
+// placeholder), and in geometry mode 2 the assembly's own bodies.
+constexpr const char* kBracket4 = "[4]@#$%=bracket[4]";
+constexpr const char* kBracket5 = "[5]@#$%=bracket[5]";
+constexpr const char* kSubassembly = "[6]@#$%=subassembly[6]";
+constexpr const char* kPin2 = "[6,2]@#$%=pin[6,2]";
+constexpr const char* kPin3 = "[6,3]@#$%=pin[6,3]";
+constexpr const char* kPlaceholder = "@#$%=PEPIPlaceholder";
+constexpr const char* kAssembly = "assembly";
+using Names = std::vector<std::string>;
+
+// A selective update is judged by one rule in every geometry mode: a
+// sub-assembly's path is refused whether or not the mode gave it a part of
+// its own (mode 3 does), and so is the assembly's own part (mode 2 makes
+// one). The summary lists each host part once, though the update makes two
+// parts without geometry for each part left out and, in mode 3, one more for
+// a sub-assembly beside the part it is read into; and it lists nothing as
+// reused that the first transfer made no part of.
+TEST_F(SessionRefreshTest, ASelectiveRefreshIsJudgedAlikeInEveryGeometryMode) {
+  struct Refused {
+    const char* path;
+    std::string error;
+  };
+  const std::string made = " (it made [4], [5], [6,2], [6,3])";
+  const Refused refused[] = {
+      {"[6]", "--selective: [6] is a sub-assembly; select its parts by their own paths ([6,2], [6,3])"},
+      {"[9]", "--selective: the first transfer made no part at the component path [9]" + made},
+      {"assembly", "--selective: the first transfer made no part at the component path assembly" + made},
+  };
+  struct Listed {
+    int mode;
+    const char* path;  // none for a whole refresh
+    Names readAgain;
+    Names reused;
+  };
+  const Listed listed[] = {
+      {0, "[4]", {kBracket4}, {kBracket5, kPin2, kPin3}},
+      {0, "[6,2]", {kPin2}, {kBracket4, kBracket5, kPin3}},
+      {0, nullptr, {kBracket4, kBracket5, kPin2, kPin3}, {}},
+      {1, "[4]", {kBracket4}, {kBracket5, kPin2, kPin3}},
+      {1, "[6,2]", {kPin2}, {kBracket4, kBracket5, kPin3}},
+      {1, nullptr, {kBracket4, kBracket5, kPin2, kPin3}, {}},
+      {2, "[4]", {kAssembly, kBracket4}, {kBracket5, kPin2, kPin3}},
+      {2, "[6,2]", {kAssembly, kPin2}, {kBracket4, kBracket5, kPin3}},
+      {2, nullptr, {kAssembly, kBracket4, kBracket5, kPin2, kPin3}, {}},
+      {3, "[4]", {kBracket4, kSubassembly}, {kBracket5, kPin2, kPin3, kPlaceholder}},
+      {3, "[6,2]", {kSubassembly, kPin2}, {kBracket4, kBracket5, kPin3, kPlaceholder}},
+      {3, nullptr, {kBracket4, kBracket5, kSubassembly, kPin2, kPin3, kPlaceholder}, {}},
+  };
+  for (int mode = 0; mode <= 3; ++mode) {
+    const std::string setting = "GeometryMode=" + std::to_string(mode);
+    for (const Refused& c : refused) {
+      SCOPED_TRACE(setting + ", --selective " + c.path);
+      const session::SessionResult result =
+          Run({"--model", "sample:assembly", "--refresh", "--selective", c.path}, {setting});
+      EXPECT_EQ(result.refreshError, c.error);
+      EXPECT_FALSE(result.refresh);
+    }
+  }
+  for (const Listed& c : listed) {
+    const std::string setting = "GeometryMode=" + std::to_string(c.mode);
+    SCOPED_TRACE(setting + ", --selective " + (c.path ? c.path : "(none)"));
+    Names arguments{"--model", "sample:assembly", "--refresh"};
+    if (c.path) arguments.insert(arguments.end(), {"--selective", c.path});
+    const session::SessionResult result = Run(arguments, {setting});
+    ASSERT_EQ(result.refreshError, "");
+    ASSERT_EQ(result.hr, S_OK);
+    ASSERT_TRUE(result.refresh);
+    EXPECT_EQ(result.refresh->readAgain, c.readAgain);
+    EXPECT_EQ(result.refresh->reused, c.reused);
+  }
+}
+
+// The names of the host parts that carry a model's data, in the host's order.
+void CollectDataParts(const json& part, Names& names) {
+  if (part.at("made") == "AttachGeometry" || part.at("made") == "AttachSharedGeometry")
+    names.push_back(part.at("name").get<std::string>());
+  if (part.contains("children"))
+    for (const json& child : part.at("children")) CollectDataParts(child, names);
+}
+
+// A part that shares the geometry of another instance read in the refresh
+// was read again with it: a whole refresh lists every host part read again.
+TEST_F(SessionRefreshTest, APartSharingAnotherInstancesGeometryIsListedAsReadAgain) {
+  for (int mode = 0; mode <= 3; ++mode) {
+    SCOPED_TRACE("GeometryMode=" + std::to_string(mode));
+    const session::SessionResult result =
+        Run({"--model", DataFile("assembly.step"), "--refresh"},
+            {"GeometryMode=" + std::to_string(mode), "ShareInstanceGeometry=1"});
+    ASSERT_EQ(result.hr, S_OK);
+    ASSERT_TRUE(result.refresh);
+    const json after = json::parse(result.json);
+    Names parts;
+    for (const json& part : after.at("parts")) CollectDataParts(part, parts);
+    ASSERT_NE(result.json.find("AttachSharedGeometry"), std::string::npos) << "the fixture shares a part's geometry";
+    EXPECT_EQ(result.refresh->readAgain, parts);
+    EXPECT_TRUE(result.refresh->reused.empty());
+  }
 }
 
 TEST(SessionRefreshArguments, EditsAndSelectedPartsBelongToARefresh) {

@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -68,9 +69,9 @@ TEST_F(SessionToolExitTest, TheExitStatusTellsSuccessFailureAndMisuse) {
       {{"--model", "missing.step"}, 1, "model file not found: missing.step"},
       {{"--model", "text.step"}, 1, "not a STEP file (it does not begin with ISO-10303-21;): text.step"},
       {{"--model", "cut.step"}, 1, "the STEP file is cut short"},
-      {{"--output", "a\\b.json"}, 1, "a file name with a backslash is not taken"},
-      {{"--output", "a\xff.json"}, 1, "a file name must be UTF-8 text, not a\\xFF.json"},
-      {{"--model", "m\xc3\x28.step"}, 1, "a file name must be UTF-8 text"},
+      {{"--output", "a\\b.json"}, 1, "its name \"a\\b.json\" holds a backslash"},
+      {{"--output", "a\xff.json"}, 1, "its name \"a\\xFF.json\" is not UTF-8 text"},
+      {{"--model", "m\xc3\x28.step"}, 1, "its name \"m\\xC3(.step\" is not UTF-8 text"},
       // Parts of mixed dimension that the mixed-dimension choice left out.
       {{"--set", "TransferSurfaceBodies=1", "--set", "MixedBodyChoice=5", "--output", "out/mixed.json"}, 0, ""},
       {{"--output", "/proc/qx-session.json"}, 1, "cannot write the output /proc/qx-session.json: "},
@@ -81,6 +82,10 @@ TEST_F(SessionToolExitTest, TheExitStatusTellsSuccessFailureAndMisuse) {
     EXPECT_EQ(outcome.status, c.status) << outcome.err;
     EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.err.find("--help") != std::string::npos, c.hint) << outcome.err;
+    // A mistake of the command line is one line, the pointer to --help in it.
+    if (c.hint) {
+      EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    }
     EXPECT_EQ(outcome.err.find("note:"), std::string::npos) << outcome.err;
     // Refused before the transfer: nothing of it was shown.
     if (c.status != 0 && c.says.find("no body") == std::string::npos) {
@@ -102,6 +107,39 @@ TEST_F(SessionToolExitTest, TheExitStatusTellsSuccessFailureAndMisuse) {
   EXPECT_TRUE(help.out.starts_with("usage: qxpe-session")) << help.out;
   EXPECT_NE(help.out.find("  GeometryMode=0 "), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("(0, 1, 2 or 3)"), std::string::npos) << help.out;
+}
+
+// A failure is one line, whatever the arguments it repeats hold: a control
+// character (a line feed among them) and a byte that is not UTF-8 are shown
+// as \xNN, and a mistake of the command line has its pointer to --help in
+// that line.
+TEST_F(SessionToolExitTest, AFailureIsOneLineWhateverBytesItRepeats) {
+  const std::string hint = " (run qxpe-session --help for usage)\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--frob\xff\nx"}, 2, "qxpe-session: unknown argument \"--frob\\xFF\\x0Ax\"" + hint},
+      {{"--set", "Geo\nmetry\xc3=1"}, 2, "qxpe-session: unknown setting \"Geo\\x0Ametry\\xC3\"" + hint},
+      {{"--model", "sample:a\x1b[2Jb"}, 2,
+       "qxpe-session: unknown sample \"a\\x1B[2Jb\" (the samples are sample:bracket and sample:assembly)" + hint},
+      {{"--", "x\ny"}, 2,
+       "qxpe-session: unexpected argument \"x\\x0Ay\" (the tool takes no arguments besides its options)" + hint},
+      {{"--refresh", "--edit", "d\r1=x"}, 2, "qxpe-session: --edit d\\x0D1 takes a finite number, not \"x\"" + hint},
+      {{"--model", "a\nb.step"}, 1, "qxpe-session: model file not found: a\\x0Ab.step\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const ToolOutcome outcome = RunTool(c.arguments);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.err, c.err);
+  }
+  // The summary's lines too.
+  const ToolOutcome written = RunTool({"--set", "GeometryMode=3", "--output", "o\nut.json"});
+  EXPECT_EQ(written.status, 0) << written.err;
+  EXPECT_NE(written.out.find("/o\\x0Aut.json\n"), std::string::npos) << written.out;
 }
 
 // A run stopped by SIGINT or SIGTERM ends by that signal and leaves no
@@ -204,7 +242,17 @@ TEST_F(SessionToolExitTest, ARunThatFailedSaysWhyOnceAndNeverExitsZero) {
       // What the host can't do.
       {with({"--edit", "d1=nan"}), 2, "qxpe-session: --edit d1 takes a finite number, not \"nan\""},
       {with({"--edit", "d1=-inf"}), 2, "qxpe-session: --edit d1 takes a finite number, not \"-inf\""},
-      {with({"--edit", "d1=1e400"}), 2, "qxpe-session: --edit d1 takes a finite number, not \"1e400\""},
+      {with({"--edit", "d1=1e400"}), 2,
+       "qxpe-session: --edit d1: 1e400 is too large for a double: it overflows to infinity"},
+      {with({"--edit", "d1=1e-400"}), 2, "qxpe-session: --edit d1: 1e-400 is too small for a double: it underflows to 0"},
+      // Two edits of one value, by one name or by the one model that holds it.
+      {with({"--edit", "d1=45", "--edit", "d1=50"}), 2,
+       "qxpe-session: --edit d1=45 and --edit d1=50 both change the value d1 of bracket; give one of them"},
+      {with({"--edit", "bracket:d2=11", "--edit", "d0=100", "--edit", "d2=12"}), 2,
+       "qxpe-session: --edit bracket:d2=11 and --edit d2=12 both change the value d2 of bracket; give one of them"},
+      {with({"--model", "sample:assembly", "--edit", "bracket:d1=45", "--edit", "bracket:d1=50"}), 2,
+       "qxpe-session: --edit bracket:d1=45 and --edit bracket:d1=50 both change the value d1 of bracket; give one "
+       "of them"},
       {with({"--set", "ParameterLevel=2", "--edit", "d7=1"}), 2,
        "qxpe-session: --edit: \"d7\" can't be changed: the host received it as not editable"},
       // An edit of a name that several models hold, not aimed at one of them.
@@ -229,15 +277,15 @@ TEST_F(SessionToolExitTest, ARunThatFailedSaysWhyOnceAndNeverExitsZero) {
       // Files the run can't use.
       {{"--model", "loop.step"}, 1,
        "qxpe-session: cannot read the model file loop.step: Too many levels of symbolic links"},
-      {{}, 1, "qxpe-session: cannot make the session's folder " + (folder_ / "missing").string() + "/qxpe-session-",
+      {{}, 1, "qxpe-session: the temporary folder " + (folder_ / "missing").string() + " does not exist",
        (folder_ / "missing").string()},
       {{}, 1,
-       "qxpe-session: the temporary folder can't be given to the CAD program: its path holds a backslash, which the "
-       "CAD program reads as a folder separator: " + (folder_ / "a\\b").string(),
+       "qxpe-session: the temporary folder can't be given to the CAD program: its folder \"a\\b\" holds a backslash, "
+       "which the CAD program reads as a folder separator: " + (folder_ / "a\\b").string(),
        (folder_ / "a\\b").string()},
       {{}, 1,
-       "qxpe-session: the temporary folder can't be given to the CAD program: its path is not UTF-8 text, which the "
-       "CAD program's names can't carry: " + folder_.string() + "/c\\xFF",
+       "qxpe-session: the temporary folder can't be given to the CAD program: its folder \"c\\xFF\" is not UTF-8 "
+       "text, which the CAD program's names can't carry: " + folder_.string() + "/c\\xFF",
        (folder_ / "c\xff").string()},
       // The module loads its runtime libraries from the session's folder by
       // paths of at most 271 bytes.

@@ -4,7 +4,11 @@
 // save that fails says which file and why.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/sysmacros.h>
@@ -18,6 +22,7 @@
 
 #include "PartSession.h"
 #include "SessionToolRunner.h"
+#include "tests/common/StepText.h"
 #include "tests/common/UniqueTempFolder.h"
 
 namespace {
@@ -36,7 +41,7 @@ class SessionToolFilesTest : public ::testing::Test {
     return names;
   }
 
-  fs::path folder_ = MakeUniqueTempFolder("qx-e2e-files-");
+  fs::path folder_ = fs::canonical(MakeUniqueTempFolder("qx-e2e-files-"));
   SessionToolRunner tool_{folder_};
 };
 
@@ -99,8 +104,8 @@ TEST_F(SessionToolFilesTest, AnOutputThatIsNoRegularFileIsRefusedAndLeftAlone) {
     mode_t kind;
   };
   std::vector<Case> cases = {
-      {"fifo.json", "it is a FIFO, not a regular file", S_IFIFO},
-      {"to-fifo.json", "it is a FIFO, not a regular file", S_IFLNK},
+      {"fifo.json", "it is a pipe or FIFO, not a regular file", S_IFIFO},
+      {"to-fifo.json", "it is a pipe or FIFO, not a regular file", S_IFLNK},
       {"dangling.json", "it is a link to a file that does not exist", S_IFLNK},
   };
   if (device) cases.push_back({"device.json", "it is a character device, not a regular file", S_IFCHR});
@@ -232,26 +237,251 @@ TEST_F(SessionToolFilesTest, PathsAreUsedAsTheSystemResolvesThem) {
   EXPECT_EQ(NamesIn(folder_ / "real"), (std::vector<std::string>{"inner", "m.step", "out.json", "tmp", "twin.step"}));
 }
 
-// What a run that was killed (SIGKILL can't be caught) left beside its
-// output does not stand in the way of a later run, whatever process id
-// that run has: the output is still written, and the leftovers are not
-// the run's to remove.
+// Paths of the folders that the CAD program's path form can't carry, each
+// beside the folder it would name instead: the run is refused before
+// anything is read or written, and the output lands on no other file.
+TEST_F(SessionToolFilesTest, APathTheCadProgramWouldReadAsAnotherIsRefused) {
+  const std::string model = FileText(DataFile("brep-hollow.step"));
+  const std::string replacement = "\xEF\xBF\xBD";  // U+FFFD, which stands in for a byte that is not UTF-8
+  const fs::path drives = folder_ / "tmp" / ("qx-drives-" + std::to_string(::getuid()));
+  for (const fs::path& made : {folder_ / "a" / "b", folder_ / "a\\b" / "sub", folder_ / "\xff", folder_ / replacement,
+                               folder_ / "Entw\xfc" "rfe", drives / "c", drives / "C"})
+    fs::create_directories(made);
+  fs::create_symlink(fs::path("a\\b") / "sub", folder_ / "ok2");
+  fs::create_symlink("\xff", folder_ / "ff");
+  const fs::path models[] = {folder_ / "a" / "b" / "model.stp", folder_ / "a" / "b" / "m.stp",
+                             folder_ / "\xff" / "m.stp", folder_ / replacement / "model.stp",
+                             drives / "C" / "model.stp"};
+  std::ofstream(folder_ / "a\\b" / "m.stp") << "not a model";
+
+  const std::string backslash = "its folder \"a\\b\" holds a backslash, which the CAD program reads as a folder "
+                                "separator: " + folder_.string() + "/a\\b/";
+  const std::string notUtf8 = "is not UTF-8 text, which the CAD program's names can't carry: ";
+  struct Case {
+    std::string working;  // the run's working folder in the test's, when not the test's own
+    std::vector<std::string> arguments;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"a\\b", {"--model", (folder_ / "a" / "b" / "model.stp").string(), "--output", "model.stp"},
+       "the output can't be given to the CAD program: " + backslash + "model.stp"},
+      {"", {"--model", "a/b/model.stp", "--output", "ok2/../model.stp"},
+       "the output can't be given to the CAD program: " + backslash + "model.stp"},
+      {"", {"--model", "ok2/../m.stp", "--output", "read.json"},
+       "the model file can't be given to the CAD program: " + backslash + "m.stp"},
+      {"\xff", {"--model", (folder_ / replacement / "model.stp").string(), "--output", "model.stp"},
+       "the output can't be given to the CAD program: its folder \"\\xFF\" " + notUtf8 + folder_.string() +
+           "/\\xFF/model.stp"},
+      {"", {"--model", "ff/m.stp", "--output", "read.json"},
+       "the model file can't be given to the CAD program: its folder \"\\xFF\" " + notUtf8 + folder_.string() +
+           "/\\xFF/m.stp"},
+      {"Entw\xfc" "rfe", {},
+       "the output can't be given to the CAD program: its folder \"Entw\\xFCrfe\" " + notUtf8 + folder_.string() +
+           "/Entw\\xFCrfe/session.json"},
+      {"", {"--model", (drives / "C" / "model.stp").string(), "--output", (drives / "c" / "model.stp").string()},
+       "the output can't be given to the CAD program: its folder \"c\" in the drive root " + drives.string() +
+           " is the drive C: to the CAD program, which is the folder \"C\" there: " + (drives / "c").string() +
+           "/model.stp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.working + ": " + ::testing::PrintToString(c.arguments));
+    for (const fs::path& file : models) std::ofstream(file, std::ios::binary) << model;
+    const ToolOutcome outcome =
+        tool_.Run(c.arguments, {.workingFolder = c.working.empty() ? "" : (folder_ / c.working).string()});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "qxpe-session: " + c.says + "\n");
+    EXPECT_EQ(outcome.out, "") << "refused before the run";
+    for (const fs::path& file : models) EXPECT_TRUE(FileText(file) == model) << file;
+  }
+  const std::vector<std::string> only = {"m.stp", "model.stp"};
+  EXPECT_EQ(NamesIn(folder_ / "a" / "b"), only);
+  EXPECT_EQ(NamesIn(folder_ / "a\\b"), (std::vector<std::string>{"m.stp", "sub"}));
+  EXPECT_EQ(NamesIn(folder_ / "\xff"), std::vector<std::string>{"m.stp"});
+  EXPECT_EQ(NamesIn(folder_ / replacement), std::vector<std::string>{"model.stp"});
+  EXPECT_TRUE(NamesIn(folder_ / "Entw\xfc" "rfe").empty());
+  EXPECT_TRUE(NamesIn(drives / "c").empty());
+  EXPECT_EQ(NamesIn(drives / "C"), std::vector<std::string>{"model.stp"});
+  EXPECT_EQ(Left(folder_), (std::vector<std::string>{"Entw\xfc" "rfe", "a", "a\\b", "ff", "ok2", "\xef\xbf\xbd", "\xff"}));
+}
+
+// A temporary folder the module can't be given refuses the run before the
+// model is read: nothing of the read is said, only the refusal.
+TEST_F(SessionToolFilesTest, ATemporaryFolderThatCantServeIsRefusedBeforeTheModelIsRead) {
+  // A box without its last face: reading it says so in a warning.
+  StepText s;
+  StepText::Shared shared;
+  std::vector<int> faces = s.CubeFaces({0, 0, 0}, 10, &shared);
+  faces.pop_back();
+  s.Write((folder_ / "open-box.step").string(), "PLATE", "ADVANCED_BREP_SHAPE_REPRESENTATION",
+          {s.Solid("BLOCK", s.Shell(true, faces))});
+  const ToolOutcome read = tool_.Run({"--model", "open-box.step", "--set", "TransferSurfaceBodies=1"});
+  ASSERT_EQ(read.status, 0) << read.err;
+  ASSERT_TRUE(read.err.starts_with("warning: PLATE: BLOCK")) << read.err;
+
+  std::ofstream(folder_ / "file") << "a file";
+  fs::create_directories(folder_ / "x\\y");
+  const fs::path longest = folder_ / std::string(213 - folder_.string().size(), 't');
+  fs::create_directories(longest);
+  struct Case {
+    fs::path temporary;
+    std::string says;
+  };
+  const Case cases[] = {
+      {folder_ / "missing", "the temporary folder " + (folder_ / "missing").string() +
+                                " does not exist (set TMPDIR to a folder of yours)"},
+      {folder_ / "file", "the temporary folder " + (folder_ / "file").string() + " can't be used: " +
+                             (folder_ / "file").string() + " is not a folder (set TMPDIR to a folder of yours)"},
+      {folder_ / "x\\y", "the temporary folder can't be given to the CAD program: its folder \"x\\y\" holds a "
+                         "backslash, which the CAD program reads as a folder separator: " + (folder_ / "x\\y").string() +
+                         " (set TMPDIR to another folder)"},
+      {longest, "the temporary folder can't be given to the CAD program: its path of 214 bytes is too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.temporary);
+    const ToolOutcome outcome = tool_.Run({"--model", "open-box.step", "--set", "TransferSurfaceBodies=1"},
+                                          {.temporaryFolder = c.temporary.string()});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.err.starts_with("qxpe-session: " + c.says)) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+  }
+}
+
+// A path the system can't resolve is refused with the system's reason,
+// naming the part of the path it concerns.
+TEST_F(SessionToolFilesTest, APathThatCantBeUsedIsRefusedForTheSystemsReason) {
+  std::ofstream(folder_ / "out.json") << "old";
+  std::ofstream(folder_ / "part.step") << "a file";
+  fs::create_directories(folder_ / "gone");
+  // The test's folder again, through links to it, by a path longer than the
+  // system takes.
+  fs::create_symlink(".", folder_ / "s");
+  std::string far;
+  while (far.size() <= PATH_MAX) far += "s/";
+  enum class Start { Plain, IntoAPipe, InAFolderRemovedFirst };
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string says;
+    Start start = Start::Plain;
+  };
+  const Case cases[] = {
+      {{"--output", "out.json/"}, "cannot write the output out.json/: " + (folder_ / "out.json").string() +
+                                      " is not a folder"},
+      {{"--model", "part.step/"}, "cannot read the model file part.step/: " + (folder_ / "part.step").string() +
+                                      " is not a folder"},
+      {{"--output", far + "x.json"}, "cannot write the output " + far + "x.json: File name too long"},
+      {{"--output", "/dev/stdout"}, "cannot write the output /dev/stdout: it is a pipe or FIFO, not a regular file",
+       Start::IntoAPipe},
+      {{}, "cannot write the output session.json: the working folder is gone", Start::InAFolderRemovedFirst},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    ToolOutcome outcome;
+    if (c.start == Start::IntoAPipe) {
+      int ends[2];
+      ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+      const pid_t pid = tool_.Start(c.arguments, {.out = ends[1]});
+      ::close(ends[1]);
+      outcome = tool_.Wait(pid);
+      char piped[256];
+      outcome.out = std::string(piped, std::max<ssize_t>(::read(ends[0], piped, sizeof piped), 0));
+      ::close(ends[0]);
+    } else if (c.start == Start::InAFolderRemovedFirst) {
+      // Started stopped, so that its working folder can be removed first.
+      std::vector<std::string> arguments = {"-c", "kill -STOP $$; exec \"$0\" \"$@\"", QX_SESSION_TOOL};
+      arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+      const pid_t pid = tool_.Start(arguments, {.program = "/bin/sh", .workingFolder = (folder_ / "gone").string()});
+      siginfo_t info{};
+      ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WNOWAIT), 0);
+      fs::remove(folder_ / "gone");
+      ::kill(pid, SIGCONT);
+      outcome = tool_.Wait(pid);
+    } else {
+      outcome = tool_.Run(c.arguments);
+    }
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "qxpe-session: " + c.says + "\n");
+    EXPECT_EQ(outcome.out, "");
+  }
+  EXPECT_EQ(FileText(folder_ / "out.json"), "old");
+  EXPECT_EQ(Left(folder_), (std::vector<std::string>{"out.json", "part.step", "s"}));
+}
+
+// An output whose permission bits let no one write it stays as it is,
+// whoever runs the tool (root may write any file).
+TEST_F(SessionToolFilesTest, AReadOnlyOutputStaysWhoeverRunsTheTool) {
+  fs::create_symlink("kept.json", folder_ / "link.json");
+  for (const char* output : {"kept.json", "link.json"}) {
+    for (const mode_t mode : {0444, 0555, 0000}) {
+      SCOPED_TRACE(::testing::Message() << output << " mode " << std::oct << mode);
+      std::ofstream(folder_ / "kept.json") << "old";
+      ASSERT_EQ(::chmod((folder_ / "kept.json").c_str(), mode), 0);
+      const ToolOutcome outcome = tool_.Run({"--set", "GeometryMode=3", "--output", output});
+      EXPECT_EQ(outcome.status, 1);
+      EXPECT_EQ(outcome.err, "qxpe-session: cannot replace the output " + (folder_ / output).string() +
+                                 ": it is read-only (its permission bits let no one write it)\n");
+      EXPECT_EQ(outcome.out, "");
+      EXPECT_EQ(FileText(folder_ / "kept.json"), "old");
+      EXPECT_EQ(Mode(folder_ / "kept.json") & 07777, mode);
+      ASSERT_EQ(::chmod((folder_ / "kept.json").c_str(), 0644), 0);
+    }
+  }
+  EXPECT_EQ(Left(folder_), (std::vector<std::string>{"kept.json", "link.json"}));
+}
+
+// The files a run that was killed while it wrote its output left behind it
+// (SIGKILL can't be caught), and others of the same names, do not stand in
+// the way of the next run: the output is still written, and what was left
+// is not the run's to touch.
 TEST_F(SessionToolFilesTest, WhatAKilledRunLeftDoesNotStandInTheWay) {
-  // The run is started stopped, so that the names a run of its process id
-  // would have left can be made first; it then goes on as the tool.
-  const pid_t pid = tool_.Start({"-c", "kill -STOP $$; exec \"$0\" \"$@\"", QX_SESSION_TOOL, "--set",
-                                 "GeometryMode=3", "--output", "out.json"},
-                                {.program = "/bin/sh"});
-  siginfo_t info{};
-  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WNOWAIT), 0);
-  ASSERT_EQ(info.si_code, CLD_STOPPED);
+  // The largest output of the samples: the longest write.
+  const std::vector<std::string> arguments = {"--model", "sample:assembly", "--set", "GeometryMode=1",
+                                              "--probe-evaluators", "--output", "out.json"};
+  const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  // Bytes written into a file of the scheme: the output being written (the
+  // check made before the run makes one too, but writes nothing into it).
+  ASSERT_GE(::inotify_add_watch(watch, folder_.c_str(), IN_MODIFY), 0);
+  alignas(inotify_event) char events[4096];
   std::vector<std::string> left;
-  for (int n = 0; n < 300; ++n) left.push_back(".out.json." + std::to_string(pid) + "." + std::to_string(n));
-  for (const std::string& name : left) std::ofstream(folder_ / name) << "left";
-  ::kill(pid, SIGCONT);
-  const ToolOutcome outcome = tool_.Wait(pid);
+  // A run that finished before the kill reached it is started again.
+  for (int attempt = 0; attempt < 20 && left.empty(); ++attempt) {
+    // What an earlier run wrote must not set off the kill of this one.
+    while (::read(watch, events, sizeof events) > 0) {
+    }
+    const pid_t pid = tool_.Start(arguments);
+    bool writing = false;
+    while (!writing) {
+      pollfd ready{watch, POLLIN, 0};
+      if (::poll(&ready, 1, 60000) != 1) break;
+      const ssize_t size = ::read(watch, events, sizeof events);
+      for (ssize_t at = 0; at < size;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if (event->len > 0 && std::string(event->name).starts_with(".out.json.")) writing = true;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    ::kill(pid, SIGKILL);
+    tool_.Wait(pid);
+    for (const std::string& name : Left(folder_))
+      if (name.starts_with(".out.json.")) left.push_back(name);
+    fs::remove(folder_ / "out.json");
+  }
+  ::close(watch);
+  ASSERT_EQ(left.size(), 1u) << "no run was killed while it wrote its output";
+  const std::string killed = FileText(folder_ / left.front());
+  // Others of the same scheme, endings of the letters and digits the
+  // random ones are made of.
+  for (const char* ending : {"aaaaaaaaaa", "0000000000", "ZZZZZZZZZZ", "a1B2c3D4e5"}) {
+    left.push_back(".out.json." + std::string(ending));
+    std::ofstream(folder_ / left.back()) << "left";
+  }
+
+  const ToolOutcome outcome = tool_.Run(arguments);
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_TRUE(FileText(folder_ / "out.json").starts_with("{"));
+  EXPECT_TRUE(FileText(folder_ / "out.json").ends_with("}\n")) << "the whole output";
+  EXPECT_EQ(FileText(folder_ / left.front()), killed);
+  for (std::size_t i = 1; i < left.size(); ++i) EXPECT_EQ(FileText(folder_ / left[i]), "left") << left[i];
   left.push_back("out.json");
   std::sort(left.begin(), left.end());
   EXPECT_EQ(Left(folder_), left);

@@ -44,7 +44,8 @@ pid_t SessionToolRunner::Start(const std::vector<std::string>& arguments, const 
     posix_spawn_file_actions_addopen(&actions, 1, (folder_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   }
   posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+  posix_spawn_file_actions_addchdir_np(&actions,
+                                      start.workingFolder.empty() ? folder_.c_str() : start.workingFolder.c_str());
   // An ignored signal stays ignored across exec unless set to default, and
   // limits are inherited: both are set here for the moment of the start.
   struct sigaction previous {};

@@ -32,6 +32,8 @@ struct ToolStart {
   bool pipeSignalIgnored = false;
   // The largest file it may write, in bytes (RLIMIT_FSIZE); none when 0.
   unsigned long fileSizeLimit = 0;
+  // Its working folder, when not the test's folder.
+  std::string workingFolder{};
 };
 
 class SessionToolRunner {

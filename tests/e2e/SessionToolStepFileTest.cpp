@@ -3,6 +3,7 @@
 // says why, and never dies of one; what the exchange format allows around
 // the data it transfers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -108,6 +109,62 @@ TEST_F(SessionToolStepFile, WhatTheFormatAllowsAroundTheDataIsTransferred) {
     SCOPED_TRACE(what);
     const ToolOutcome run = RunOn("allowed.step", text);
     EXPECT_EQ(run.status, 0) << run.err;
+  }
+}
+
+// The documents a file names as where its product's shape is were read
+// into the model, past every check the model meets: a document with a list
+// 70,000 deep crashed the reader, a FIFO hung the run, a file that names
+// itself was read again until its path grew too long, a file of three
+// boxes added their faces.
+// None is opened now: the model's own faces are read once, and a warning
+// names each document left out.
+TEST_F(SessionToolStepFile, DocumentsAFileNamesAreNotRead) {
+  const std::string hollow = DataText("brep-hollow.step");
+  // The product's definition names the document as its file.
+  const auto namingInItsDefinition = [&](const std::string& document) {
+    return step_text::InsertBefore(
+        step_text::ReplaceLine(hollow, "#5 = ",
+                               "#5 = PRODUCT_DEFINITION_WITH_ASSOCIATED_DOCUMENTS('design','',#6,#9,(#9100));"),
+        "#9 = ", "#9100 = DOCUMENT('doc','" + document + "','',#9101);\n#9101 = DOCUMENT_TYPE('cad_filename');\n");
+  };
+  // A reference applied to the product's definition names it.
+  const auto namingInAReference = [&](const std::string& document) {
+    return step_text::InsertBefore(
+        hollow, "#9 = ",
+        "#9200 = DOCUMENT_TYPE('');\n#9201 = DOCUMENT_FILE('" + document + "','',$,#9200,'',$);\n"
+        "#9202 = APPLIED_DOCUMENT_REFERENCE(#9201,'',(#5));\n"
+        "#9203 = IDENTIFICATION_ROLE('external document id and location',$);\n"
+        "#9204 = EXTERNAL_SOURCE(IDENTIFIER('" + document + "'));\n"
+        "#9205 = APPLIED_EXTERNAL_IDENTIFICATION_ASSIGNMENT('" + document + "',#9203,#9204,(#9201));\n"
+        "#9206 = DOCUMENT_REPRESENTATION_TYPE('digital',#9201);\n");
+  };
+  std::ofstream(folder_ / "deep.stp", std::ios::binary) << step_text::InsertBefore(
+      hollow, "#9 = ", "#9999 = CARTESIAN_POINT(''," + std::string(70000, '(') + std::string(70000, ')') + ");\n");
+  ASSERT_EQ(::mkfifo((folder_ / "fifo.stp").c_str(), 0600), 0);
+  std::ofstream(folder_ / "boxes.stp", std::ios::binary) << DataText("assembly.step");
+  const std::string byDefinition = "#5 PRODUCT_DEFINITION_WITH_ASSOCIATED_DOCUMENTS";
+  const struct {
+    const char* what;
+    std::string name;  // the model's
+    std::string text;
+    std::string document;
+    std::string namedBy;
+  } cases[] = {
+      {"a document with a list 70,000 deep", "deep-named.stp", namingInItsDefinition("deep.stp"), "deep.stp",
+       byDefinition},
+      {"a FIFO", "fifo-named.stp", namingInItsDefinition("fifo.stp"), "fifo.stp", byDefinition},
+      {"the file itself", "self.stp", namingInItsDefinition("./self.stp"), "./self.stp", byDefinition},
+      {"a file of three boxes", "boxes-named.stp", namingInAReference("boxes.stp"), "boxes.stp",
+       "#9202 APPLIED_DOCUMENT_REFERENCE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ToolOutcome run = RunOn(c.name, c.text);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "warning: the external document \"" + c.document + "\" named by " + c.namedBy +
+                           " was not read: only the model's own file is read\n");
+    EXPECT_NE(run.out.find("parts 1, bodies 1, faces 8,"), std::string::npos) << run.out;
   }
 }
 

@@ -3,8 +3,12 @@
 // its command line.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <map>
+#include <set>
 #include <fstream>
 #include <functional>
 #include <tuple>
@@ -14,6 +18,7 @@
 #include "PartSession.h"
 #include "platform/TextConversion.h"
 #include "sim/host/MessageTexts.h"
+#include "tools/session/SessionHelp.h"
 #include "tools/session/SessionRun.h"
 #include "tools/session/SettingRules.h"
 #include "sim/creo/BuiltinModels.h"
@@ -256,7 +261,8 @@ TEST(SessionArguments, EverySettingCanBeGivenAndEveryMistakeIsNamed) {
   EXPECT_TRUE(session::ParseArguments({"--probe-evaluators"}).options->probeEvaluators);
 
   // Every setting name reaches its own value and no other: each is set to
-  // the largest value it takes (a text for a text) on its own.
+  // the smallest and the largest value it takes (a text for a text) on its
+  // own.
   const auto values = [](const simhost::SettingsValues& settings) {
     std::vector<std::string> all;
     simhost::SettingsValues::ForEach(settings, [&](const auto& field) {
@@ -274,12 +280,14 @@ TEST(SessionArguments, EverySettingCanBeGivenAndEveryMistakeIsNamed) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     const session::SettingRule* rule = session::FindSettingRule(names[i]);
     ASSERT_TRUE(rule) << names[i];
-    const std::string value = rule->text ? "a;b" : std::to_string(rule->high);
-    simhost::SettingsValues settings;
-    EXPECT_EQ(session::ApplySetting(settings, names[i], value), "") << names[i];
-    std::vector<std::string> expected = defaults;
-    expected[i] = value;
-    EXPECT_EQ(values(settings), expected) << names[i];
+    for (const int limit : {rule->low, rule->high}) {
+      const std::string value = rule->text ? "a;b" : std::to_string(limit);
+      simhost::SettingsValues settings;
+      EXPECT_EQ(session::ApplySetting(settings, names[i], value), "") << names[i];
+      std::vector<std::string> expected = defaults;
+      expected[i] = value;
+      EXPECT_EQ(values(settings), expected) << names[i];
+    }
   }
 
   // The help names every setting with its default.
@@ -287,6 +295,64 @@ TEST(SessionArguments, EverySettingCanBeGivenAndEveryMistakeIsNamed) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string shown = names[i] + "=" + (defaults[i].empty() || names[i].ends_with("Keys") ? "\"" + defaults[i] + "\"" : defaults[i]);
     EXPECT_NE(help.find("  " + shown + " "), std::string::npos) << shown;
+  }
+}
+
+// A number is read whole, with its sign; a setting of any integer takes
+// every 32-bit one; a value a double can't hold is named as such.
+TEST(SessionArguments, NumbersAreReadWholeAndWhatADoubleCantHoldIsNamed) {
+  struct Setting {
+    std::string assignment;
+    std::string error;
+  };
+  const Setting settings[] = {
+      {"ReservedFlagA=-2147483648", ""},
+      {"ReservedFlagB=2147483647", ""},
+      {"ReservedFlagC=-2147483648", ""},
+      {"ReservedFlagA=-2147483649", "setting ReservedFlagA takes -2147483648 to 2147483647, not \"-2147483649\""},
+      {"ReservedFlagC=2147483648", "setting ReservedFlagC takes -2147483648 to 2147483647, not \"2147483648\""},
+      {"GeometryMode=+3", ""},
+      {"GeometryMode=+-3", "setting GeometryMode takes 0, 1, 2 or 3, not \"+-3\""},
+      {"GeometryMode=++3", "setting GeometryMode takes 0, 1, 2 or 3, not \"++3\""},
+      {"GeometryMode=+", "setting GeometryMode takes 0, 1, 2 or 3, not \"+\""},
+      {"GeometryMode= 3", "setting GeometryMode takes 0, 1, 2 or 3, not \" 3\""},
+  };
+  for (const Setting& c : settings) {
+    const session::ParsedOptions parsed = session::ParseArguments({"--set", c.assignment});
+    EXPECT_EQ(parsed.error, c.error) << c.assignment;
+  }
+  EXPECT_EQ(session::ParseArguments({"--set", "ReservedFlagA=-2147483648"}).options->settings.reservedFlagA,
+            std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(session::ParseArguments({"--set", "GeometryMode=+3"}).options->settings.geometryMode, 3);
+
+  struct Edit {
+    std::string assignment;
+    double value;
+    std::string error;
+  };
+  const Edit edits[] = {
+      {"d1=+45", 45, ""},
+      {"bracket:d1=+4.5e1", 45, ""},
+      {"d1=-45", -45, ""},
+      // The smallest a double holds, below its normal range.
+      {"d1=5e-324", 5e-324, ""},
+      {"d1=1.7976931348623157e308", 1.7976931348623157e308, ""},
+      {"d1=1e-400", 0, "--edit d1: 1e-400 is too small for a double: it underflows to 0"},
+      {"d1=-2e-324", 0, "--edit d1: -2e-324 is too small for a double: it underflows to 0"},
+      {"bracket:d1=1e400", 0, "--edit bracket:d1: 1e400 is too large for a double: it overflows to infinity"},
+      {"d1=-1.8e308", 0, "--edit d1: -1.8e308 is too large for a double: it overflows to -infinity"},
+      {"d1=+-45", 0, "--edit d1 takes a finite number, not \"+-45\""},
+      {"d1=nan", 0, "--edit d1 takes a finite number, not \"nan\""},
+      {"d1=+inf", 0, "--edit d1 takes a finite number, not \"+inf\""},
+      {"d1=0x10", 0, "--edit d1 takes a finite number, not \"0x10\""},
+      {"d1=", 0, "--edit d1 takes a finite number, not \"\""},
+  };
+  for (const Edit& c : edits) {
+    const session::ParsedOptions parsed = session::ParseArguments({"--refresh", "--edit", c.assignment});
+    EXPECT_EQ(parsed.error, c.error) << c.assignment;
+    if (c.error.empty() && parsed.options) {
+      EXPECT_EQ(parsed.options->edits.at(0).value, c.value) << c.assignment;
+    }
   }
 }
 
@@ -310,24 +376,104 @@ TEST(SessionArguments, HelpIsAskedForAnywhereBeforeTheEndOfTheOptions) {
   EXPECT_FALSE(session::ParseArguments({"--", "--help"}).help);
 }
 
-// The help describes every option, each on a line of its own that begins
-// with it.
-TEST(SessionArguments, TheHelpDescribesEveryOption) {
+// The help describes every option the parser takes, each on a line of its
+// own that begins with it, and every setting, each with its default, what
+// it does and the values it takes.
+TEST(SessionArguments, TheHelpDescribesEveryOptionAndSetting) {
   const std::string usage = session::Usage();
-  for (const std::string option : {"--model MODEL", "--output FILE", "--set NAME=VALUE", "--doc NAME", "--active",
-                                   "--probe-evaluators", "--timings", "--refresh", "--edit [MODEL:]NAME=VALUE",
-                                   "--selective PATH", "-h, --help", "-- "}) {
-    SCOPED_TRACE(option);
-    const std::size_t at = usage.find("\n  " + option);
+  ASSERT_FALSE(session::CommandLineOptions().empty());
+  for (const session::CommandLineOption& option : session::CommandLineOptions()) {
+    const std::string name(option.name);
+    SCOPED_TRACE(name);
+    // The parser takes it: a value option with a value, a flag alone.
+    if (option.take) {
+      std::vector<std::string> arguments = {name};
+      if (!option.value.empty()) arguments.push_back("x");
+      EXPECT_FALSE(session::ParseArguments(arguments).error.starts_with("unknown argument"));
+    }
+    if (!option.alias.empty()) {
+      EXPECT_EQ(session::ParseArguments({std::string(option.alias)}).help, name == "--help");
+    }
+    std::string spelled = option.alias.empty() ? name : std::string(option.alias) + ", " + name;
+    if (!option.value.empty()) spelled += " " + std::string(option.value);
+    const std::size_t at = usage.find("\n  " + spelled + (option.value.empty() ? " " : ""));
     ASSERT_NE(at, std::string::npos) << usage;
-    const std::size_t from = at + 3 + option.size();
-    const std::size_t end = usage.find('\n', from);
-    const std::string rest = usage.substr(from, end - from);
-    const std::string next = usage.substr(end + 1, usage.find('\n', end + 1) - end - 1);
-    // Its description follows on its line, or on the next when it is long.
-    const std::string description = rest.find_first_not_of(' ') != std::string::npos ? rest : next;
-    EXPECT_NE(description.find_first_not_of(' '), std::string::npos) << usage;
-    EXPECT_TRUE(description.starts_with(" ")) << usage;
+    // What it does follows it, line by line: on its line (or on the next,
+    // when the option is long), each further line under the first.
+    EXPECT_FALSE(option.help.empty());
+    std::size_t from = at + 3 + spelled.size();
+    for (std::size_t start = 0, end = 0; end != std::string_view::npos; start = end + 1) {
+      end = option.help.find('\n', start);
+      const std::string line(option.help.substr(start, end - start));
+      EXPECT_NE(line.find_first_not_of(' '), std::string::npos) << "a blank line of " << name;
+      const std::size_t found = usage.find(line, from);
+      ASSERT_NE(found, std::string::npos) << line;
+      const std::string between = usage.substr(from, found - from);
+      EXPECT_EQ(between.find_first_not_of(" \n"), std::string::npos) << between;
+      EXPECT_LE(std::count(between.begin(), between.end(), '\n'), 1) << between;
+      EXPECT_TRUE(between.ends_with("  ")) << between;
+      from = found + line.size();
+    }
+    // An option given once at most is said to be.
+    if (option.once) {
+      EXPECT_NE(usage.substr(usage.rfind("\n--")).find(name), std::string::npos) << usage;
+    }
+  }
+  // A word the parser takes as no option is none.
+  EXPECT_TRUE(session::ParseArguments({"--models"}).error.starts_with("unknown argument"));
+
+  const std::string help = session::SettingsHelp();
+  ASSERT_EQ(session::SettingRules().size(), session::SettingNames().size());
+  for (const session::SettingRule& rule : session::SettingRules()) {
+    SCOPED_TRACE(rule.name);
+    const std::size_t at = help.find("\n  " + rule.name + "=");
+    ASSERT_NE(at, std::string::npos) << help;
+    EXPECT_FALSE(rule.meaning.empty());
+    // Its lines, up to the next setting's, hold what it does and its values.
+    std::size_t end = at + 1;
+    while ((end = help.find("\n  ", end)) != std::string::npos && help[end + 3] == ' ') ++end;
+    std::string entry = help.substr(at + 1, std::min(end, help.size() - 1) - at - 1);
+    for (std::size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+      end = rule.meaning.find('\n', start);
+      EXPECT_NE(entry.find(rule.meaning.substr(start, end - start)), std::string::npos) << entry;
+    }
+    EXPECT_TRUE(entry.ends_with("(" + session::AllowedValues(rule) + ")")) << entry;
+  }
+}
+
+// What each MixedBodyChoice keeps, as the help says it, is what the module
+// keeps of the bracket, which holds a solid, a sheet and curves.
+TEST_F(SessionToolTest, EachMixedBodyChoiceKeepsWhatTheHelpSays) {
+  const std::string choices = session::MixedBodyChoices();
+  EXPECT_NE(session::FindSettingRule("MixedBodyChoice")->meaning.find(choices), std::string::npos);
+  const std::map<std::string, int> kinds = {{"solid", 8}, {"sheet", 16}, {"curve", 17}};
+  for (int choice = 0; choice <= 15; ++choice) {
+    SCOPED_TRACE(choice);
+    // "N a+b+c" in the help: the kinds it keeps.
+    const std::string start = std::to_string(choice) + " ";
+    std::size_t at = choices.find(start);
+    while (at != 0 && at != std::string::npos && choices[at - 1] != ' ' && choices[at - 1] != '\n')
+      at = choices.find(start, at + 1);
+    ASSERT_NE(at, std::string::npos) << choices;
+    const std::string words = choices.substr(at + start.size(), choices.find_first_of(",\n", at) - at - start.size());
+    std::set<int> said;
+    for (const auto& [word, kind] : kinds)
+      if (words.find(word) != std::string::npos) said.insert(kind);
+    if (said.empty()) {
+      EXPECT_TRUE(words == "none" || words == "other") << words;
+    }
+
+    const session::SessionResult result = session::RunSession(
+        Options({"--set", "TransferSurfaceBodies=1", "--set", "TransferLineBodies=1", "--set",
+                 "MixedBodyChoice=" + std::to_string(choice)}),
+        view);
+    std::set<int> kept;
+    const nlohmann::json saved = nlohmann::json::parse(result.json.empty() ? "{}" : result.json);
+    for (const nlohmann::json& part : saved.value("parts", nlohmann::json::array()))
+      for (const nlohmann::json& child : part.value("children", nlohmann::json::array()))
+        for (const nlohmann::json& body : child.value("bodies", nlohmann::json::array()))
+          kept.insert(body["kind"].get<int>());
+    EXPECT_EQ(kept, said) << words;
   }
 }
 

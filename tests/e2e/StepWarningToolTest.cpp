@@ -64,4 +64,24 @@ TEST_F(StepWarningToolTest, TheToolSaysWhatTheImportMadeOfABrokenSolid) {
   EXPECT_NE(err_.find("--set TransferSurfaceBodies=1 sends them"), std::string::npos) << err_;
 }
 
+// A style the reader cannot read whole refused the file; no shape reaches
+// it, so the tool says it was left out and transfers the part.
+TEST_F(StepWarningToolTest, TheToolSaysWhatTheReaderLeftOutOfTheFile) {
+  StepText s;
+  StepText::Shared shared;
+  const int solid = s.Solid("BLOCK", s.Shell(true, s.CubeFaces({0, 0, 0}, 10, &shared)));
+  const int marker = s.Add("PRE_DEFINED_POINT_MARKER_SYMBOL('asterisk')");
+  const int style = s.Add("POINT_STYLE(''," + StepText::Ref(marker) + ",POSITIVE_LENGTH_MEASURE(1.),$)");
+  const int assignment = s.Add("PRESENTATION_STYLE_ASSIGNMENT((" + StepText::Ref(style) + "))");
+  s.Add("STYLED_ITEM('',(" + StepText::Ref(assignment) + ")," + StepText::Ref(solid) + ")");
+  const std::string model = (folder_ / "styled.step").string();
+  s.Write(model, "PLATE", "ADVANCED_BREP_SHAPE_REPRESENTATION", {solid});
+
+  ASSERT_EQ(Run(model, {}), 0) << err_;
+  EXPECT_EQ(err_, "warning: " + StepText::Ref(style) +
+                      " POINT_STYLE left out: Parameter n0.2 (marker) : Entity has illegal type\n");
+  const nlohmann::json saved = nlohmann::json::parse(FileText(Output()));
+  EXPECT_EQ(saved["parts"][0]["children"][0]["bodies"][0]["faces"].size(), 6u);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "host/ClassIds.h"
@@ -24,6 +25,7 @@
 #include "host/HostPart.h"
 #include "host/HostPoint.h"
 #include "platform/VariantHolder.h"
+#include "sim/common/MemoryShortage.h"
 #include "sim/host/Recorder.h"
 #include "tests/host/HostTestSupport.h"
 
@@ -227,6 +229,19 @@ TEST_F(HostJsonTest, ASavedFileHasTheRightsOfANewFile) {
   EXPECT_EQ(names, std::vector<std::string>{"host.json"});
 }
 
+// A save that wrote nothing: the file there before is as it was, and
+// nothing is beside it.
+void ExpectTheEarlierFileAlone(const std::filesystem::path& target) {
+  std::ifstream file(target);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str(), "{\"earlier\": true}");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"host.json"});
+}
+
 // A save that can't write the whole file (here a file size limit, as a full
 // disk would) leaves the file that was there untouched and nothing beside it.
 TEST_F(HostJsonTest, ASaveCutShortLeavesTheOldFileWhole) {
@@ -245,14 +260,26 @@ TEST_F(HostJsonTest, ASaveCutShortLeavesTheOldFileWhole) {
   ::setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(saved, STG_E_CANTSAVE);
-  std::ifstream file(target);
-  std::stringstream text;
-  text << file.rdbuf();
-  EXPECT_EQ(text.str(), "{\"earlier\": true}");
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path()))
-    names.push_back(entry.path().filename().string());
-  EXPECT_EQ(names, std::vector<std::string>{"host.json"});
+  ExpectTheEarlierFileAlone(target);
+}
+
+// A host call that runs out of memory answers E_OUTOFMEMORY and notes the
+// lack for the process; what the host holds after it may lack what the
+// memory was for, so a save leaves the file there as it was.
+TEST_F(HostJsonTest, AfterAHostCallRanOutOfMemoryASaveLeavesTheOldFileWhole) {
+  simcommon::ForgetMemoryShortage();
+  const std::filesystem::path target = drive_.OnDriveC("host.json");
+  std::ofstream(target) << "{\"earlier\": true}";
+  ASSERT_NO_FATAL_FAILURE(Build(false));
+  auto model = Create<HostModel>(CLSID_HostModel);
+  host_.Faults().OnCall("HostModel::Reset", host_.Faults().Calls("HostModel::Reset") + 1,
+                        [] { throw std::bad_alloc(); });
+  EXPECT_EQ(model->Reset(), E_OUTOFMEMORY);
+  EXPECT_TRUE(simcommon::MemoryRanShort());
+  EXPECT_EQ(model->SaveToFile(BstrHolder(u"C:\\host.json"), 0, 1), E_OUTOFMEMORY);
+  simcommon::ForgetMemoryShortage();
+  EXPECT_EQ(host_.Data().saveError, "cannot write " + target.string() + ": memory ran out before the save");
+  ExpectTheEarlierFileAlone(target);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Compound.hxx>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "creo/Curves.h"
 #include "creo/Surfaces.h"
 #include "sim/creo/GeomBuild.h"
+#include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomHandles.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
@@ -413,6 +416,83 @@ TEST(GeomPresentation, AnEdgeKeepsItsIdWhenAnotherBetweenTheSameSurfacesGoes) {
   ASSERT_EQ(after.size(), 1u);
   EXPECT_EQ(after.begin()->second, beyond);
   EXPECT_EQ(state.Edge(before.begin()->second), nullptr) << "the piece before the slot is gone";
+}
+
+// Bodies included as they are join the solid in their order, each a solid
+// of its own with its own surfaces: a cut asked for between them reaches
+// the bodies before it and not those after, and a body fused after them
+// joins the one it overlaps.
+TEST(GeomPresentation, IncludedBodiesJoinTheSolidInOrderAndACutReachesOnlyThoseBefore) {
+  const auto box = [](double x) { return BRepPrimAPI_MakeBox(gp_Pnt(x, 0, 0), 10, 10, 10).Shape(); };
+  const auto include = [](const TopoDS_Shape& bodies) -> GeomStep {
+    return [bodies](GeomBuild& build, const GeomValueLookup&) { build.State().Include(bodies); };
+  };
+  TopoDS_Compound two;
+  BRep_Builder builder;
+  builder.MakeCompound(two);
+  builder.Add(two, box(20));
+  builder.Add(two, box(40));
+  // A square tunnel along x through every box, the last included after it.
+  const std::vector<Feature> features = {
+      {1, include(box(0))},
+      {2, include(two)},
+      {3, StepBox({.corner = {-1, 4, 4}, .length = 72.0, .width = 2.0, .height = 2.0, .cut = true})},
+      {4, include(box(60))},
+      {5, StepBox({.corner = {65, 0, 0}, .length = 10.0, .width = 10.0, .height = 10.0})}};
+  Built built;
+  built.Regenerate(features);
+  const auto& state = built.state();
+  EXPECT_NEAR(Volume(state.solid), 3 * (1000 - 40) + 1500, 1e-6);
+  ASSERT_EQ(state.shells.size(), 4u);
+  for (const GeomShell& shell : state.shells) EXPECT_TRUE(shell.outer);
+  EXPECT_EQ(state.edges.size(), 100u);
+  // Faces, feature and plane of each surface in id order: the ids follow
+  // the solid's order (the fused body first, then the included ones as they
+  // came), each box keeps its six surfaces and each tunnel wall is one
+  // surface of three faces.
+  const std::vector<std::string> expected = {
+      "1 4 plane 0.000000 1.000000 0.000000 0.000000",
+      "1 4 plane 0.000000 1.000000 0.000000 0.000000",
+      "1 4 plane 0.000000 0.000000 1.000000 0.000000",
+      "1 4 plane 0.000000 0.000000 1.000000 0.000000",
+      "1 5 plane 0.000000 1.000000 0.000000 0.000000",
+      "1 4 plane 0.000000 0.000000 1.000000 10.000000",
+      "1 4 plane 0.000000 0.000000 1.000000 10.000000",
+      "1 4 plane 0.000000 1.000000 0.000000 10.000000",
+      "1 4 plane 0.000000 1.000000 0.000000 10.000000",
+      "1 5 plane 0.000000 0.000000 1.000000 0.000000",
+      "1 5 plane 1.000000 0.000000 0.000000 75.000000",
+      "1 5 plane 0.000000 0.000000 1.000000 10.000000",
+      "1 4 plane 1.000000 0.000000 0.000000 60.000000",
+      "1 5 plane 0.000000 1.000000 0.000000 10.000000",
+      "1 1 plane 1.000000 0.000000 0.000000 0.000000",
+      "1 1 plane 0.000000 1.000000 0.000000 0.000000",
+      "1 1 plane 0.000000 0.000000 1.000000 10.000000",
+      "1 1 plane 0.000000 0.000000 1.000000 0.000000",
+      "1 1 plane 0.000000 1.000000 0.000000 10.000000",
+      "3 3 plane 0.000000 0.000000 1.000000 4.000000",
+      "3 3 plane 0.000000 1.000000 0.000000 6.000000",
+      "3 3 plane 0.000000 0.000000 1.000000 6.000000",
+      "3 3 plane 0.000000 1.000000 0.000000 4.000000",
+      "1 1 plane 1.000000 0.000000 0.000000 10.000000",
+      "1 2 plane 1.000000 0.000000 0.000000 20.000000",
+      "1 2 plane 0.000000 1.000000 0.000000 0.000000",
+      "1 2 plane 0.000000 0.000000 1.000000 10.000000",
+      "1 2 plane 0.000000 0.000000 1.000000 0.000000",
+      "1 2 plane 0.000000 1.000000 0.000000 10.000000",
+      "1 2 plane 1.000000 0.000000 0.000000 30.000000",
+      "1 2 plane 1.000000 0.000000 0.000000 40.000000",
+      "1 2 plane 0.000000 1.000000 0.000000 0.000000",
+      "1 2 plane 0.000000 0.000000 1.000000 10.000000",
+      "1 2 plane 0.000000 0.000000 1.000000 0.000000",
+      "1 2 plane 0.000000 1.000000 0.000000 10.000000",
+      "1 2 plane 1.000000 0.000000 0.000000 50.000000"};
+  std::vector<std::string> shown;
+  for (auto* s : state.solidSurfaces) {
+    EXPECT_EQ(s->id, 101 + static_cast<int>(shown.size()));
+    shown.push_back(std::to_string(s->faces.size()) + " " + WhereIs(*s));
+  }
+  EXPECT_EQ(shown, expected);
 }
 
 }  // namespace

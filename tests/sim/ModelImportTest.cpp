@@ -5,10 +5,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SessionFixture.h"
 #include "platform/PathMapping.h"
 #include "platform/TextConversion.h"
+#include "tests/common/StepText.h"
 #include "tests/common/UniqueTempFolder.h"
 
 namespace {
@@ -101,6 +104,42 @@ TEST_F(SessionTest, StepProductsBecomeLegalUniqueModelsWithTheirCoordinateSystem
   ASSERT_EQ(datums->items.size(), 1u);
   EXPECT_EQ(datums->items[0].id, csys->id);
   ASSERT_NE(sim::ModelOf(mdl)->FindFeature(u"CS_TOP"), nullptr);
+}
+
+// Bodies on layers: each layer once, in the order the bodies first name it,
+// holding its bodies' features in their order.
+TEST_F(SessionTest, AStepPartsLayersHoldTheirBodiesInOrder) {
+  StepText step;
+  std::vector<int> solids;
+  for (int i = 0; i < 4; ++i)
+    solids.push_back(step.Solid("", step.Shell(true, step.CubeFaces({3.0 * i, 0, 0}, 1, nullptr))));
+  const auto layer = [&](const std::string& name, const std::vector<int>& items) {
+    step.Add("PRESENTATION_LAYER_ASSIGNMENT('" + name + "',''," + StepText::List(items) + ")");
+  };
+  layer("SHARED", {solids[0], solids[2]});
+  layer("FOURTH", {solids[3]});
+  layer("SECOND", {solids[1], solids[3]});
+  const std::filesystem::path folder = MakeUniqueTempFolder("qx-import-");
+  const std::filesystem::path file = folder / "layered.step";
+  step.Write(file.string(), "LAYERED", "ADVANCED_BREP_SHAPE_REPRESENTATION", solids);
+  ProMdl mdl = nullptr;
+  const ProError loaded = ProMdlLoad(platform::ToWindowsPath(file.string()).c_str(), PRO_MDL_ANY, false, &mdl);
+  std::filesystem::remove_all(folder);
+  ASSERT_EQ(loaded, PRO_TK_NO_ERROR);
+  sim::Model& part = *sim::ModelOf(mdl);
+  ASSERT_EQ(part.Features().size(), 4u);
+  std::vector<std::pair<std::u16string, std::vector<int>>> layers;
+  for (const sim::Layer& l : part.Layers()) {
+    layers.emplace_back(l.name, std::vector<int>{});
+    for (const ProLayerItem& item : l.items) {
+      EXPECT_EQ(item.type, PRO_ITEM_FEATURE);
+      layers.back().second.push_back(item.id);
+    }
+  }
+  const auto id = [&](int feature) { return part.Features()[feature]->id; };
+  const std::vector<std::pair<std::u16string, std::vector<int>>> expected = {
+      {u"SHARED", {id(0), id(2)}}, {u"SECOND", {id(1), id(3)}}, {u"FOURTH", {id(3)}}};
+  EXPECT_EQ(layers, expected);
 }
 
 TEST_F(SessionTest, AProductWithoutANameIsNamedAfterItsFile) {

@@ -347,5 +347,53 @@ TEST(StepFileCheck, AByteOrderMarkIsLeftOutWithAWarning) {
   EXPECT_NE(check.warnings[0].find("byte-order mark"), std::string::npos) << check.warnings[0];
 }
 
+// A list long enough to make the reader's parser slow (its time grows with
+// the square of a list's length) is named before the reader starts, with
+// its entity, line and length, however deep it lies; one value less is
+// not. Past the few longest, the rest are counted.
+TEST(StepFileCheck, ListsLongEnoughToMakeTheReaderSlowAreNamed) {
+  constexpr std::size_t kSlow = 1000;
+  // `count` values, ten to a line.
+  const auto values = [](std::size_t count) {
+    std::string list;
+    for (std::size_t i = 0; i < count; ++i) list += (i ? (i % 10 ? "," : ",\n") : "") + std::string("1.");
+    return "(" + list + ")";
+  };
+  const std::string why =
+      " values: the reader's time grows with the square of a list's length, so this read may take long";
+  const struct {
+    const char* what;
+    std::string data;
+    std::vector<std::string> notices;
+  } cases[] = {
+      {"a list one value short", "#1 = DIRECTION(''," + values(kSlow - 1) + ");\n", {}},
+      {"a list just long enough", "#1 = DIRECTION(''," + values(kSlow) + ");\n",
+       {"#1 DIRECTION on line 8 holds a list of 1,000" + why}},
+      {"the rows of a list of a complex instance's record",
+       "#1 = CARTESIAN_POINT('',(0.,0.,0.));\n#2 = ( BOUNDED_SURFACE() B_SPLINE_SURFACE(1,1,((#1,#1),(#1,#1)),"
+       ".UNSPECIFIED.,.F.,.F.,.F.) B_SPLINE_SURFACE_WITH_KNOTS((2,2),(2,2),(0.,1.),(0.,1.),.UNSPECIFIED.)\n"
+       "RATIONAL_B_SPLINE_SURFACE((" + values(2 * kSlow) + ",\n" + values(2 * kSlow) +
+           ")) REPRESENTATION_ITEM('') SURFACE() );\n",
+       {"#2 RATIONAL_B_SPLINE_SURFACE on line 10 holds a list of 2,000" + why,
+        "#2 RATIONAL_B_SPLINE_SURFACE on line 210 holds a list of 2,000" + why}},
+      {"five long lists",
+       "#1 = DIRECTION(''," + values(kSlow) + ");\n#2 = DIRECTION(''," + values(kSlow + 3) + ");\n" +
+           "#3 = DIRECTION(''," + values(kSlow + 1) + ");\n#4 = DIRECTION(''," + values(kSlow + 2) + ");\n" +
+           "#5 = DIRECTION(''," + values(kSlow) + ");\n",
+       {"#2 DIRECTION on line 108 holds a list of 1,003" + why, "#3 DIRECTION on line 209 holds a list of 1,001" + why,
+        "#4 DIRECTION on line 310 holds a list of 1,002" + why,
+        "2 more lists hold 1,000 values or more: the reader's time grows with the square of a list's length, so "
+        "this read may take long"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StepFileCheck check = CheckStepText(Exchange(c.data), kSlow);
+    EXPECT_EQ(check.problem, "");
+    EXPECT_EQ(check.notices, c.notices);
+  }
+  EXPECT_TRUE(CheckStepText(Exchange("#1 = DIRECTION(''," + values(kSlow) + ");\n")).notices.empty())
+      << "below the reader's own length";
+}
+
 }  // namespace
 }  // namespace sim

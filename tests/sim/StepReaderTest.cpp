@@ -16,8 +16,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "creo/Handles.h"
 #include "sim/creo/GeomBuild.h"
@@ -25,8 +29,13 @@
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/GeomPresentation.h"
+#include "sim/step/StepFileCheck.h"
+#include "sim/step/StepFileCheck.h"
 #include "sim/step/StepReader.h"
+#include "tests/common/StepText.h"
+#include "tests/common/StepTextEdits.h"
 #include "tests/common/StepTranslators.h"
+#include "tests/common/UniqueTempFolder.h"
 
 namespace sim {
 namespace {
@@ -151,6 +160,173 @@ TEST(StepReader, NamedAxisPlacementsAreTheProductsCoordinateSystems) {
 
 TEST(StepReader, AFileThatCantBeReadIsAnError) {
   EXPECT_THROW(ReadStepFile(DataFile("no-such-file.step")), GeomError);
+}
+
+// The faces of the part's solid geometry, as the session builds it.
+std::size_t SolidFaces(const StepDocument& doc) {
+  const StepProduct& part = doc.products[doc.root];
+  int counter = 0;
+  GeomModel model([&] { return ++counter; });
+  GeomBuild build;
+  for (std::size_t i = 0; i < part.features.size(); ++i) {
+    build.BeginFeature(static_cast<int>(i) + 1);
+    part.features[i].step(build, {});
+  }
+  model.Adopt(std::move(build));
+  return model.State().solidSurfaces.size();
+}
+
+class StepReaderFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = MakeUniqueTempFolder("qx-step-reader-"); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string Write(const std::string& text) {
+    const std::string path = (folder_ / "part.step").string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  // What reading the text says when it refuses it; "read" when it reads.
+  std::string Refusal(const std::string& text) {
+    try {
+      ReadStepFile(Write(text));
+      return "read";
+    } catch (const GeomError& error) {
+      return error.what();
+    }
+  }
+
+  std::filesystem::path folder_;
+};
+
+// The reader could not read these entities whole, and the shapes of the
+// file's product reach none of them (styles, annotations and layers only
+// refer to shapes): each was refused, with the whole file, for the entity
+// alone. Now it is left out with a warning, and the part reads face for
+// face.
+TEST_F(StepReaderFiles, EntitiesNoShapeReachesAreLeftOutWithAWarning) {
+  using Ref = std::string;
+  struct Case {
+    const char* what;
+    // Adds entities around the solid; the warning expected.
+    std::function<std::string(StepText&, const Ref& solid)> add;
+  };
+  const auto styled = [](StepText& s, const Ref& item, const std::string& style) {
+    const int assignment = s.Add("PRESENTATION_STYLE_ASSIGNMENT((" + style + "))");
+    const int styledItem = s.Add("STYLED_ITEM('',(" + StepText::Ref(assignment) + ")," + item + ")");
+    s.Add("MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(" + StepText::Ref(styledItem) + "),#10)");
+  };
+  const Case cases[] = {
+      {"a point style whose marker is a predefined symbol",
+       [&](StepText& s, const Ref& solid) {
+         const int colour = s.Add("COLOUR_RGB('',1.,0.,0.)");
+         const int marker = s.Add("PRE_DEFINED_POINT_MARKER_SYMBOL('asterisk')");
+         const int style = s.Add("POINT_STYLE(''," + StepText::Ref(marker) + ",POSITIVE_LENGTH_MEASURE(1.)," +
+                                 StepText::Ref(colour) + ")");
+         styled(s, solid, StepText::Ref(style));
+         return StepText::Ref(style) + " POINT_STYLE left out: Parameter n0.2 (marker) : Entity has illegal type";
+       }},
+      {"a text in a predefined font",
+       [](StepText& s, const Ref&) {
+         const int font = s.Add("DRAUGHTING_PRE_DEFINED_TEXT_FONT('ISO 3098')");
+         const int placement = s.Add("AXIS2_PLACEMENT_3D(''," + StepText::Ref(s.CartesianPoint({0, 0, 0})) + "," +
+                                     StepText::Ref(s.Direction({0, 0, 1})) + "," +
+                                     StepText::Ref(s.Direction({1, 0, 0})) + ")");
+         const int text = s.Add("TEXT_LITERAL('','note'," + StepText::Ref(placement) + ",'baseline left',.RIGHT.," +
+                                StepText::Ref(font) + ")");
+         s.Add("DRAUGHTING_MODEL(''," + StepText::List({text}) + ",#10)");
+         return StepText::Ref(text) + " TEXT_LITERAL left out: Parameter n0.6 (font) : Entity has illegal type";
+       }},
+      {"a curve style without a font",
+       [&](StepText& s, const Ref& solid) {
+         const int colour = s.Add("COLOUR_RGB('',0.,0.,1.)");
+         const int style = s.Add("CURVE_STYLE('',$,POSITIVE_LENGTH_MEASURE(0.1)," + StepText::Ref(colour) + ")");
+         styled(s, solid, StepText::Ref(style));
+         return StepText::Ref(style) + " CURVE_STYLE left out: Parameter n0.2 (curve_font) not an Entity";
+       }},
+      {"a $ among a layer's items",
+       [](StepText& s, const Ref& solid) {
+         const int layer = s.Add("PRESENTATION_LAYER_ASSIGNMENT('L1',''," "(" + solid + ",$))");
+         return StepText::Ref(layer) + " PRESENTATION_LAYER_ASSIGNMENT left out: Parameter n0.2 (assigned_items) not "
+                                       "an Entity";
+       }},
+      {"a representation holding a datum",
+       [](StepText& s, const Ref&) {
+         const int datum = s.Add("DATUM('A','',#7,.F.,'A')");
+         const int representation = s.Add("REPRESENTATION(''," + StepText::List({datum}) + ",#10)");
+         return StepText::Ref(representation) +
+                " REPRESENTATION left out: Parameter n0.1 (representation_item) : Entity has illegal type";
+       }},
+      {"an oriented edge without its edge that nothing refers to",
+       [](StepText& s, const Ref&) {
+         const int edge = s.Add("ORIENTED_EDGE('',*,*,$,.T.)");
+         return StepText::Ref(edge) + " ORIENTED_EDGE left out: Parameter n0.4 (edge_element) not an Entity";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StepText s;
+    StepText::Shared shared;
+    const int solid = s.Solid("BLOCK", s.Shell(true, s.CubeFaces({0, 0, 0}, 10, &shared)));
+    const std::string warning = c.add(s, StepText::Ref(solid));
+    const StepDocument doc = ReadStepFile(Write(s.File("PART", "ADVANCED_BREP_SHAPE_REPRESENTATION", {solid})));
+    EXPECT_EQ(doc.warnings, std::vector<std::string>{warning});
+    ASSERT_EQ(doc.products.size(), 1u);
+    EXPECT_EQ(SolidFaces(doc), 6u);
+  }
+}
+
+// A null that the transfer of the file's shapes follows still refuses the
+// file, however the transfer reaches it: a face of a component two
+// assemblies down, a face of a representation related to the product's.
+// A file without a product refused for what it lacks, never for a loose
+// entity, and a product that has no shape is named as such.
+TEST_F(StepReaderFiles, ARefusalSaysWhyAndNamesOnlyWhatTheShapesReach) {
+  const std::string hollow = step_text::DataText("brep-hollow.step");
+  const std::string noSurface = step_text::ReplaceLine(hollow, "#17 = ", "#17 = ADVANCED_FACE('',(#18),$,.F.);");
+  const std::string faceCannotBeTaken =
+      "the STEP reader cannot take #17 ADVANCED_FACE: Parameter n0.3 (face_geometry) not an Entity";
+  const std::string related = step_text::InsertBefore(
+      step_text::ReplaceLine(noSurface, "#3 = ", "#3 = SHAPE_DEFINITION_REPRESENTATION(#4,#9990);"), "#9 = ",
+      "#9990 = SHAPE_REPRESENTATION('',(#11),#357);\n"
+      "#9991 = SHAPE_REPRESENTATION_RELATIONSHIP('','',#9990,#10);\n");
+  const std::string loose = hollow.substr(0, hollow.find("DATA;") + 6) +
+                            "#1 = DIRECTION('',(0.,0.,1.));\n#2 = AXIS2_PLACEMENT_3D('',$,#1,#1);\nENDSEC;\n"
+                            "END-ISO-10303-21;\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string says;
+  } cases[] = {
+      {"a face without a surface in a component", step_text::NestedAssembly(noSurface, 2), faceCannotBeTaken},
+      {"a face without a surface in a related representation", related, faceCannotBeTaken},
+      {"loose entities with a null, no product", loose,
+       "the STEP file holds no product with a shape (a PRODUCT_DEFINITION whose shape a "
+       "SHAPE_DEFINITION_REPRESENTATION gives), so there is nothing to read"},
+      {"a product without a shape", step_text::ReplaceLine(hollow, "#3 = ", ""),
+       "the product \"HOLLOW\" (#5 PRODUCT_DEFINITION) has no shape: no SHAPE_DEFINITION_REPRESENTATION gives its "
+       "definition a shape representation, so there is nothing to read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Refusal(c.text), c.says);
+  }
+}
+
+// The reader takes seconds over a list as long as this: the user hears why
+// before it starts, as a notice of the read.
+TEST_F(StepReaderFiles, AListThatMakesTheReaderSlowIsNamedBeforeItStarts) {
+  std::string ratios;
+  for (std::size_t i = 0; i < kStepSlowListLength; ++i) ratios += (i ? (i % 10 ? "," : ",\n") : "") + std::string("1.");
+  const std::string text = step_text::InsertBefore(step_text::DataText("brep-hollow.step"), "#9 = ",
+                                                   "#9999 = DIRECTION('',(" + ratios + "));\n");
+  std::vector<std::string> notices;
+  ReadStepFile(Write(text), [&](const std::string& notice) { notices.push_back(notice); });
+  ASSERT_FALSE(notices.empty());
+  EXPECT_TRUE(notices.front().starts_with("#9999 DIRECTION on line 20 holds a list of 50,000 values: the "
+                                          "reader's time grows with the square of a list's length"))
+      << notices.front();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/session/ModuleStart.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -39,21 +40,11 @@ constexpr std::size_t kLibraryPathLimit = 271;
 constexpr std::string_view kRuntimeFolder = "\\zunit\\Bin\\winx64\\";
 constexpr std::string_view kSessionFolderPrefix = "qxpe-session-";
 
-// The folder for temporary files, as the standard library finds it (TMPDIR
-// and its kin, else /tmp), as the system resolves it (links, "." and ".."
-// followed): the CAD program takes no relative root, and reads ".." in its
-// paths by their spelling. A folder that can't be resolved is kept as
-// given, for making the session's folder in it to say why.
-std::filesystem::path TemporaryFolder() {
-  for (const char* variable : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
-    const char* value = std::getenv(variable);
-    if (!value || !*value) continue;
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::canonical(value, error);
-    if (!error) return folder;
-    const std::filesystem::path absolute = std::filesystem::absolute(value, error);
-    return error ? std::filesystem::path(value) : absolute;
-  }
+// The folder for temporary files as the standard library finds it: TMPDIR
+// and its kin, else /tmp.
+std::string TemporaryFolderName() {
+  for (const char* variable : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"})
+    if (const char* value = std::getenv(variable); value && *value) return value;
   return "/tmp";
 }
 
@@ -73,8 +64,7 @@ std::string LibraryPathProblem(const std::filesystem::path& temporary) {
   const std::size_t length = temporary.string().size();
   return "its path of " + std::to_string(length) + " bytes is too long: the module loads its runtime libraries "
          "from the session's folder in it by paths of at most " + std::to_string(kLibraryPathLimit) +
-         " bytes, which leaves the folder's path at most " + std::to_string(length > over ? length - over : 0) +
-         ": " + temporary.string();
+         " bytes, which leaves the folder's path at most " + std::to_string(length > over ? length - over : 0);
 }
 
 std::vector<std::filesystem::path> InstallFolders(const std::filesystem::path& root) {
@@ -93,10 +83,38 @@ std::string CannotMake(const std::filesystem::path& path, int failure) {
          " (set TMPDIR to a folder of yours)";
 }
 
+// Why the temporary folder, as the system resolves it, can't hold the
+// session's folder; empty when it can.
+std::string TemporaryFolderProblem(const std::filesystem::path& temporary) {
+  // Judged as the module is given it: the session's folder in it.
+  std::string problem = HostFormProblem(temporary / SessionFolderName());
+  if (problem.empty()) problem = LibraryPathProblem(temporary);
+  if (!problem.empty()) {
+    return "the temporary folder can't be given to the CAD program: " + problem + ": " + temporary.string() +
+           " (set TMPDIR to another folder)";
+  }
+  if (::access(temporary.c_str(), W_OK | X_OK) != 0) return CannotMake(temporary / "qxpe-session-*", errno);
+  return {};
+}
+
 }  // namespace
 
-ModuleStart::ModuleStart(SessionObserver& observer) {
-  problem_ = MakeInstall();
+JudgedPath JudgeTemporaryFolder() {
+  const std::string name = TemporaryFolderName();
+  const ResolvedPath resolved = SystemFolder(name);
+  if (!resolved.missing.empty()) {
+    return {.path = {}, .problem = "the temporary folder " + name + " does not exist (set TMPDIR to a folder of yours)"};
+  }
+  if (resolved.path.empty()) {
+    return {.path = {},
+            .problem = "the temporary folder " + name + " can't be used: " + resolved.why +
+                       " (set TMPDIR to a folder of yours)"};
+  }
+  return {.path = resolved.path, .problem = TemporaryFolderProblem(resolved.path)};
+}
+
+ModuleStart::ModuleStart(SessionObserver& observer, const std::filesystem::path& temporary) {
+  problem_ = MakeInstall(temporary);
   if (!problem_.empty()) return;
   root_ = std::make_unique<platform::ScopedEnv>(u"TLX_ROOT182", platform::ToWindowsPath(install_.string()));
   // The connection the module makes is the recording host's, observed.
@@ -124,6 +142,9 @@ ModuleStart::~ModuleStart() {
   root_.reset();
   std::error_code error;
   if (!install_.empty()) std::filesystem::remove_all(install_, error);
+  // What that left (memory ran out) goes as a stop would take it: listed
+  // after their folders, files and inner folders go first.
+  for (auto listed = listed_.rbegin(); listed != listed_.rend(); ++listed) (*listed)->RemoveNow();
   listed_.clear();
 }
 
@@ -134,12 +155,7 @@ std::filesystem::path ModuleStart::SessionFile(const std::string& name) {
 }
 
 // Each path is listed for removal on a stop before it is made.
-std::string ModuleStart::MakeInstall() {
-  const std::filesystem::path temporary = TemporaryFolder();
-  std::string problem = FolderPathProblem(temporary.string());
-  if (problem.empty()) problem = LibraryPathProblem(temporary);
-  if (!problem.empty())
-    return "the temporary folder can't be given to the CAD program: " + problem + " (set TMPDIR to another folder)";
+std::string ModuleStart::MakeInstall(const std::filesystem::path& temporary) {
   for (int attempt = 0; attempt < 100 && install_.empty(); ++attempt) {
     const std::filesystem::path root = temporary / SessionFolderName();
     listed_.push_back(std::make_unique<simhost::RemovedOnStop>(root.string()));

@@ -12,15 +12,24 @@
 #include "platform/ClassFactory.h"
 #include "platform/ComPtr.h"
 #include "platform/Environment.h"
-#include "tools/session/SessionObserver.h"
 #include "sim/host/RemovedOnStop.h"
+#include "tools/session/SessionFiles.h"
+#include "tools/session/SessionObserver.h"
 
 namespace session {
 
+// The folder the session's own folder is made in (TMPDIR and its kin, else
+// /tmp) as the system resolves it, judged as the module will be given it:
+// an existing folder the user may make a folder in, whose path comes back
+// unchanged from the CAD program's form and leaves the module's runtime
+// libraries in the session's folder paths it takes.
+JudgedPath JudgeTemporaryFolder();
+
 class ModuleStart {
  public:
-  // The recording host must be in place.
-  explicit ModuleStart(SessionObserver& observer);
+  // The recording host must be in place; the temporary folder is one
+  // JudgeTemporaryFolder took.
+  ModuleStart(SessionObserver& observer, const std::filesystem::path& temporary);
   ~ModuleStart();
   ModuleStart(const ModuleStart&) = delete;
   ModuleStart& operator=(const ModuleStart&) = delete;
@@ -34,7 +43,7 @@ class ModuleStart {
   std::filesystem::path SessionFile(const std::string& name);
 
  private:
-  std::string MakeInstall();
+  std::string MakeInstall(const std::filesystem::path& temporary);
 
   std::filesystem::path install_;
   std::vector<std::unique_ptr<simhost::RemovedOnStop>> listed_;

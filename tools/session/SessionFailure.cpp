@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/TextConversion.h"
+#include "sim/common/MemoryShortage.h"
 #include "sim/host/MessageTexts.h"
 #include "tools/session/NoBodyReason.h"
 
@@ -37,9 +38,8 @@ std::string FirstOf(const std::vector<std::u16string>& errors) {
   return text;
 }
 
-}  // namespace
-
-std::string DescribeFailure(HRESULT hr, const simhost::Recording& recording, const simhost::SettingsValues& settings) {
+// What the transfer's result and the host's records say.
+std::string Described(HRESULT hr, const simhost::Recording& recording, const simhost::SettingsValues& settings) {
   const std::u16string_view noBody = simhost::MessageText(u"PI_ERR_NO_VAL_BOD").value_or(u"");
   const std::vector<std::u16string> errors = ErrorsBesides(recording, noBody);
   if (SUCCEEDED(hr)) return errors.empty() ? std::string() : "the transfer ended with errors: " + FirstOf(errors);
@@ -50,6 +50,16 @@ std::string DescribeFailure(HRESULT hr, const simhost::Recording& recording, con
     return "no body was transferred" + (why.empty() ? std::string() : ": " + why);
   }
   return "the transfer failed (HRESULT " + Hex(hr) + ")";
+}
+
+}  // namespace
+
+std::string DescribeFailure(HRESULT hr, const simhost::Recording& recording, const SessionOptions& options) {
+  std::string failure = Described(hr, recording, options.settings);
+  // Asked after the host's records were read, since looking for why no
+  // body was sent may meet the lack of memory too.
+  if (hr == E_OUTOFMEMORY || simcommon::MemoryRanShort()) return "out of memory while transferring the model: " + options.model;
+  return failure;
 }
 
 }  // namespace session

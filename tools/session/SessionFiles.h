@@ -1,6 +1,7 @@
-// The files a session names, checked before it starts: names are taken as
-// given or refused, the output must be a file the run may replace, and never
-// the model.
+// The files a session names, judged before anything of the run: each as
+// the system resolves it and as the CAD program will be given it; the model
+// must be a STEP file there, the output a file the run may replace, and
+// never the model.
 #pragma once
 
 #include <filesystem>
@@ -8,34 +9,48 @@
 
 namespace session {
 
-// A path given on the command line as the system resolves it: its folder
-// with every link, "." and ".." followed, its last name as given (a link
-// there stays a link, to be followed where the file is used). Taking ".."
-// by its spelling instead would name another file than the system does
-// when the folder before it is a link. The absolute path as given when its
-// folder can't be resolved, so that using it says why.
-std::filesystem::path SystemPath(const std::string& name);
+// A path as the system resolves it, or why it can't be resolved.
+struct ResolvedPath {
+  std::filesystem::path path;     // empty when it can't be resolved
+  std::filesystem::path missing;  // the folder not found, when that is why
+  std::string why;                // otherwise why, naming the part of the path concerned
+};
 
-// Why a file name given on the command line can't be taken as given: a
-// backslash, which the CAD program's paths read as a folder separator, or
-// bytes that are not UTF-8, which its wide names can't carry. Empty when it
-// can.
-std::string FileNameProblem(const std::string& name);
+// A folder given on the command line or in the environment as the system
+// resolves it: absolute, with every link, "." and ".." followed.
+ResolvedPath SystemFolder(const std::string& name);
 
-// The same for a folder the session hands the CAD program, as a clause
-// ("its path holds a backslash, ..."); empty when it can take it.
-std::string FolderPathProblem(const std::string& folder);
+// A file given on the command line as the system resolves it: its folder as
+// SystemFolder resolves it, its last name as given (a link there stays a
+// link, to be followed where the file is used). Taking ".." by its spelling
+// instead would name another file than the system does when the folder
+// before it is a link. A name that ends in "/", "." or ".." names a folder,
+// resolved whole.
+ResolvedPath SystemPath(const std::string& name);
 
-// Why the output can't be written, in one line; empty when it can. It must
-// be new or a regular file (a link to one is followed), in a folder that
-// takes a new file of the output's name and the longer one it is written
-// under first; a file that refuses writing is left alone.
-std::string OutputProblem(const std::filesystem::path& output);
+// Why the CAD program, given the path in its Windows form, would name
+// another file: the path does not come back from that form unchanged (a
+// backslash in a name, bytes that are not UTF-8, a folder in the drive root
+// that reads as a drive). Names the part of the path and why, as a clause;
+// empty when the path comes back unchanged.
+std::string HostFormProblem(const std::filesystem::path& path);
 
-// A one-line refusal when the output names the model's file (by another
-// spelling of its path, through a link or a hard link: the files are
-// compared by device and inode); empty when it does not. A built-in sample
-// is no file.
-std::string OutputIsModelProblem(const std::filesystem::path& output, const std::string& model);
+// A path judged for a run: the path as the system resolves it, or why the
+// run can't use it, in one line.
+struct JudgedPath {
+  std::filesystem::path path;
+  std::string problem;  // empty when the run can use the path
+};
+
+// The model's file: a STEP file (.step or .stp) the CAD program can be
+// given. A built-in sample ("sample:<name>") is no file: no path, no
+// problem.
+JudgedPath JudgeModelFile(const std::string& model);
+
+// The output: new or a regular file (a link to one is followed), in a
+// folder that takes a new file of the output's name and the longer one it
+// is written under first, never the model's file; a file whose permission
+// bits let no one write it, or that the user may not write, is left alone.
+JudgedPath JudgeOutput(const std::string& output, const std::string& model);
 
 }  // namespace session

@@ -10,7 +10,6 @@
 #include "sim/common/PrintableBytes.h"
 #include "sim/creo/BuiltinModels.h"
 #include "sim/creo/Session.h"
-#include "tools/session/SessionFiles.h"
 #include "tools/session/WordList.h"
 
 namespace session {
@@ -34,16 +33,7 @@ void PrintWarning(const std::string& warning) {
   std::fprintf(stderr, "warning: %s\n", simcommon::PrintableLine(warning).c_str());
 }
 
-std::string OpenStepFile(sim::Session& cad, const std::string& file) {
-  std::error_code error;
-  const std::filesystem::path path = SystemPath(file);
-  if (!std::filesystem::exists(path, error) && !error) return "model file not found: " + file;
-  if (error) return "cannot read the model file " + file + ": " + error.message();
-  if (!std::filesystem::is_regular_file(path, error)) return "the model is not a file: " + file;
-  const std::string extension = path.extension().string();
-  if (extension != ".step" && extension != ".stp" && extension != ".STEP" && extension != ".STP") {
-    return "not a STEP file (.step or .stp): " + file;
-  }
+std::string OpenStepFile(sim::Session& cad, const std::string& file, const std::filesystem::path& path) {
   // A warning before the reader starts (why the read will take long) is
   // the user's at once.
   cad.SetReadNotices(PrintWarning);
@@ -72,12 +62,12 @@ std::string SampleProblem(const std::string& model) {
   return "unknown sample \"" + std::string(name) + "\" (the samples are " + WordList(samples) + ")";
 }
 
-std::string OpenSessionModel(const std::string& model) {
+std::string OpenSessionModel(const std::string& model, const std::filesystem::path& file) {
   sim::Session::Reset();
   sim::Session& cad = sim::Session::Get();
   sim::RegisterBuiltinModels(cad);
   if (model.starts_with(kSamplePrefix)) return OpenSample(cad, model.substr(kSamplePrefix.size()));
-  return OpenStepFile(cad, model);
+  return OpenStepFile(cad, model, file);
 }
 
 }  // namespace session

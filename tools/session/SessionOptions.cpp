@@ -1,118 +1,147 @@
 #include "tools/session/SessionOptions.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <type_traits>
 
 #include "platform/TextConversion.h"
+#include "tools/session/NumberText.h"
 #include "tools/session/SessionModel.h"
 #include "tools/session/SettingRules.h"
 
 namespace session {
 namespace {
 
-std::optional<std::int32_t> ParseInteger(const std::string& text) {
-  std::int32_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [at, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || at != end) return std::nullopt;
-  return value;
+// Why the value of an --edit of the target is no number the host can hold;
+// empty when it is one.
+std::string EditValueProblem(const std::string& target, const std::string& text, NumberReading::Fault fault) {
+  switch (fault) {
+    case NumberReading::Fault::None:
+      return {};
+    case NumberReading::Fault::NotFinite:
+      return "--edit " + target + " takes a finite number, not \"" + text + "\"";
+    case NumberReading::Fault::Overflows:
+      return "--edit " + target + ": " + text + " is too large for a double: it overflows to " +
+             (text.starts_with('-') ? "-infinity" : "infinity");
+    case NumberReading::Fault::Underflows:
+      return "--edit " + target + ": " + text + " is too small for a double: it underflows to 0";
+  }
+  return {};
 }
 
-// A finite number: a host value is never NaN or infinite.
-std::optional<double> ParseNumber(const std::string& text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [at, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || at != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-// [MODEL:]NAME=VALUE of an --edit; a one-line error. A value's name holds
-// no ":", so the last one ends the model's name, which may hold any.
-std::string ParseEdit(const std::string& assignment, std::vector<ValueEdit>& edits) {
+// [MODEL:]NAME=VALUE of an --edit. A value's name holds no ":", so the last
+// one ends the model's name, which may hold any.
+std::string TakeEdit(const std::string& assignment, SessionOptions& options) {
   const std::size_t equals = assignment.find('=');
   const std::string target = assignment.substr(0, equals == std::string::npos ? 0 : equals);
   const std::size_t colon = target.rfind(':');
   ValueEdit edit;
   edit.model = colon == std::string::npos ? std::string() : target.substr(0, colon);
   edit.name = target.substr(colon == std::string::npos ? 0 : colon + 1);
+  edit.given = assignment;
   if (equals == std::string::npos || edit.name.empty() || (colon != std::string::npos && edit.model.empty()))
     return std::string("--edit takes ") + (colon == std::string::npos ? "" : "MODEL:") + "NAME=VALUE, not \"" +
            assignment + "\"";
-  const std::optional<double> value = ParseNumber(assignment.substr(equals + 1));
-  if (!value) return "--edit " + target + " takes a finite number, not \"" + assignment.substr(equals + 1) + "\"";
-  edit.value = *value;
-  edits.push_back(std::move(edit));
+  const std::string text = assignment.substr(equals + 1);
+  const NumberReading number = ReadNumber(text);
+  if (std::string problem = EditValueProblem(target, text, number.fault); !problem.empty()) return problem;
+  edit.value = number.value;
+  options.edits.push_back(std::move(edit));
   return {};
 }
 
-// The options that take a value, and whether each may be given once only.
-struct ValueOption {
-  std::string_view name;
-  bool once;
-};
-constexpr ValueOption kValueOptions[] = {{"--model", true}, {"--output", true}, {"--doc", true},
-                                         {"--set", false},  {"--edit", false},  {"--selective", false}};
-
-const ValueOption* FindValueOption(const std::string& argument) {
-  for (const ValueOption& option : kValueOptions)
-    if (option.name == argument) return &option;
-  return nullptr;
+std::string TakeModel(const std::string& value, SessionOptions& options) {
+  if (value.empty()) return "--model needs a value";
+  options.model = value;
+  return SampleProblem(value);
 }
 
-// The one-line error of an option and its value; empty when taken.
-std::string TakeValue(const std::string& option, const std::string& value, SessionOptions& options) {
-  if (option == "--model") {
-    if (value.empty()) return "--model needs a value";
-    options.model = value;
-    return SampleProblem(value);
-  }
-  if (option == "--output") {
-    if (value.empty()) return "--output needs a value";
-    options.output = value;
-    return {};
-  }
-  if (option == "--doc") {
-    options.documentName = value;
-    options.document = SessionOptions::Document::Named;
-    return {};
-  }
-  if (option == "--set") {
-    const std::size_t equals = value.find('=');
-    if (equals == std::string::npos || equals == 0) return "--set takes NAME=VALUE, not \"" + value + "\"";
-    return ApplySetting(options.settings, value.substr(0, equals), value.substr(equals + 1));
-  }
-  if (option == "--edit") return ParseEdit(value, options.edits);
+std::string TakeOutput(const std::string& value, SessionOptions& options) {
+  if (value.empty()) return "--output needs a value";
+  options.output = value;
+  return {};
+}
+
+std::string TakeDocument(const std::string& value, SessionOptions& options) {
+  options.documentName = value;
+  options.document = SessionOptions::Document::Named;
+  return {};
+}
+
+std::string TakeSetting(const std::string& value, SessionOptions& options) {
+  const std::size_t equals = value.find('=');
+  if (equals == std::string::npos || equals == 0) return "--set takes NAME=VALUE, not \"" + value + "\"";
+  return ApplySetting(options.settings, value.substr(0, equals), value.substr(equals + 1));
+}
+
+std::string TakeActive(const std::string&, SessionOptions& options) {
+  options.document = SessionOptions::Document::Active;
+  return {};
+}
+
+// An option without a value that switches the option's field on.
+template <bool SessionOptions::*kField>
+std::string SwitchOn(const std::string&, SessionOptions& options) {
+  options.*kField = true;
+  return {};
+}
+
+std::string TakeSelection(const std::string& value, SessionOptions& options) {
   if (value.empty()) return "--selective needs a component path";
   options.selectedParts.push_back(value);
   return {};
 }
 
-// The one-line error of an option without a value; empty when taken.
-std::string TakeFlag(const std::string& argument, SessionOptions& options) {
-  if (argument == "--refresh") {
-    options.refresh = true;
-  } else if (argument == "--probe-evaluators") {
-    options.probeEvaluators = true;
-  } else if (argument == "--timings") {
-    options.timings = true;
-  } else if (argument == "--active") {
-    options.document = SessionOptions::Document::Active;
-  } else {
-    return "unknown argument \"" + argument + "\"";
-  }
-  return {};
+const CommandLineOption* FindOption(const std::string& argument) {
+  for (const CommandLineOption& option : CommandLineOptions())
+    if (option.name == argument || (!option.alias.empty() && option.alias == argument)) return &option;
+  return nullptr;
 }
 
-bool IsHelp(const std::string& argument) { return argument == "--help" || argument == "-h"; }
+bool IsHelp(const std::string& argument) {
+  const CommandLineOption* option = FindOption(argument);
+  return option && option->name == "--help";
+}
 
 bool Given(const std::vector<std::string>& given, std::string_view option) {
   return std::find(given.begin(), given.end(), option) != given.end();
 }
 
 }  // namespace
+
+const std::vector<CommandLineOption>& CommandLineOptions() {
+  static const std::vector<CommandLineOption> options = {
+      {"--model", "", "MODEL", true, TakeModel,
+       "the model to transfer: sample:bracket or sample:assembly (built in),\n"
+       "or a STEP file (.step, .stp); sample:bracket when not given"},
+      {"--output", "", "FILE", true, TakeOutput,
+       "the host's output (JSON), session.json when not given; never the\n"
+       "model; an existing file (or the file a link names) is replaced whole"},
+      {"--set", "", "NAME=VALUE", false, TakeSetting,
+       "a setting of the host (listed below); a later one of the same NAME wins"},
+      {"--doc", "", "NAME", true, TakeDocument,
+       "the document the host names for the transfer; without --doc or\n"
+       "--active the host asks the module for the active document's name"},
+      {"--active", "", "", false, TakeActive, "the host names no document: the module takes the one shown"},
+      {"--probe-evaluators", "", "", false, SwitchOn<&SessionOptions::probeEvaluators>,
+       "the host asks every face, edge and curve evaluator when it saves and\n"
+       "writes the answers beside the entity"},
+      {"--timings", "", "", false, SwitchOn<&SessionOptions::timings>,
+       "prints the wall time of each phase after the summary"},
+      {"--refresh", "", "", false, SwitchOn<&SessionOptions::refresh>,
+       "after the first transfer, a refresh from the streams the host kept"},
+      {"--edit", "", "[MODEL:]NAME=VALUE", false, TakeEdit,
+       "with --refresh: the host's value NAME (a dimension or parameter, as the\n"
+       "host received it) changed before the refresh, in every instance of its\n"
+       "model; when several models hold NAME, MODEL: names the one meant\n"
+       "(bracket:d1=45, assembly:d0=6); one edit per value"},
+      {"--selective", "", "PATH", false, TakeSelection,
+       "with --refresh: a component read again in a selective update, by the\n"
+       "path its host part's name begins with ([6,2] for [6,2]@#$%=pin[6,2])"},
+      {"--help", "-h", "", false, nullptr, "prints this help and exits, wherever it stands before --"},
+      {"--", "", "", false, nullptr, "ends the options; the tool takes no other arguments"},
+  };
+  return options;
+}
 
 const std::vector<std::string>& SettingNames() {
   static const std::vector<std::string> names = [] {
@@ -132,61 +161,13 @@ std::string ApplySetting(simhost::SettingsValues& settings, const std::string& n
     if (SettingNames()[index++] != name) return;
     if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::u16string>) {
       field = platform::ToUtf16(value);
-    } else if (const auto number = ParseInteger(value); number && *number >= rule->low && *number <= rule->high) {
+    } else if (const auto number = ReadInt32(value); number && *number >= rule->low && *number <= rule->high) {
       field = *number;
     } else {
       error = "setting " + name + " takes " + AllowedValues(*rule) + ", not \"" + value + "\"";
     }
   });
   return error;
-}
-
-std::string SettingsHelp() {
-  std::vector<std::string> defaults;
-  const simhost::SettingsValues initial;
-  simhost::SettingsValues::ForEach(initial, [&](const auto& field) {
-    if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::u16string>) {
-      defaults.push_back("\"" + platform::ToUtf8(field) + "\"");
-    } else {
-      defaults.push_back(std::to_string(field));
-    }
-  });
-  std::string help = "settings (--set NAME=VALUE), with their defaults:\n";
-  for (std::size_t i = 0; i < SettingRules().size(); ++i) {
-    const SettingRule& rule = SettingRules()[i];
-    std::string line = "  " + rule.name + "=" + defaults[i];
-    line.resize(std::max<std::size_t>(line.size() + 1, 32), ' ');
-    help += line + rule.meaning + " (" + AllowedValues(rule) + ")\n";
-  }
-  return help;
-}
-
-std::string Usage() {
-  return "usage: qxpe-session [OPTION]...\n"
-         "Runs a whole transfer session on a model, as the host and the CAD program would, and writes\n"
-         "the host's output.\n"
-         "  --model MODEL         the model to transfer: sample:bracket or sample:assembly (built in),\n"
-         "                        or a STEP file (.step, .stp); sample:bracket when not given\n"
-         "  --output FILE         the host's output (JSON), session.json when not given; never the\n"
-         "                        model; an existing file (or the file a link names) is replaced whole\n"
-         "  --set NAME=VALUE      a setting of the host (listed below); a later one of the same NAME wins\n"
-         "  --doc NAME            the document the host names for the transfer; without --doc or\n"
-         "                        --active the host asks the module for the active document's name\n"
-         "  --active              the host names no document: the module takes the one shown\n"
-         "  --probe-evaluators    the host asks every face, edge and curve evaluator when it saves and\n"
-         "                        writes the answers beside the entity\n"
-         "  --timings             prints the wall time of each phase after the summary\n"
-         "  --refresh             after the first transfer, a refresh from the streams the host kept\n"
-         "  --edit [MODEL:]NAME=VALUE\n"
-         "                        with --refresh: the host's value NAME (a dimension or parameter, as the\n"
-         "                        host received it) changed before the refresh, in every instance of its\n"
-         "                        model; when several models hold NAME, MODEL: names the one meant\n"
-         "                        (bracket:d1=45, assembly:d0=6)\n"
-         "  --selective PATH      with --refresh: a component read again in a selective update, by the\n"
-         "                        path its host part's name begins with ([6,2] for [6,2]@#$%=pin[6,2])\n"
-         "  -h, --help            prints this help and exits, wherever it stands before --\n"
-         "  --                    ends the options; the tool takes no other arguments\n"
-         "--model, --output and --doc are given once at most, and --doc or --active, not both.\n";
 }
 
 ParsedOptions ParseArguments(const std::vector<std::string>& arguments) {
@@ -200,27 +181,30 @@ ParsedOptions ParseArguments(const std::vector<std::string>& arguments) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    const CommandLineOption* option = optionsEnded ? nullptr : FindOption(argument);
     if (optionsEnded) {
       fail("unexpected argument \"" + argument + "\" (the tool takes no arguments besides its options)");
-    } else if (argument == "--") {
+    } else if (!option) {
+      fail("unknown argument \"" + argument + "\"");
+    } else if (option->name == "--") {
       optionsEnded = true;
-    } else if (IsHelp(argument)) {
+    } else if (option->name == "--help") {
       parsed.help = true;
-    } else if (const ValueOption* option = FindValueOption(argument)) {
-      if (i + 1 >= arguments.size() || arguments[i + 1] == "--" || IsHelp(arguments[i + 1])) {
-        fail(argument + " needs a value");
-        continue;
+    } else {
+      std::string value;
+      if (!option->value.empty()) {
+        if (i + 1 >= arguments.size() || arguments[i + 1] == "--" || IsHelp(arguments[i + 1])) {
+          fail(argument + " needs a value");
+          continue;
+        }
+        value = arguments[++i];
       }
-      const std::string& value = arguments[++i];
       if (option->once && Given(given, argument)) {
         fail(argument + " is given more than once; give it once");
         continue;
       }
       given.push_back(argument);
-      fail(TakeValue(argument, value, options));
-    } else {
-      given.push_back(argument);
-      fail(TakeFlag(argument, options));
+      fail(option->take(value, options));
     }
   }
   if (parsed.help) return parsed;

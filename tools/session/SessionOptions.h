@@ -1,5 +1,5 @@
 // What one run of the session tool is asked to do, and how the command line
-// says it (Usage() describes every option):
+// says it (Usage() of SessionHelp.h describes every option):
 //   qxpe-session [--model sample:bracket|sample:assembly|FILE.step]
 //                [--set NAME=VALUE]... [--output FILE.json] [--doc NAME|--active]
 //                [--probe-evaluators] [--timings]
@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/host/SettingsValues.h"
@@ -23,6 +24,8 @@ struct ValueEdit {
   std::string model;
   std::string name;
   double value = 0;
+  // [MODEL:]NAME=VALUE as given, for the messages.
+  std::string given;
 };
 
 struct SessionOptions {
@@ -57,9 +60,21 @@ struct ParsedOptions {
 };
 ParsedOptions ParseArguments(const std::vector<std::string>& arguments);
 
-// The usage text: what the tool does and every option, each with what it
-// does.
-std::string Usage();
+// One option of the command line, as the parser takes it and the usage text
+// describes it.
+struct CommandLineOption {
+  std::string_view name;   // "--model"
+  std::string_view alias;  // another spelling ("-h" of "--help"), or empty
+  std::string_view value;  // what its value is ("MODEL"); empty when it takes none
+  bool once;               // given once at most
+  // Takes the option (and its value) into the options: a one-line error, or
+  // empty. None for the options the parser reads itself (--help, --).
+  std::string (*take)(const std::string& value, SessionOptions& options);
+  // What it does, in lines parted by "\n".
+  std::string_view help;
+};
+// Every option, in the order the usage text lists them.
+const std::vector<CommandLineOption>& CommandLineOptions();
 
 // Sets one setting by the name of its getter without "Get" (GeometryMode,
 // ParameterKeys, ...); a one-line error, naming the values it takes, for an
@@ -68,9 +83,5 @@ std::string ApplySetting(simhost::SettingsValues& settings, const std::string& n
 
 // Every setting name, in the order the module reads them.
 const std::vector<std::string>& SettingNames();
-
-// One line per setting: its name, default, what it does and the values it
-// takes.
-std::string SettingsHelp();
 
 }  // namespace session

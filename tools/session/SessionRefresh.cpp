@@ -1,6 +1,7 @@
 #include "tools/session/SessionRefresh.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "host/ClassIds.h"
 #include "host/IOrvBSTRColl.h"
@@ -13,10 +14,6 @@
 
 namespace session {
 namespace {
-
-bool Holds(const std::vector<simhost::ValueEntry>& values, const std::u16string& name) {
-  return std::any_of(values.begin(), values.end(), [&](const simhost::ValueEntry& entry) { return entry.name == name; });
-}
 
 // Sets the value of every entry of that name.
 void Edit(std::vector<simhost::ValueEntry>& values, const std::u16string& name, double value) {
@@ -51,20 +48,32 @@ std::string NotHandedBack(const simhost::Recording& recording, int model, const 
   return {};
 }
 
+bool CarriesData(const simhost::PartRecord& part) {
+  return !part.removed && (part.made == simhost::PartRecord::Made::AttachGeometry ||
+                           part.made == simhost::PartRecord::Made::AttachSharedGeometry);
+}
+
 // What a selection may name, for every part of the host model that carries
-// a model's data: a component's path (its name's part before "@#$%="), or
-// the whole name of a part that is no component (a single part's).
+// a part model's data: a component's path (its name's part before "@#$%="),
+// or the whole name of a part that is no component (a single part's). Never
+// a sub-assembly's path, whether or not the geometry mode gave it a part.
 std::vector<std::string> SelectableNames(const simhost::Recording& recording, int model) {
   std::vector<std::string> names;
   for (const simhost::PartRecord& part : recording.parts) {
-    if (part.model != model || part.removed || !part.name) continue;
-    if (part.made != simhost::PartRecord::Made::AttachGeometry &&
-        part.made != simhost::PartRecord::Made::AttachSharedGeometry)
-      continue;
+    if (part.model != model || !part.name || !CarriesData(part) || !CarriesAPart(part)) continue;
     const std::u16string_view path = ComponentPathOf(*part.name).value_or(*part.name);
     if (!path.empty()) names.push_back(platform::ToUtf8(path));
   }
   return names;
+}
+
+// Whether a host part's geometry was read in the transfer that made it: it
+// has a builder, or shares the geometry of a part that has one.
+bool ReadInItsTransfer(const simhost::Recording& recording, const simhost::PartRecord& part) {
+  if (!part.sharedWith) return part.builder.has_value();
+  const int shared = *part.sharedWith;
+  return shared >= 1 && shared <= static_cast<int>(recording.parts.size()) &&
+         recording.parts[static_cast<std::size_t>(shared - 1)].builder.has_value();
 }
 
 // The first few paths that begin with the start, joined; empty when none do.
@@ -106,12 +115,10 @@ std::string SelectionProblem(const simhost::Recording& recording, int model, con
 std::string ApplyEdit(const simhost::Recording& recording, int model, const ValueEdit& edit,
                       const std::vector<ModelValues>& lists) {
   const std::u16string name = platform::ToUtf16(edit.name);
-  std::vector<std::string> holders;
+  const std::vector<std::string> holders = ModelsHolding(lists, edit);
   std::vector<std::string> models;
-  for (const ModelValues& list : lists) {
+  for (const ModelValues& list : lists)
     if (!list.model.empty() && !list.values->empty()) AddOnce(models, list.model);
-    if ((edit.model.empty() || list.model == edit.model) && Holds(*list.values, name)) AddOnce(holders, list.model);
-  }
   if (holders.size() > 1) {
     return "--edit: several models hold a value named \"" + edit.name + "\": " + WordList(holders) +
            "; name the one meant as MODEL:NAME (--edit " + holders.front() + ":" + edit.name + "=VALUE)";
@@ -139,6 +146,7 @@ std::string RefreshInput(const simhost::Recording& recording, const SessionOptio
     return problem;
   input = simhost::InputFrom(recording, model);
   const std::vector<ModelValues> lists = ValuesByModel(recording, input);
+  if (std::string problem = EditsOfOneValue(lists, options.edits); !problem.empty()) return problem;
   for (const ValueEdit& edit : options.edits)
     if (std::string problem = ApplyEdit(recording, model, edit, lists); !problem.empty()) return problem;
   return {};
@@ -160,11 +168,30 @@ HRESULT RunRefresh(IPmPlugIn& plugIn, BSTR document, const simhost::HostInput& i
 }
 
 RefreshSummary SummarizeRefresh(const simhost::Recording& recording, int model) {
+  // A selective update gives a part left out two host parts without
+  // geometry, and in geometry mode 3 a sub-assembly left out one more beside
+  // the part it is read into: each name is listed once, as read again when
+  // any of its parts was. A part without geometry under a name the host held
+  // no part of before (a sub-assembly's, a placeholder's) reuses nothing.
+  std::unordered_set<std::string> held;
+  std::unordered_set<std::string> read;
+  std::vector<std::string> kept;
   RefreshSummary summary;
   for (const simhost::PartRecord& part : recording.parts) {
-    if (part.model != model || part.removed || part.made != simhost::PartRecord::Made::AttachGeometry) continue;
-    const std::string name = platform::ToUtf8(part.name.value_or(u""));
-    (part.builder ? summary.readAgain : summary.reused).push_back(name);
+    if (part.model > model || !CarriesData(part)) continue;
+    std::string name = platform::ToUtf8(part.name.value_or(u""));
+    if (part.model < model) {
+      held.insert(std::move(name));
+    } else if (!ReadInItsTransfer(recording, part)) {
+      kept.push_back(std::move(name));
+    } else if (read.insert(name).second) {
+      summary.readAgain.push_back(std::move(name));
+    }
+  }
+  std::unordered_set<std::string> listed;
+  for (std::string& name : kept) {
+    if (held.count(name) && !read.count(name) && listed.insert(name).second)
+      summary.reused.push_back(std::move(name));
   }
   return summary;
 }

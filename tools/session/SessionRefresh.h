@@ -13,8 +13,9 @@
 
 namespace session {
 
-// The host parts of a refresh that carry a model's data: read again (with
-// geometry of their own) or reused (made without a builder).
+// The host parts of a refresh that carry a model's data, each name once:
+// read again (with geometry read in the refresh, its own or shared) or
+// reused (made without geometry, under a name the host held a part of).
 struct RefreshSummary {
   std::vector<std::string> readAgain;
   std::vector<std::string> reused;
@@ -22,11 +23,12 @@ struct RefreshSummary {
 
 // The host's input from the host model its last save wrote, each edit
 // applied to the values of that name of the one model that holds one (in
-// each of its instances), or of the model it names; a one-line error for a
-// name that several models hold and the edit does not aim at one of, a
-// name the host holds no value of or did not receive as an editable
-// number, or a selected path that names no part of that host model (no
-// component, or a sub-assembly).
+// each of its instances), or of the model it names; a one-line error for
+// two edits of one value, a name that several models hold and the edit
+// does not aim at one of, a name the host holds no value of or did not
+// receive as an editable number, or a selected path that names no part of
+// that host model (no component, or a sub-assembly, whatever the geometry
+// mode made for it).
 std::string RefreshInput(const simhost::Recording& recording, const SessionOptions& options, simhost::HostInput& input);
 
 // GetAssembly with the input's streams, or SelectiveUpdate with the selected

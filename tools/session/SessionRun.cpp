@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 #include "host/ClassIds.h"
 #include "host/IPmPlugIn.h"
@@ -49,12 +50,13 @@ void Refresh(const SessionOptions& options, IPmPlugIn& plugIn, BSTR document, co
 // The transfer as the host runs it, with the recording host in place: the
 // module started in the CAD program registers its plug-in, which the host
 // finds in its plug-in registry.
-void Transfer(const SessionOptions& options, SessionObserver& observer, SessionResult& result) {
+void Transfer(const SessionOptions& options, const std::filesystem::path& temporary, SessionObserver& observer,
+              SessionResult& result) {
   simhost::Recorder host;
   host.SetProbeOnSave(options.probeEvaluators);
   const Clock::time_point start = Clock::now();
   const double massBefore = sim::Session::Get().Times().massProperties;
-  ModuleStart module(observer);
+  ModuleStart module(observer, temporary);
   result.error = module.Problem();
   if (!result.error.empty()) return;
   ComPtr<IPmPlugIn> plugIn = host.PlugIn(u"ProEngineer");
@@ -90,7 +92,7 @@ void Transfer(const SessionOptions& options, SessionObserver& observer, SessionR
   for (const simhost::SaveRecord& save : host.Data().saves) timings.save += save.seconds;
   timings.transfer = SecondsSince(start) - timings.massProperties - timings.save;
   result.errors = host.Texts(simhost::EventRecord::Type::Error);
-  if (result.refreshError.empty()) result.failure = DescribeFailure(result.hr, host.Data(), options.settings);
+  if (result.refreshError.empty()) result.failure = DescribeFailure(result.hr, host.Data(), options);
   if (!host.Data().saves.empty()) {
     result.json = host.Data().saves.back().json;
     result.summary = Summarize(result.json);
@@ -100,28 +102,45 @@ void Transfer(const SessionOptions& options, SessionObserver& observer, SessionR
   plugIn->Terminate();
 }
 
+// The paths a session uses, each as the system resolves it.
+struct SessionPaths {
+  std::filesystem::path output;
+  std::filesystem::path model;  // empty for a built-in sample
+  std::filesystem::path temporary;
+};
+
+// Every path that can refuse the run, judged before anything of it runs
+// (the model is read only when all can be used): a one-line refusal, else
+// empty with the paths set.
+std::string JudgePaths(const SessionOptions& options, SessionPaths& paths) {
+  const auto take = [](JudgedPath judged, std::filesystem::path& path) {
+    path = std::move(judged.path);
+    return std::move(judged.problem);
+  };
+  std::string problem = take(JudgeOutput(options.output, options.model), paths.output);
+  if (problem.empty()) problem = take(JudgeModelFile(options.model), paths.model);
+  if (problem.empty()) problem = take(JudgeTemporaryFolder(), paths.temporary);
+  return problem;
+}
+
 }  // namespace
 
 SessionResult RunSession(const SessionOptions& options, SessionObserver& observer) {
   const StopCleanup stops;
   SessionResult result;
-  for (const std::string* name : {&options.output, &options.model}) {
-    result.error = FileNameProblem(*name);
-    if (!result.error.empty()) return result;
-  }
-  result.outputPath = SystemPath(options.output).string();
-  result.error = OutputIsModelProblem(result.outputPath, options.model);
-  if (result.error.empty()) result.error = OutputProblem(result.outputPath);
+  SessionPaths paths;
+  result.error = JudgePaths(options, paths);
   if (result.error.empty()) {
     const Clock::time_point start = Clock::now();
-    result.error = OpenSessionModel(options.model);
+    result.error = OpenSessionModel(options.model, paths.model);
     result.timings.open = SecondsSince(start);
     result.timings.read = sim::Session::Get().Times().stepRead;
   }
   if (!result.error.empty()) return result;
+  result.outputPath = paths.output.string();
   // Once the output is in place, a stop no longer undoes the run.
   const simhost::HoldStopsOnceReplaced output(result.outputPath);
-  Transfer(options, observer, result);
+  Transfer(options, paths.temporary, observer, result);
   return result;
 }
 

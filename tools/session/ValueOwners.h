@@ -14,6 +14,7 @@
 
 #include "sim/host/HostInput.h"
 #include "sim/host/Recording.h"
+#include "tools/session/SessionOptions.h"
 
 namespace session {
 
@@ -26,6 +27,11 @@ std::optional<std::u16string_view> ComponentPathOf(std::u16string_view name);
 // container of a sub-assembly's parts) or its path names no model.
 std::string ModelOfHostPart(const simhost::PartRecord& part);
 
+// Whether the model whose values a host part carries is a part model; not
+// for the part of an assembly's own bodies, nor for a sub-assembly's own
+// part (geometry mode 3 makes one).
+bool CarriesAPart(const simhost::PartRecord& part);
+
 // One list of values of the input and the model that holds it.
 struct ModelValues {
   std::string model;
@@ -33,5 +39,14 @@ struct ModelValues {
 };
 // Every list of values of the input: the root's own, then each part's.
 std::vector<ModelValues> ValuesByModel(const simhost::Recording& recording, simhost::HostInput& input);
+
+// The models, each once, that hold a value of the edit's name: the model it
+// names, when it names one and that model holds one.
+std::vector<std::string> ModelsHolding(const std::vector<ModelValues>& lists, const ValueEdit& edit);
+
+// A one-line error naming two edits that reach one value of one model (by
+// its name, or by the one model that holds the name); empty when each value
+// is edited once at most.
+std::string EditsOfOneValue(const std::vector<ModelValues>& lists, const std::vector<ValueEdit>& edits);
 
 }  // namespace session

@@ -1,0 +1,165 @@
+// The README's session commands run as written, through scripts/session,
+// against the built tool; and what the README says of the tool's settings is
+// what the tool says.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SessionToolRunner.h"
+#include "tests/common/StepText.h"
+#include "tests/common/UniqueTempFolder.h"
+#include "tools/session/SessionHelp.h"
+#include "tools/session/SessionOptions.h"
+#include "tools/session/SettingRules.h"
+
+namespace {
+
+std::filesystem::path SourceFolder() {
+  const char* data = std::getenv("QX_TEST_DATA");
+  return data ? std::filesystem::path(data).parent_path().parent_path() : std::filesystem::path();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every command of the README's code blocks that runs scripts/session, its
+// continued lines joined.
+std::vector<std::string> SessionCommands(const std::string& readme) {
+  std::vector<std::string> commands;
+  std::string command;
+  for (const std::string& line : Lines(readme)) {
+    const std::size_t start = line.find_first_not_of(' ');
+    if (command.empty() && (start < 4 || start == std::string::npos ||
+                            !line.substr(start).starts_with("scripts/session")))
+      continue;
+    command += line.substr(command.empty() ? start : line.find_first_not_of(' '));
+    if (!command.ends_with("\\")) {
+      commands.push_back(command);
+      command.clear();
+    } else {
+      command.pop_back();  // as the shell joins the lines
+    }
+  }
+  return commands;
+}
+
+// "sh -c" text of the command with scripts/session at its place in the
+// sources, run with the built tool, and FILE.step replaced by the file.
+std::string AsRun(std::string command, const std::string& stepFile) {
+  command.replace(0, std::string("scripts/session").size(),
+                  "QX_SESSION_TOOL='" + std::string(QX_SESSION_TOOL) + "' '" +
+                      (SourceFolder() / "scripts" / "session").string() + "'");
+  for (std::size_t at = command.find("FILE.step"); at != std::string::npos; at = command.find("FILE.step", at))
+    command.replace(at, 9, stepFile);
+  return command;
+}
+
+class SessionReadmeTest : public ::testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path folder_ = MakeUniqueTempFolder("qx-e2e-readme-");
+  SessionToolRunner tool_{folder_};
+};
+
+TEST_F(SessionReadmeTest, EverySessionCommandOfTheReadmeRuns) {
+  const std::string readme = FileText(SourceFolder() / "README.md");
+  const std::vector<std::string> commands = SessionCommands(readme);
+  ASSERT_GE(commands.size(), 5u) << "the README shows the main job and its variants";
+  ASSERT_EQ(commands.front(), "scripts/session");
+  // A cube in place of FILE.step.
+  StepText step;
+  StepText::Shared shared;
+  const std::vector<int> faces = step.CubeFaces({0, 0, 0}, 10, &shared);
+  step.Write((folder_ / "part.step").string(), "cube", "ADVANCED_BREP_SHAPE_REPRESENTATION",
+             {step.Solid("cube", step.Shell(true, faces))});
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    ASSERT_EQ(command.find('\''), std::string::npos);
+    std::filesystem::remove_all(folder_ / "out");
+    const ToolOutcome outcome = tool_.Run({"-c", AsRun(command, "part.step")}, {.program = "/bin/sh"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("/out/session.json\n"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "out" / "session.json"));
+  }
+}
+
+// The script gives the tool its own output only where the line gives none,
+// reading the line as the tool reads it.
+TEST_F(SessionReadmeTest, TheScriptGivesItsOutputOnlyWhereTheLineGivesNone) {
+  // A tool that shows the arguments it was given, one a line.
+  const std::filesystem::path shown = folder_ / "show-arguments";
+  std::ofstream(shown) << "#!/bin/sh\nprintf '%s\\n' \"$@\"\n";
+  std::filesystem::permissions(shown, std::filesystem::perms::owner_all);
+  const auto run = [&](const std::vector<std::string>& arguments) {
+    std::vector<std::string> line = {"-c", "QX_SESSION_TOOL='" + shown.string() + "' exec '" +
+                                               (SourceFolder() / "scripts" / "session").string() + "' \"$@\"",
+                                     "session"};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    const ToolOutcome outcome = tool_.Run(line, {.program = "/bin/sh"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    return Lines(outcome.out);
+  };
+  using Arguments = std::vector<std::string>;
+  const Arguments ownOutput = {"--output", "out/session.json"};
+  const auto withOwn = [&](Arguments arguments) {
+    arguments.insert(arguments.begin(), ownOutput.begin(), ownOutput.end());
+    return arguments;
+  };
+  struct Case {
+    Arguments given;
+    Arguments passed;
+  };
+  const Case cases[] = {
+      {{}, ownOutput},
+      {{"--model", "a.step"}, withOwn({"--model", "a.step"})},
+      {{"--model", "a.step", "--output", "x.json"}, {"--model", "a.step", "--output", "x.json"}},
+      // The value of another option, or an argument after "--", gives no output.
+      {{"--doc", "--output"}, withOwn({"--doc", "--output"})},
+      {{"--", "--output", "x.json"}, withOwn({"--", "--output", "x.json"})},
+      // An option followed by "--" or the help takes no value.
+      {{"--set", "--", "--output"}, withOwn({"--set", "--", "--output"})},
+      {{"--model", "--help", "--output", "x.json"}, {"--model", "--help", "--output", "x.json"}},
+      {{"--timings", "--output", "x.json"}, {"--timings", "--output", "x.json"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(c.given), c.passed) << ::testing::PrintToString(c.given);
+  // Every option of the tool that takes a value takes "--output" as one:
+  // only --output itself gives an output so.
+  for (const session::CommandLineOption& option : session::CommandLineOptions()) {
+    if (option.value.empty()) continue;
+    const Arguments given = {std::string(option.name), "--output"};
+    EXPECT_EQ(run(given), option.name == "--output" ? given : withOwn(given)) << option.name;
+  }
+  std::filesystem::remove_all(folder_ / "out");
+  EXPECT_EQ(run({"--set", "GeometryMode=3", "--help"}), withOwn({"--set", "GeometryMode=3", "--help"}));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "out")) << "the help writes nothing";
+}
+
+std::string Spaced(const std::string& text) {
+  std::string single;
+  for (const char c : text) {
+    const char space = c == '\n' ? ' ' : c;
+    if (space != ' ' || (!single.empty() && single.back() != ' ')) single += space;
+  }
+  return single;
+}
+
+// The README lists what each MixedBodyChoice keeps as the help does, from
+// the module's own choice of kinds.
+TEST(SessionReadme, SaysWhatEachMixedBodyChoiceKeepsAsTheHelpDoes) {
+  const std::string readme = Spaced(FileText(SourceFolder() / "README.md"));
+  const std::string choices = session::MixedBodyChoices();
+  EXPECT_NE(readme.find(Spaced(choices)), std::string::npos) << choices;
+  EXPECT_NE(Spaced(session::SettingsHelp()).find(Spaced(choices)), std::string::npos) << session::SettingsHelp();
+}
+
+}  // namespace

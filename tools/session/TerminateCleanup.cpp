@@ -1,0 +1,71 @@
+#include "tools/session/TerminateCleanup.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <exception>
+#include <string_view>
+
+#include "sim/common/PrintableBytes.h"
+#include "sim/creo/OutOfMemory.h"
+#include "sim/host/RemovedOnStop.h"
+
+namespace session {
+namespace {
+
+// Set before the handler, read by it; what it says is made beforehand, so
+// that saying it needs no memory.
+pid_t owner = 0;
+const std::string* memorySaid = nullptr;
+std::atomic<bool> ending{false};
+
+void Say(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// The line for an exception that is no lack of memory, from inside the
+// handler; memory is there to make it.
+void SayUnexpected() noexcept {
+  try {
+    std::string what = "an exception of unknown type";
+    try {
+      throw;
+    } catch (const std::exception& error) {
+      what = error.what();
+    } catch (...) {
+    }
+    Say("qxpe-session: unexpected failure: " + simcommon::PrintableLine(what) + "\n");
+  } catch (...) {
+    Say("qxpe-session: unexpected failure\n");
+  }
+}
+
+[[noreturn]] void Terminated() {
+  if (::getpid() != owner) std::abort();
+  // A second thread that ends meanwhile waits for the first to end the
+  // process: one line, one removal.
+  if (ending.exchange(true))
+    for (;;) ::pause();
+  simhost::RemoveListedOnStop();
+  if (!std::current_exception() || sim::HandlingOutOfMemory()) {
+    Say(*memorySaid);
+    ::_exit(1);
+  }
+  SayUnexpected();
+  std::abort();
+}
+
+}  // namespace
+
+void CleanUpOnTerminate(const std::string& memoryLine) {
+  owner = ::getpid();
+  memorySaid = new std::string(simcommon::PrintableLine(memoryLine) + "\n");
+  std::set_terminate(Terminated);
+}
+
+}  // namespace session

@@ -1,0 +1,26 @@
+// A run that std::terminate ends cleans up as a stop does: what it made is
+// removed (simhost::RemoveListedOnStop), and one line says why. The usual
+// cause is a lack of memory: an exception that could not even be made ends
+// there with none active, and so does a std::bad_alloc or an OpenCASCADE
+// Standard_OutOfMemory that reached the edge of a thread. The process then
+// exits with status 1, as a run that failed for memory anywhere else does:
+// it said why, and left nothing. Any other cause is a fault of the program:
+// after its line the process aborts, so that its status says that it
+// crashed, not that the run failed.
+//
+// Any thread may end it. A thread besides the main one lives only inside a
+// call of the main thread that waits for it (the geometry work's loops, a
+// library's own pool), so the main thread makes no file meanwhile. A child
+// made by fork inherits the handler: there it aborts at once, and what the
+// table lists is its parent's, not the child's to remove.
+#pragma once
+
+#include <string>
+
+namespace session {
+
+// For the rest of the process, from the main thread. memoryLine: the line
+// said when memory ran out (a line feed is added).
+void CleanUpOnTerminate(const std::string& memoryLine);
+
+}  // namespace session
