@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -20,7 +21,8 @@
 namespace sim {
 namespace {
 
-// Where the planted leak is held for a moment: the store is never elided.
+// Where planted allocations are held for a moment: the stores, and so the
+// allocations, are never elided.
 char* volatile planted = nullptr;
 
 // Ends the process by the signal that `asked` names, if it names one. A
@@ -52,6 +54,16 @@ void FailAsTestsAsk(ChildChannel& channel, void (*outOfMemory)()) {
     // The head of an answer larger than the session takes, and no more.
     channel.Begin(step_answer::kDocument, std::uint64_t{1} << 62);
     for (;;) ::pause();
+  }
+  if (asked == "short") {
+    // Memory runs out, then the process aborts, as the reader's clean-up
+    // after a failed allocation may. Only under a limit: else it would take
+    // the machine's memory.
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) ::_exit(4);
+    do planted = static_cast<char*>(std::malloc(1 << 20));
+    while (planted);
+    std::abort();
   }
   if (asked == "leak") {
     // Lost before the read, which goes on: only the leak check can tell.

@@ -419,7 +419,9 @@ TEST_F(StepReaderInput, ASanitizersReportInTheReaderEndsThisProcessToo) {
 }
 
 // A reader that runs out of memory says so, whatever part of it met the
-// limit: the file's text, the reader's model or its transfer.
+// limit: the file's text, the reader's model or its transfer, and also
+// where the reader faults after an allocation of its own failed (its
+// clean-up then may abort in free()).
 TEST_F(StepReaderInput, RunningOutOfMemoryIsSaidAsSuch) {
 #ifdef QX_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
@@ -427,24 +429,32 @@ TEST_F(StepReaderInput, RunningOutOfMemoryIsSaidAsSuch) {
   // Points enough for the reader's model to take a few hundred megabytes.
   std::string points;
   for (int i = 0; i < 400000; ++i) points += "#" + std::to_string(10000 + i) + " = CARTESIAN_POINT('',(1.,2.,3.));\n";
-  const std::string path = Write("many.step", step_text::InsertBefore(DataText("brep-hollow.step"), "#9 = ", points));
-  // The reader may use 64 MB more address space than this process has now.
-  long pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
-  struct rlimit before {};
-  ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
-  struct rlimit limited = before;
-  limited.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64u << 20);
-  ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
-  std::string refusal;
-  try {
-    ReadStepFile(path);
-    refusal = "read";
-  } catch (const GeomError& error) {
-    refusal = error.what();
+  const std::string many = Write("many.step", step_text::InsertBefore(DataText("brep-hollow.step"), "#9 = ", points));
+  const std::string hollow = Write("hollow.step", DataText("brep-hollow.step"));
+  const struct {
+    const char* what;
+    const char* fault;
+    std::string path;
+  } cases[] = {
+      {"a file too large for the limit", "", many},
+      {"a fault after a failed allocation", "short", hollow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::setenv("QX_SIM_STEP_READER_FAULT", c.fault, 1);
+    // The reader may use 64 MB more address space than this process has now.
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+    struct rlimit limited = before;
+    limited.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64u << 20);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+    const std::string refusal = Refusal(std::nullopt, c.path);
+    ::setrlimit(RLIMIT_AS, &before);
+    ::unsetenv("QX_SIM_STEP_READER_FAULT");
+    EXPECT_EQ(refusal, "out of memory reading the STEP file");
   }
-  ::setrlimit(RLIMIT_AS, &before);
-  EXPECT_EQ(refusal, "out of memory reading the STEP file");
 #endif
 }
 
