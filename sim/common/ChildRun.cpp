@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdio_ext.h>
@@ -74,6 +75,25 @@ void NoStandardOutput() {
   ::close(null);
 }
 
+#ifdef QX_SANITIZED
+// Whether a leak check in the child can tell what its work lost: one before
+// the work, its report thrown away, finds nothing. Else what the parent
+// holds already looks lost here: objects that only the parent's other
+// threads held (they do not exist in the child), and the storage of
+// OpenCASCADE's arrays, which their pointer misses (it points before the
+// block by the array's lower bound), in a test that built models before it
+// read a file.
+bool LeaksAreTheWorks() {
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) return false;
+  __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(null)));
+  const bool clean = __lsan_do_recoverable_leak_check() == 0;
+  __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(STDERR_FILENO)));
+  ::close(null);
+  return clean;
+}
+#endif
+
 [[noreturn]] void RunChild(pid_t parent, int fd, const std::function<void(ChildChannel&)>& work) {
   PlainSignals();
   NoStandardOutput();
@@ -83,6 +103,7 @@ void NoStandardOutput() {
   if (::getppid() != parent) ::_exit(kChildUncaught);
 #ifdef QX_SANITIZED
   __sanitizer_set_death_callback(OnSanitizerReport);
+  const bool checkLeaks = LeaksAreTheWorks();
 #endif
   int status = 0;
   try {
@@ -93,7 +114,7 @@ void NoStandardOutput() {
   }
 #ifdef QX_SANITIZED
   // _exit runs no leak check of its own.
-  if (__lsan_do_recoverable_leak_check() != 0) status = kChildSanitizerReport;
+  if (checkLeaks && __lsan_do_recoverable_leak_check() != 0) status = kChildSanitizerReport;
 #endif
   ::_exit(status);
 }

@@ -8,8 +8,10 @@
 // default action for every signal but the faults (whose handlers, such as
 // a sanitizer's, stay), gives up core dumps, writes nothing to the standard
 // output or error (but a sanitizer's reports), and never runs the parent's
-// exit handlers or flushes its buffers: it leaves by _exit. In a build with the sanitizers it runs the leak check
-// before it leaves.
+// exit handlers or flushes its buffers: it leaves by _exit. In a build with
+// the sanitizers it runs the leak check before it leaves, where a check
+// before its work found nothing lost (in a process that holds geometry
+// already, OpenCASCADE's arrays look lost).
 //
 // Every way out of RunInChild, an exception of `take` included, leaves no
 // child behind: one still there is killed and reaped.

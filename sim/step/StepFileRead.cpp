@@ -166,7 +166,14 @@ StepReadResult ReadStepFileHere(int fd, const std::string& path, const StepReadL
   XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
   // Read in the file's own unit, so the model's coordinates are the file's.
   XCAFDoc_DocumentTool::SetLengthUnit(doc, unit.metres);
-  const std::vector<std::string> transferWarnings = TransferStepText(reader, doc);
+  std::vector<std::string> transferWarnings;
+  {
+    // OpenCASCADE's transfer loses the copy of a B-spline curve that it
+    // trims in a GEOMETRIC_SET, a leak of the library's own: what the
+    // transfer allocates is not counted.
+    const LeakCheckPause pause;
+    transferWarnings = TransferStepText(reader, doc);
+  }
   StepReadResult result = BuildStepDocument(reader, doc, FileStem(path));
   result.document.lengthUnit = unit.name;
   // What the check said of the file's text comes before what the reader
