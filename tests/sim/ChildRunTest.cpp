@@ -13,16 +13,10 @@
 #include <vector>
 
 #include "sim/common/ChildRun.h"
+#include "tests/common/Watchdog.h"
 
 namespace sim {
 namespace {
-
-// A run that hangs fails the test instead of holding the suite.
-class Watchdog {
- public:
-  explicit Watchdog(unsigned seconds) { ::alarm(seconds); }
-  ~Watchdog() { ::alarm(0); }
-};
 
 std::string Pattern(std::size_t size) {
   std::string bytes(size, '\0');
