@@ -140,11 +140,10 @@ std::string Problem(const ChildEnd& end, const ReaderAnswer& answer) {
   // Where someone else took the child's end (SIGCHLD ignored, or a handler
   // that reaps every child), a whole answer is its end: it is the last
   // thing the child does.
-  const bool exitedWell = end.statusKnown ? end.exited && end.status == 0 : true;
+  const bool exitedWell = !end.statusKnown || end.status == 0;
   if (!end.cut && exitedWell && answer.Whole()) return {};
-  const std::string ended = !end.statusKnown ? "its exit status was taken elsewhere"
-                            : end.exited     ? "exit status " + std::to_string(end.status)
-                                             : "no exit status";
+  const std::string ended =
+      end.statusKnown ? "exit status " + std::to_string(end.status) : "its exit status was taken elsewhere";
   return "the STEP reader ended without a whole answer (" + ended + ")" + answer.AfterNotRead();
 }
 
