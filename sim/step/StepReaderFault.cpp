@@ -38,6 +38,39 @@ void RaiseNamed(std::string_view asked) {
   }
 }
 
+[[noreturn]] void WaitForEver() {
+  for (;;) ::pause();
+}
+
+// The head of an answer larger than the session takes, and no more.
+[[noreturn]] void AnswerTooLarge(ChildChannel& channel) {
+  channel.Begin(step_answer::kDocument, std::uint64_t{1} << 62);
+  WaitForEver();
+}
+
+// Memory runs out, then the process aborts, as the reader's clean-up after a
+// failed allocation may. Only under a limit: else it would take the
+// machine's memory.
+[[noreturn]] void AbortShortOfMemory() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) ::_exit(4);
+  do planted = static_cast<char*>(std::malloc(1 << 20));
+  while (planted);
+  std::abort();
+}
+
+// Lost before the read, which goes on: only the leak check can tell.
+void PlantLeak() {
+  planted = new char[48];
+  planted = nullptr;
+}
+
+// The test, told at once, acts while this process waits, then lets it read.
+void StopUntilContinued(ChildChannel& channel) {
+  channel.Send(step_answer::kNotice, "the reader's process waits before it reads: " + std::to_string(::getpid()));
+  ::raise(SIGSTOP);
+}
+
 }  // namespace
 
 void FailAsTestsAsk(ChildChannel& channel, void (*outOfMemory)()) {
@@ -50,26 +83,9 @@ void FailAsTestsAsk(ChildChannel& channel, void (*outOfMemory)()) {
     channel.Send(step_answer::kDocument, "qx-step-doc");
     ::_exit(0);
   }
-  if (asked == "huge") {
-    // The head of an answer larger than the session takes, and no more.
-    channel.Begin(step_answer::kDocument, std::uint64_t{1} << 62);
-    for (;;) ::pause();
-  }
-  if (asked == "short") {
-    // Memory runs out, then the process aborts, as the reader's clean-up
-    // after a failed allocation may. Only under a limit: else it would take
-    // the machine's memory.
-    struct rlimit limit {};
-    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) ::_exit(4);
-    do planted = static_cast<char*>(std::malloc(1 << 20));
-    while (planted);
-    std::abort();
-  }
-  if (asked == "leak") {
-    // Lost before the read, which goes on: only the leak check can tell.
-    planted = new char[48];
-    planted = nullptr;
-  }
+  if (asked == "huge") AnswerTooLarge(channel);
+  if (asked == "short") AbortShortOfMemory();
+  if (asked == "leak") PlantLeak();
 #ifdef QX_SANITIZED
   if (asked == "sanitizer") {
     // A report as the sanitizer makes one of a bad read: the process ends by it.
@@ -77,15 +93,8 @@ void FailAsTestsAsk(ChildChannel& channel, void (*outOfMemory)()) {
     __asan_report_error(__builtin_return_address(0), __builtin_frame_address(0), &byte, &byte, 0, 1);
   }
 #endif
-  if (asked == "stop") {
-    // The test, told at once, acts while this process waits, then lets it read.
-    channel.Send(step_answer::kNotice, "the reader's process waits before it reads: " + std::to_string(::getpid()));
-    ::raise(SIGSTOP);
-    return;
-  }
-  if (asked == "hang") {
-    for (;;) ::pause();
-  }
+  if (asked == "stop") StopUntilContinued(channel);
+  if (asked == "hang") WaitForEver();
   RaiseNamed(asked);
 }
 
