@@ -1,5 +1,6 @@
 // qxpe-session: runs one whole transfer session on a model, the way the host
 // and the CAD program would, shows its progress, and writes the host's output.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -108,6 +109,10 @@ std::string OutOfMemoryLine(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Started with SIGCHLD ignored (a supervisor, a shell's `trap '' CHLD`),
+  // the system would reap the run's children itself, and how they ended
+  // would be lost to the run.
+  ::signal(SIGCHLD, SIG_DFL);
   // Until the output is in place, a stop removes what the run made; from
   // then on it is held to the end of the process.
   const session::StopCleanup stops(session::StopCleanup::Until::ProcessEnd);

@@ -4,17 +4,20 @@
 #include <signal.h>
 #include <string.h>
 #include <sys/prctl.h>
-#include <sys/wait.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <stdio_ext.h>
 #include <cstdlib>
-#include <cstring>
+#include <stdio_ext.h>
+
+#include "sim/common/ChildProcess.h"
 
 #ifdef QX_SANITIZED
 #include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace sim {
@@ -44,30 +47,63 @@ void PlainSignals() {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+// A crash of the work writes no core file into the user's working folder
+// (nor over a file of theirs named "core").
+void NoCoreFile() {
+  const struct rlimit none {};
+  ::setrlimit(RLIMIT_CORE, &none);
+}
+
 #ifdef QX_SANITIZED
 void OnSanitizerReport() { ::_exit(kChildSanitizerReport); }
 #endif
 
 // The child answers only through its pipe: what the parent had buffered
 // for its standard output is not written twice, and what the work prints
-// there goes nowhere. Its standard error stays, for a sanitizer's report.
+// there goes nowhere. So does what the C library says as it aborts ("free():
+// invalid pointer"): how the child ended is the parent's one line to say.
+// In a build with the sanitizers the standard error stays, for their reports.
 void NoStandardOutput() {
   ::__fpurge(stdout);
   const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null >= 0) {
-    ::dup2(null, STDOUT_FILENO);
-    ::close(null);
-  }
+  if (null < 0) return;
+  ::dup2(null, STDOUT_FILENO);
+#ifndef QX_SANITIZED
+  ::__fpurge(stderr);
+  ::dup2(null, STDERR_FILENO);
+#endif
+  ::close(null);
 }
+
+#ifdef QX_SANITIZED
+// Whether a leak check in the child can tell what its work lost: one before
+// the work, its report thrown away, finds nothing. Else what the parent
+// holds already looks lost here: objects that only the parent's other
+// threads held (they do not exist in the child), and the storage of
+// OpenCASCADE's arrays, which their pointer misses (it points before the
+// block by the array's lower bound), in a test that built models before it
+// read a file.
+bool LeaksAreTheWorks() {
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null < 0) return false;
+  __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(null)));
+  const bool clean = __lsan_do_recoverable_leak_check() == 0;
+  __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(STDERR_FILENO)));
+  ::close(null);
+  return clean;
+}
+#endif
 
 [[noreturn]] void RunChild(pid_t parent, int fd, const std::function<void(ChildChannel&)>& work) {
   PlainSignals();
   NoStandardOutput();
+  NoCoreFile();
   // Killed with its parent, also when the parent went before this line.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(kChildUncaught);
 #ifdef QX_SANITIZED
   __sanitizer_set_death_callback(OnSanitizerReport);
+  const bool checkLeaks = LeaksAreTheWorks();
 #endif
   int status = 0;
   try {
@@ -76,107 +112,109 @@ void NoStandardOutput() {
   } catch (...) {
     status = kChildUncaught;
   }
+#ifdef QX_SANITIZED
+  // _exit runs no leak check of its own.
+  if (checkLeaks && __lsan_do_recoverable_leak_check() != 0) status = kChildSanitizerReport;
+#endif
   ::_exit(status);
 }
 
-bool ReadAll(int fd, std::string& bytes) {
-  char block[1 << 16];
+// A descriptor closed with its holder, or before.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { Close(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// A signal whose default action writes a core file.
+bool DumpsCore(int signal) { return IsFaultSignal(signal) || signal == SIGQUIT || signal == SIGXCPU || signal == SIGXFSZ; }
+
+bool CoreAllowed() {
+  struct rlimit core {};
+  return ::getrlimit(RLIMIT_CORE, &core) == 0 && core.rlim_cur != 0;
+}
+
+// Takes the frames as they come, until the pipe ends or the parent ends the
+// child for a reason of its own.
+void TakeAnswer(int fd, std::uint64_t bound, const std::function<void(ChildFrame&&)>& take, ChildProcess& child,
+                ChildEnd& end) {
+  ChildFrameReader reader(fd, bound);
   for (;;) {
-    const ssize_t got = ::read(fd, block, sizeof block);
-    if (got > 0) {
-      bytes.append(block, static_cast<std::size_t>(got));
-    } else if (got == 0) {
-      return true;
-    } else if (errno != EINTR) {
-      return false;
+    ChildFrame frame;
+    switch (reader.Read(frame)) {
+      case ChildFrameReader::Next::kFrame:
+        take(std::move(frame));
+        continue;
+      case ChildFrameReader::Next::kEnd:
+        return;
+      case ChildFrameReader::Next::kCut:
+        end.cut = true;
+        return;
+      case ChildFrameReader::Next::kTooLarge:
+        end.stop = ChildStop::kAnswerTooLarge;
+        child.Kill();
+        return;
+      case ChildFrameReader::Next::kFailed:
+        end.stop = ChildStop::kAnswerUnreadable;
+        end.stopError = errno;
+        child.Kill();
+        return;
     }
   }
-}
-
-void TakeFrames(const std::string& bytes, ChildAnswer& answer) {
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::uint64_t length = 0;
-    if (bytes.size() - at < 1 + sizeof length) break;
-    const char kind = bytes[at];
-    std::memcpy(&length, bytes.data() + at + 1, sizeof length);
-    at += 1 + sizeof length;
-    if (length > bytes.size() - at) {
-      at -= 1 + sizeof length;
-      break;
-    }
-    answer.frames.push_back({kind, bytes.substr(at, length)});
-    at += length;
-  }
-  answer.cut = at < bytes.size();
-}
-
-void Wait(pid_t child, ChildAnswer& answer) {
-  int status = 0;
-  pid_t ended = 0;
-  do {
-    ended = ::waitpid(child, &status, 0);
-  } while (ended < 0 && errno == EINTR);
-  if (ended != child) return;
-  answer.exited = WIFEXITED(status);
-  answer.status = answer.exited ? WEXITSTATUS(status) : 0;
-  answer.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
 }  // namespace
 
-bool ChildChannel::Send(char kind, std::string_view bytes) {
-  const std::uint64_t length = bytes.size();
-  char head[1 + sizeof length];
-  head[0] = kind;
-  std::memcpy(head + 1, &length, sizeof length);
-  for (std::string_view part : {std::string_view(head, sizeof head), bytes}) {
-    while (!part.empty()) {
-      const ssize_t written = ::write(fd_, part.data(), part.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) return false;
-      part.remove_prefix(static_cast<std::size_t>(written));
-    }
-  }
-  return true;
-}
-
-ChildAnswer RunInChild(const std::function<void(ChildChannel&)>& work) {
-  ChildAnswer answer;
+ChildEnd RunInChild(const std::function<void(ChildChannel&)>& work, const std::function<void(ChildFrame&&)>& take,
+                    std::uint64_t answerBound) {
+  ChildEnd end;
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) {
-    answer.started = false;
-    answer.startError = std::strerror(errno);
-    return answer;
+    end.started = false;
+    end.startError = errno;
+    return end;
   }
+  Descriptor reading(ends[0]);
+  Descriptor writing(ends[1]);
+  const bool coreAllowed = CoreAllowed();
   const pid_t parent = ::getpid();
-  const pid_t child = ::fork();
-  if (child < 0) {
-    answer.started = false;
-    answer.startError = std::strerror(errno);
-    ::close(ends[0]);
-    ::close(ends[1]);
-    return answer;
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    end.started = false;
+    end.startError = errno;
+    return end;
   }
-  if (child == 0) {
-    ::close(ends[0]);
-    RunChild(parent, ends[1], work);
+  if (pid == 0) {
+    reading.Close();
+    RunChild(parent, writing.Get(), work);
   }
-  ::close(ends[1]);
-  std::string bytes;
-  const bool read = ReadAll(ends[0], bytes);
-  ::close(ends[0]);
-  if (!read) ::kill(child, SIGKILL);
-  Wait(child, answer);
-  TakeFrames(bytes, answer);
-  if (!read) answer.cut = true;
+  ChildProcess child(pid);
+  writing.Close();
+  TakeAnswer(reading.Get(), answerBound, take, child, end);
+  reading.Close();
+  const ChildStatus status = child.Wait();
+  end.statusKnown = status.known;
+  end.exited = status.exited;
+  end.status = status.status;
+  end.signal = status.signal;
+  end.coreWithheld = coreAllowed && status.signal != 0 && DumpsCore(status.signal) && !status.coreDumped;
 #ifdef QX_SANITIZED
-  if (answer.exited && answer.status == kChildSanitizerReport) {
+  if (end.exited && end.status == kChildSanitizerReport) {
     std::fputs("a sanitizer reported an error in a child process (above); ending this one too\n", stderr);
     std::abort();
   }
 #endif
-  return answer;
+  return end;
 }
 
 bool IsFaultSignal(int signal) {

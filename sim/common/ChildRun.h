@@ -1,58 +1,65 @@
 // A piece of work run in a child process of its own (a fork), so that
 // whatever befalls it (a fault, an abort, a library that runs out of memory
 // or loops on its stack) ends that process and never the caller's. The
-// child answers through a pipe in frames; the caller gets every whole frame
-// and how the child ended.
+// child answers through a pipe in frames (ChildFrames.h), which the caller
+// takes one by one as they come; then it learns how the child ended.
 //
 // The child ends when its parent does (it is killed), starts with the
 // default action for every signal but the faults (whose handlers, such as
-// a sanitizer's, stay), writes nothing to the standard output, and never
-// runs the parent's exit handlers or flushes its buffers: it leaves by
-// _exit.
+// a sanitizer's, stay), gives up core dumps, writes nothing to the standard
+// output or error (but a sanitizer's reports), and never runs the parent's
+// exit handlers or flushes its buffers: it leaves by _exit. In a build with
+// the sanitizers it runs the leak check before it leaves, where a check
+// before its work found nothing lost (in a process that holds geometry
+// already, OpenCASCADE's arrays look lost).
+//
+// Every way out of RunInChild, an exception of `take` included, leaves no
+// child behind: one still there is killed and reaped.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
-#include <vector>
+
+#include "sim/common/ChildFrames.h"
 
 namespace sim {
 
-struct ChildFrame {
-  char kind = 0;
-  std::string bytes;
+// Why the parent ended the child itself, before it ended on its own.
+enum class ChildStop {
+  kNone,
+  kAnswerTooLarge,    // its answer would have passed the bound
+  kAnswerUnreadable,  // the pipe failed (ChildEnd::stopError says why)
 };
 
-// What the work in the child sends back.
-class ChildChannel {
- public:
-  explicit ChildChannel(int fd) : fd_(fd) {}
-  // One frame; whether it was written whole (the parent may be gone).
-  bool Send(char kind, std::string_view bytes);
-
- private:
-  int fd_;
-};
-
-struct ChildAnswer {
-  std::vector<ChildFrame> frames;  // the whole ones, in order
-  bool cut = false;                // the pipe ended inside a frame
-  bool started = true;             // false: no child could be made (see startError)
-  std::string startError;
-  // How the child ended: by exit with its status, or by a signal.
+struct ChildEnd {
+  bool started = true;  // false: no child could be made
+  int startError = 0;   // errno, when none could be made
+  bool cut = false;     // the pipe ended inside a frame
+  ChildStop stop = ChildStop::kNone;
+  int stopError = 0;
+  // How the child ended. statusKnown is false when someone else took its
+  // end (SIGCHLD ignored, or a handler that reaps every child).
+  bool statusKnown = false;
   bool exited = false;
   int status = 0;
   int signal = 0;
+  // The parent's limit would have let the child's crash write a core file,
+  // and none was written.
+  bool coreWithheld = false;
 };
 
 // The status of a child whose work let an exception out.
 constexpr int kChildUncaught = 70;
 
-// Runs the work in a child, which exits 0 when it returns, and waits for it.
-// In a build with the sanitizers, a sanitizer's report in the child ends the
-// caller too (abort), so that the test that met it fails.
-ChildAnswer RunInChild(const std::function<void(ChildChannel&)>& work);
+// Runs the work in a child, which exits 0 when it returns, hands each frame
+// to `take` as it comes, and waits for the child's end. The frames together
+// may take `answerBound` bytes (their heads counted): past that the child is
+// killed. In a build with the sanitizers, a sanitizer's report in the child
+// (a leak among them) ends the caller too (abort), so that the test that met
+// it fails.
+ChildEnd RunInChild(const std::function<void(ChildChannel&)>& work, const std::function<void(ChildFrame&&)>& take,
+                    std::uint64_t answerBound);
 
 // A signal a fault raises in the process itself (SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL, SIGABRT, SIGTRAP, SIGSYS), whose handler the child keeps.

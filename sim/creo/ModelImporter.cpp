@@ -146,7 +146,8 @@ Model& ImportStepFile(std::u16string_view path) {
   StepDocument document;
   {
     ScopeTime reading(Session::Get().Times().stepRead);
-    document = ReadStepFile(platform::ToPosixPath(path));
+    document = ReadStepFile(platform::ToPosixPath(path),
+                            [](const std::string& notice) { Session::Get().ReadNotice(notice); });
   }
   Session::Get().AddImportWarnings(document.warnings);
   return Importer(document, path).Make(document.root);

@@ -112,6 +112,16 @@ class Session {
     importWarnings_.insert(importWarnings_.end(), warnings.begin(), warnings.end());
   }
 
+  // Where a STEP read's notices go as they come (a warning before its reader
+  // starts): to the sink set, else among the import warnings.
+  void SetReadNotices(std::function<void(const std::string&)> sink) { readNotices_ = std::move(sink); }
+  void ReadNotice(const std::string& notice) {
+    if (readNotices_)
+      readNotices_(notice);
+    else
+      importWarnings_.push_back(notice);
+  }
+
   FailureInjector& Failures() { return failures_; }
   SessionTimes& Times() { return times_; }
 
@@ -154,6 +164,7 @@ class Session {
   std::deque<std::unique_ptr<ProCollectionObject>> collections_;
   std::vector<ProSelection> selectionBuffer_;
   std::vector<std::string> importWarnings_;
+  std::function<void(const std::string&)> readNotices_;
   FailureInjector failures_;
   SessionTimes times_;
 };

@@ -16,7 +16,9 @@ std::string EncodeStepDocument(const StepReadResult& result);
 
 // The document with each feature's geometry step made again. Throws
 // GeomError when the bytes are not a whole document: a product, component
-// or shape that is not there, or the bytes end early.
+// or shape that is not there, the bytes end early, or the shapes' bytes are
+// not the ones written. Every count and length is bounded by the bytes left
+// before anything is made of it.
 StepDocument DecodeStepDocument(std::string_view bytes);
 
 }  // namespace sim

@@ -1,6 +1,5 @@
 #include "sim/step/StepFileRead.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,25 +66,22 @@ void UseInstalledResources() {
   ::setenv("CSF_LANGUAGE", "us", 1);
 }
 
+// The file open at a descriptor the caller holds, read from its start
+// whatever its offset.
 class ReadFile {
  public:
-  explicit ReadFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) throw GeomError(std::string("cannot open the STEP file: ") + std::strerror(errno));
-  }
-  ~ReadFile() { ::close(fd_); }
-  ReadFile(const ReadFile&) = delete;
-  ReadFile& operator=(const ReadFile&) = delete;
+  explicit ReadFile(int fd) : fd_(fd) {}
 
   // Appends up to `most` further bytes; fewer only at the file's end. It
   // reads into the room the text has before it makes more, so that a text
   // reserved for the whole file never grows past it.
-  void Append(std::string& text, std::size_t most) const {
+  void Append(std::string& text, std::size_t most) {
     const std::size_t goal = text.size() + most;
     while (text.size() < goal) {
       const std::size_t before = text.size();
       const std::size_t room = text.capacity() > before ? text.capacity() - before : std::size_t{1} << 20;
       text.resize(before + std::min(goal - before, room));
-      const ssize_t got = ::read(fd_, text.data() + before, text.size() - before);
+      const ssize_t got = ::pread(fd_, text.data() + before, text.size() - before, static_cast<off_t>(offset_));
       if (got < 0 && errno == EINTR) {
         text.resize(before);
         continue;
@@ -96,6 +92,7 @@ class ReadFile {
         throw GeomError(std::string("cannot read the STEP file: ") + std::strerror(failure));
       }
       text.resize(before + static_cast<std::size_t>(got));
+      offset_ += static_cast<std::size_t>(got);
       if (got == 0) return;
     }
   }
@@ -106,13 +103,14 @@ class ReadFile {
 
  private:
   int fd_;
+  std::size_t offset_ = 0;
 };
 
 // The file whole, for the check and then the reader (what is checked is
 // what is read); a file whose first bytes are no STEP file's is refused
 // before the rest is read.
-std::string FileText(const std::string& path) {
-  const ReadFile file(path);
+std::string FileText(int fd) {
+  ReadFile file(fd);
   std::string text;
   text.reserve(kStepHeadBytes);
   file.Append(text, kStepHeadBytes);
@@ -127,20 +125,23 @@ std::string FileText(const std::string& path) {
 
 void PrepareStepReading() {
   static const bool prepared = [] {
-    // The translators live for the process and OpenCASCADE frees them only
-    // in part at its end: not counted as leaks.
+    // What lives for the process, and OpenCASCADE frees only in part at its
+    // end, is not counted as leaked: the translators' tables, and the
+    // document application with the presentation driver it registers in a
+    // table of its own.
     const LeakCheckPause pause;
     UseInstalledResources();
     Message::DefaultMessenger()->ChangePrinters().Clear();
     STEPCAFControl_Controller::Init();
+    XCAFApp_Application::GetApplication();
     return true;
   }();
   (void)prepared;
 }
 
-StepReadResult ReadStepFileHere(const std::string& path, const StepReadListener& listener) {
+StepReadResult ReadStepFileHere(int fd, const std::string& path, const StepReadListener& listener) {
   PrepareStepReading();
-  const std::string text = FileText(path);
+  const std::string text = FileText(fd);
   const StepFileCheck check = CheckStepText(text);
   if (!check.problem.empty()) throw GeomError(check.problem);
   if (listener.notice)
@@ -165,7 +166,14 @@ StepReadResult ReadStepFileHere(const std::string& path, const StepReadListener&
   XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
   // Read in the file's own unit, so the model's coordinates are the file's.
   XCAFDoc_DocumentTool::SetLengthUnit(doc, unit.metres);
-  const std::vector<std::string> transferWarnings = TransferStepText(reader, doc);
+  std::vector<std::string> transferWarnings;
+  {
+    // OpenCASCADE's transfer loses the copy of a B-spline curve that it
+    // trims in a GEOMETRIC_SET, a leak of the library's own: what the
+    // transfer allocates is not counted.
+    const LeakCheckPause pause;
+    transferWarnings = TransferStepText(reader, doc);
+  }
   StepReadResult result = BuildStepDocument(reader, doc, FileStem(path));
   result.document.lengthUnit = unit.name;
   // What the check said of the file's text comes before what the reader

@@ -29,7 +29,9 @@ struct StepReadListener {
   std::function<void(const std::string&)> beforeTransfer;
 };
 
-// Throws GeomError, its text one line for the user.
-StepReadResult ReadStepFileHere(const std::string& path, const StepReadListener& listener);
+// Reads the file open at `fd` (a regular file, which `path` named: the name
+// a product without one takes). Throws GeomError, its text one line for the
+// user.
+StepReadResult ReadStepFileHere(int fd, const std::string& path, const StepReadListener& listener);
 
 }  // namespace sim

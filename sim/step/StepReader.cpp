@@ -1,8 +1,16 @@
 #include "sim/step/StepReader.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <Standard_OutOfMemory.hxx>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/TextConversion.h"
@@ -11,11 +19,40 @@
 #include "sim/step/NestingDepth.h"
 #include "sim/step/StepAssemblyCheck.h"
 #include "sim/step/StepDocumentWire.h"
-#include "sim/step/StepFileRead.h"
 #include "sim/step/StepReadChild.h"
 
 namespace sim {
 namespace {
+
+constexpr const char* kOutOfMemory = "out of memory reading the STEP file";
+
+// The most the reader's answer may take: far more than any model a session
+// holds, and still short of what would exhaust this process.
+constexpr int kAnswerGigabytes = 4;
+constexpr std::uint64_t kAnswerBound = std::uint64_t{kAnswerGigabytes} << 30;
+
+// The model, opened once: the reader's process reads this descriptor, so
+// that what it reads is the regular file checked here, whatever the path
+// names by then. Opening never waits (a FIFO planted at the path).
+class ModelFile {
+ public:
+  explicit ModelFile(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
+    if (fd_ < 0) throw GeomError(std::string("cannot open the STEP file: ") + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd_);
+      throw GeomError("the STEP file is not a regular file");
+    }
+  }
+  ~ModelFile() { ::close(fd_); }
+  ModelFile(const ModelFile&) = delete;
+  ModelFile& operator=(const ModelFile&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 // The products as the session will make them: none may contain itself, and
 // the top assembly made for several products side by side adds a level to
@@ -38,49 +75,103 @@ void CheckNesting(const StepDocument& document) {
     throw GeomError(AssemblyTooDeep(platform::ToUtf8(document.products[nesting.deepest].name), nesting.depth));
 }
 
-const ChildFrame* LastOf(const ChildAnswer& answer, char kind) {
-  for (auto frame = answer.frames.rbegin(); frame != answer.frames.rend(); ++frame)
-    if (frame->kind == kind) return &*frame;
-  return nullptr;
-}
+// What the reader's process said, taken frame by frame as it comes: the
+// notices passed on at once, the rest kept for the outcome.
+class ReaderAnswer {
+ public:
+  explicit ReaderAnswer(const StepNoticeSink& notice) : notice_(notice) {}
 
-// What the reader could not read whole before the transfer it ended in.
-std::string AfterNotRead(const ChildAnswer& answer) {
-  const ChildFrame* notRead = LastOf(answer, step_answer::kNotRead);
-  return notRead ? ", after it could not read " + notRead->bytes : std::string();
-}
-
-// The document the child read, or the one line that says why there is none.
-StepDocument Outcome(const ChildAnswer& answer) {
-  if (!answer.started) throw GeomError("cannot start the STEP reader: " + answer.startError);
-  if (answer.signal == SIGKILL) throw GeomError("the STEP reader was killed (SIGKILL)" + AfterNotRead(answer));
-  if (answer.signal != 0)
-    throw GeomError("the STEP reader crashed (" + SignalName(answer.signal) + ")" + AfterNotRead(answer));
-  const ChildFrame* last = answer.frames.empty() ? nullptr : &answer.frames.back();
-  if (last && last->kind == step_answer::kOutOfMemory) throw GeomError("out of memory reading the STEP file");
-  if (answer.cut || !answer.exited || answer.status != 0 || !last ||
-      (last->kind != step_answer::kRefused && last->kind != step_answer::kDocument)) {
-    const std::string ended = answer.exited ? "exit status " + std::to_string(answer.status) : "no exit status";
-    throw GeomError("the STEP reader ended without a whole answer (" + ended + ")" + AfterNotRead(answer));
+  void Take(ChildFrame&& frame) {
+    last_ = frame.kind;
+    if (frame.kind == step_answer::kNotice) {
+      if (notice_) notice_(frame.bytes);
+    } else if (frame.kind == step_answer::kNotRead) {
+      notRead_ = std::move(frame.bytes);
+    } else {
+      final_ = std::move(frame.bytes);
+    }
   }
-  if (last->kind == step_answer::kRefused) throw GeomError(last->bytes);
-  return DecodeStepDocument(last->bytes);
+
+  char Last() const { return last_; }
+  // A document or a refusal, as the last frame.
+  bool Whole() const { return last_ == step_answer::kDocument || last_ == step_answer::kRefused; }
+  const std::string& Final() const { return final_; }
+  void Drop() { std::string().swap(final_); }
+
+  // What the reader could not read whole before the transfer it ended in.
+  std::string AfterNotRead() const { return notRead_.empty() ? std::string() : ", after it could not read " + notRead_; }
+
+ private:
+  const StepNoticeSink& notice_;
+  char last_ = 0;
+  std::string notRead_;
+  std::string final_;
+};
+
+// The line for a reader that a signal ended: a fault is a crash; SIGKILL,
+// which this process did not send, is most often the system out of memory;
+// any other signal stopped it.
+std::string EndedBySignal(const ChildEnd& end, const ReaderAnswer& answer) {
+  const std::string name = SignalName(end.signal);
+  if (IsFaultSignal(end.signal))
+    return "the STEP reader crashed (" + name + (end.coreWithheld ? ", no core file written" : "") + ")" +
+           answer.AfterNotRead();
+  if (end.signal == SIGKILL) return "the STEP reader was killed (SIGKILL); the system may have run out of memory";
+  return "the STEP reader was stopped (" + name + ")";
+}
+
+// The line that says why the child's end gave no document; empty when it
+// gave one (or a refusal, which the caller says).
+std::string Problem(const ChildEnd& end, const ReaderAnswer& answer) {
+  if (!end.started)
+    return end.startError == ENOMEM ? kOutOfMemory
+                                    : "cannot start the STEP reader: " + std::string(std::strerror(end.startError));
+  // This process ended the reader for a reason of its own: that reason, not
+  // the kill, is what happened.
+  if (end.stop == ChildStop::kAnswerTooLarge)
+    return "the STEP reader's answer is larger than the " + std::to_string(kAnswerGigabytes) +
+           " GB the session takes; the reader was stopped";
+  if (end.stop == ChildStop::kAnswerUnreadable)
+    return "the STEP reader's answer could not be read (" + std::string(std::strerror(end.stopError)) +
+           "); the reader was stopped";
+  // A fault after the child said that memory ran out is that lack of memory.
+  if (answer.Last() == step_answer::kOutOfMemory && !end.cut) return kOutOfMemory;
+  if (end.signal != 0) return EndedBySignal(end, answer);
+  // Where someone else took the child's end (SIGCHLD ignored, or a handler
+  // that reaps every child), a whole answer is its end: it is the last
+  // thing the child does.
+  const bool exitedWell = !end.statusKnown || end.status == 0;
+  if (!end.cut && exitedWell && answer.Whole()) return {};
+  const std::string ended =
+      end.statusKnown ? "exit status " + std::to_string(end.status) : "its exit status was taken elsewhere";
+  return "the STEP reader ended without a whole answer (" + ended + ")" + answer.AfterNotRead();
+}
+
+StepDocument Read(const std::string& path, const StepNoticeSink& notice) {
+  const ModelFile file(path);
+  ReaderAnswer answer(notice);
+  const ChildEnd end = RunInChild([&](ChildChannel& channel) { ReadStepFileInChild(file.Get(), path, channel); },
+                                  [&](ChildFrame&& frame) { answer.Take(std::move(frame)); }, kAnswerBound);
+  if (const std::string problem = Problem(end, answer); !problem.empty()) throw GeomError(problem);
+  if (answer.Last() == step_answer::kRefused) throw GeomError(answer.Final());
+  StepDocument document = DecodeStepDocument(answer.Final());
+  answer.Drop();
+  CheckNesting(document);
+  return document;
 }
 
 }  // namespace
 
-StepDocument ReadStepFile(const std::string& path) {
-  // Once here rather than in every child.
-  PrepareStepReading();
-  const ChildAnswer answer = RunInChild([&](ChildChannel& channel) { ReadStepFileInChild(path, channel); });
-  StepDocument document = Outcome(answer);
-  // What the read said before it began comes first among its warnings.
-  std::vector<std::string> notices;
-  for (const ChildFrame& frame : answer.frames)
-    if (frame.kind == step_answer::kNotice) notices.push_back(frame.bytes);
-  document.warnings.insert(document.warnings.begin(), notices.begin(), notices.end());
-  CheckNesting(document);
-  return document;
+StepDocument ReadStepFile(const std::string& path, const StepNoticeSink& notice) {
+  // Memory may run out here too, taking the answer or making its shapes:
+  // that is said as it is, never as a fault of the file.
+  try {
+    return Read(path, notice);
+  } catch (const std::bad_alloc&) {
+    throw GeomError(kOutOfMemory);
+  } catch (const Standard_OutOfMemory&) {
+    throw GeomError(kOutOfMemory);
+  }
 }
 
 }  // namespace sim

@@ -13,6 +13,7 @@
 // This header carries no OpenCASCADE type.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,13 +54,19 @@ struct StepDocument {
   std::vector<std::string> warnings;
 };
 
+// A warning the read gives before the reader starts (one that says why the
+// read will take long), one line, for the user as soon as it comes.
+using StepNoticeSink = std::function<void(const std::string&)>;
+
 // The whole read (the check, the reader, the document's build) runs in a
 // process of its own (StepReadChild.h), so that nothing the reader meets in
-// a file ends this one. Throws GeomError, its text one line for the user,
-// when the file can't be read, the check refuses it (StepFileCheck.h), the
-// reader fails on it, crashes, is killed or runs out of memory, it holds no
-// shape, or its assemblies nest deeper than the session takes. No product
-// of the document contains itself.
-StepDocument ReadStepFile(const std::string& path);
+// a file ends this one. The file is opened here once, and what the reader
+// reads is what was opened: a regular file. Throws GeomError, its text one
+// line for the user, when the file can't be read, the check refuses it
+// (StepFileCheck.h), the reader fails on it, crashes, is stopped or killed,
+// memory runs out (here or in the reader's process), it holds no shape, or
+// its assemblies nest deeper than the session takes. No product of the
+// document contains itself.
+StepDocument ReadStepFile(const std::string& path, const StepNoticeSink& notice = {});
 
 }  // namespace sim

@@ -51,7 +51,8 @@ TEST_F(SessionToolReader, AReaderThatEndsBadlyIsOneLineExitOneAndLeavesNothing) 
   const std::pair<const char*, const char*> cases[] = {
       {"SIGSEGV", "qxpe-session: the STEP reader crashed (SIGSEGV): part.step\n"},
       {"SIGBUS", "qxpe-session: the STEP reader crashed (SIGBUS): part.step\n"},
-      {"SIGKILL", "qxpe-session: the STEP reader was killed (SIGKILL): part.step\n"},
+      {"SIGKILL", "qxpe-session: the STEP reader was killed (SIGKILL); the system may have run out of memory: part.step\n"},
+      {"SIGTERM", "qxpe-session: the STEP reader was stopped (SIGTERM): part.step\n"},
       {"exit", "qxpe-session: the STEP reader ended without a whole answer (exit status 3): part.step\n"},
       {"memory", "qxpe-session: out of memory reading the STEP file: part.step\n"},
   };
@@ -66,6 +67,29 @@ TEST_F(SessionToolReader, AReaderThatEndsBadlyIsOneLineExitOneAndLeavesNothing) 
     EXPECT_EQ(run.err, says);
     EXPECT_EQ(Left(), left) << "no output, no temporary folder";
   }
+}
+
+// A notice of the read (a warning before the reader starts) is printed
+// when it comes, while the reader still works, and only then.
+TEST_F(SessionToolReader, ANoticeOfTheReadIsPrintedAtOnce) {
+  ::setenv("QX_SIM_STEP_READER_FAULT", "stop", 1);
+  SessionToolRunner tool(folder_);
+  const pid_t run = tool.Start({"--model", "part.step", "--output", "out.json"});
+  const std::string notice = "warning: the reader's process waits before it reads: ";
+  // The reader waits, stopped, until the notice was seen.
+  std::string said;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (said.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    said = FileText(folder_ / "stderr");
+    if (said.find('\n') == std::string::npos) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(said.starts_with(notice)) << said;
+  const pid_t reader = std::stoi(said.substr(notice.size()));
+  ASSERT_EQ(::kill(reader, SIGCONT), 0);
+  const ToolOutcome outcome = tool.Wait(run);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, said) << "the notice once, and nothing else";
+  EXPECT_NE(outcome.out.find("faces 8"), std::string::npos) << outcome.out;
 }
 
 // The reader's message texts are the installed library's: files of those

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "SessionToolRunner.h"
+#include "tests/common/StepTextEdits.h"
 #include "tests/common/UniqueTempFolder.h"
 
 namespace {
@@ -246,6 +247,20 @@ TEST_F(SessionToolSignalTest, AReaderThatGoesAwayEndsTheRunAsAFailure) {
     EXPECT_EQ(Left(folder_), std::vector<std::string>{"piped.json"});
     EXPECT_TRUE(NamesIn(tool_.Temporary()).empty());
   }
+}
+
+// Started with SIGCHLD ignored (a shell's `trap '' CHLD`, a supervisor),
+// the run still learns how its STEP reader ended and reads the model. Bash
+// passes the ignored signal on to the program it runs (dash does not).
+TEST_F(SessionToolSignalTest, AStartWithSIGCHLDIgnoredReadsTheModel) {
+  std::ofstream(folder_ / "part.step", std::ios::binary) << step_text::DataText("brep-hollow.step");
+  const std::string ignoredThenRun = "trap '' CHLD; grep -q '^SigIgn:.*[13579bdf]....$' /proc/self/status && exec \"$0\" \"$@\"";
+  const ToolOutcome outcome =
+      tool_.Run({"-c", ignoredThenRun, QX_SESSION_TOOL, "--model", "part.step", "--output", "out.json"},
+                {.program = "/bin/bash"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_NE(outcome.out.find("faces 8"), std::string::npos) << outcome.out;
 }
 
 }  // namespace

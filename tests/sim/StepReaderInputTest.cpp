@@ -6,22 +6,63 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sim/creo/GeomError.h"
 #include "sim/step/StepReader.h"
+#include "tests/common/StepText.h"
 #include "tests/common/StepTextEdits.h"
 #include "tests/common/UniqueTempFolder.h"
+#include "tests/common/Watchdog.h"
 
 namespace sim {
 namespace {
 
 using step_text::DataText;
+
+// The soft limit on core files, for as long as it lives.
+class CoreLimit {
+ public:
+  explicit CoreLimit(rlim_t limit) {
+    ::getrlimit(RLIMIT_CORE, &before_);
+    struct rlimit now = before_;
+    now.rlim_cur = std::min(limit, before_.rlim_max);
+    ::setrlimit(RLIMIT_CORE, &now);
+  }
+  ~CoreLimit() { ::setrlimit(RLIMIT_CORE, &before_); }
+
+ private:
+  struct rlimit before_ {};
+};
+
+// This process's working folder, for as long as it lives.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~WorkingFolder() { std::filesystem::current_path(before_); }
+
+ private:
+  std::filesystem::path before_;
+};
+
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 class StepReaderInput : public ::testing::Test {
  protected:
@@ -218,20 +259,24 @@ TEST_F(StepReaderInput, AFileThatDoesNotBeginAsAStepFileIsRefusedFromItsFirstByt
 }
 
 // The reader runs in a process of its own: however that process ends, the
-// read is one line, this process goes on (with its own signal handlers
-// untouched) and reads the next file.
+// read is one line that says what happened, this process goes on (with its
+// own signal handlers untouched) and reads the next file.
 TEST_F(StepReaderInput, AReaderThatEndsBadlyIsOneLineAndThisProcessGoesOn) {
   struct sigaction stop {};
   stop.sa_handler = [](int) {};
   sigemptyset(&stop.sa_mask);
   struct sigaction before {};
   ASSERT_EQ(::sigaction(SIGINT, &stop, &before), 0);
+  const CoreLimit noCore(0);
   const std::string hollow = DataText("brep-hollow.step");
   const std::pair<const char*, const char*> cases[] = {
       {"SIGSEGV", "the STEP reader crashed (SIGSEGV)"},
       {"SIGABRT", "the STEP reader crashed (SIGABRT)"},
-      {"SIGINT", "the STEP reader crashed (SIGINT)"},
-      {"SIGKILL", "the STEP reader was killed (SIGKILL)"},
+      {"SIGINT", "the STEP reader was stopped (SIGINT)"},
+      {"SIGTERM", "the STEP reader was stopped (SIGTERM)"},
+      {"SIGHUP", "the STEP reader was stopped (SIGHUP)"},
+      {"SIGKILL", "the STEP reader was killed (SIGKILL); the system may have run out of memory"},
+      {"huge", "the STEP reader's answer is larger than the 4 GB the session takes; the reader was stopped"},
       {"exit", "the STEP reader ended without a whole answer (exit status 3)"},
       {"cut", "the STEP reader's answer is not a whole document"},
       {"memory", "out of memory reading the STEP file"},
@@ -249,21 +294,136 @@ TEST_F(StepReaderInput, AReaderThatEndsBadlyIsOneLineAndThisProcessGoesOn) {
   ::sigaction(SIGINT, &before, nullptr);
 }
 
+// Where this process may write core files, a crash of the reader writes
+// none into the working folder, and its line says so.
+TEST_F(StepReaderInput, ACrashOfTheReaderLeavesNoCoreFile) {
+  const std::string path = Write("part.step", DataText("brep-hollow.step"));
+  const CoreLimit cores(RLIM_INFINITY);
+  const WorkingFolder in(folder_);
+  for (const char* fault : {"SIGSEGV", "SIGABRT"}) {
+    SCOPED_TRACE(fault);
+    ::setenv("QX_SIM_STEP_READER_FAULT", fault, 1);
+    EXPECT_EQ(Refusal(std::nullopt, path), "the STEP reader crashed (" + std::string(fault) + ", no core file written)");
+    ::unsetenv("QX_SIM_STEP_READER_FAULT");
+  }
+  EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"part.step"});
+}
+
+// The reader reads the file that was opened and checked, whatever the path
+// names once the reader runs: here another part put in its place while the
+// reader's process waits before it reads. The waiting reader's notice comes
+// at once, while it waits.
+TEST_F(StepReaderInput, TheReaderReadsTheFileThatWasOpened) {
+  const std::string path = Write("part.step", DataText("brep-hollow.step"));
+  const std::string other = Write("other.step", DataText("part-two-bodies-inch.step"));
+  ::setenv("QX_SIM_STEP_READER_FAULT", "stop", 1);
+  // A notice that came only after the read would leave the reader waiting.
+  const Watchdog watchdog(60);
+  std::vector<std::string> notices;
+  const StepDocument read = ReadStepFile(path, [&](const std::string& notice) {
+    notices.push_back(notice);
+    std::filesystem::rename(other, path);
+    ::kill(std::stoi(notice.substr(notice.rfind(' ') + 1)), SIGCONT);
+  });
+  ::unsetenv("QX_SIM_STEP_READER_FAULT");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].starts_with("the reader's process waits before it reads: ")) << notices[0];
+  ASSERT_EQ(read.products.size(), 1u);
+  EXPECT_EQ(read.products[0].name, u"HOLLOW");
+  EXPECT_TRUE(read.warnings.empty());
+}
+
+// A path that names no regular file when it is opened is refused there,
+// without waiting on a FIFO no one writes.
+TEST_F(StepReaderInput, APathThatNamesNoRegularFileIsRefusedWhenItIsOpened) {
+  const std::filesystem::path fifo = folder_ / "fifo.step";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(Refusal(std::nullopt, fifo.string()), "the STEP file is not a regular file");
+  EXPECT_EQ(Refusal(std::nullopt, folder_.string()), "the STEP file is not a regular file");
+}
+
+// Started with SIGCHLD ignored or handled by another part of this process,
+// whatever takes the reader's end, a whole answer is read as it is; a
+// reader that ended without one says that its end went elsewhere.
+TEST_F(StepReaderInput, TheReadersEndIsTakenWhoeverReapsIt) {
+  struct Case {
+    const char* what;
+    struct sigaction action;
+    bool racesThisProcess;  // the handler may lose the race to this process's own wait
+  };
+  const auto handler = [](void (*reap)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = reap;
+    action.sa_flags = flags;
+    ::sigemptyset(&action.sa_mask);
+    return action;
+  };
+  const auto reapAll = [](int) {
+    const int saved = errno;
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    errno = saved;
+  };
+  const Case cases[] = {
+      {"SIGCHLD ignored", handler(SIG_IGN, 0), false},
+      {"a handler that leaves no zombie", handler([](int) {}, SA_NOCLDWAIT), false},
+      {"a handler that reaps every child", handler(reapAll, SA_RESTART), true},
+  };
+  const std::string hollow = DataText("brep-hollow.step");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGCHLD, &c.action, &before), 0);
+    const std::string read = Refusal(hollow);
+    ::setenv("QX_SIM_STEP_READER_FAULT", "exit", 1);
+    const std::string exited = Refusal(hollow);
+    ::unsetenv("QX_SIM_STEP_READER_FAULT");
+    ::sigaction(SIGCHLD, &before, nullptr);
+    EXPECT_EQ(read, "read");
+    if (!c.racesThisProcess) {
+      EXPECT_EQ(exited, "the STEP reader ended without a whole answer (its exit status was taken elsewhere)");
+    }
+  }
+}
+
+// An answer larger than the pipe holds (cubes, each a solid of its own) is
+// read while the reader writes it.
+TEST_F(StepReaderInput, AnAnswerLargerThanThePipeIsReadWhole) {
+  StepText step;
+  std::vector<int> solids;
+  constexpr int kCubes = 300;
+  for (int i = 0; i < kCubes; ++i) {
+    StepText::Shared shared;
+    solids.push_back(step.Solid("", step.Shell(true, step.CubeFaces({2.0 * i, 0, 0}, 1, &shared))));
+  }
+  const std::string path = Write("cubes.step", step.File("CUBES", "ADVANCED_BREP_SHAPE_REPRESENTATION", solids));
+  const Watchdog watchdog(120);
+  const StepDocument read = ReadStepFile(path);
+  ASSERT_EQ(read.products.size(), 1u);
+  EXPECT_EQ(read.products[0].features.size(), static_cast<std::size_t>(kCubes));
+}
+
 // A sanitizer's report in the reader's process ends this process too, so
-// that the test that met it fails.
+// that the test that met it fails: an error it reports as it happens, and
+// a leak the check before the process leaves finds.
 TEST_F(StepReaderInput, ASanitizersReportInTheReaderEndsThisProcessToo) {
 #ifndef QX_SANITIZED
   GTEST_SKIP() << "a build without the sanitizers reports nothing";
 #else
   const std::string path = Write("part.step", DataText("brep-hollow.step"));
-  ::setenv("QX_SIM_STEP_READER_FAULT", "sanitizer", 1);
-  EXPECT_DEATH(ReadStepFile(path), "a sanitizer reported an error in a child process");
-  ::unsetenv("QX_SIM_STEP_READER_FAULT");
+  for (const char* fault : {"sanitizer", "leak"}) {
+    SCOPED_TRACE(fault);
+    ::setenv("QX_SIM_STEP_READER_FAULT", fault, 1);
+    EXPECT_DEATH(ReadStepFile(path), "a sanitizer reported an error in a child process");
+    ::unsetenv("QX_SIM_STEP_READER_FAULT");
+  }
 #endif
 }
 
 // A reader that runs out of memory says so, whatever part of it met the
-// limit: the file's text, the reader's model or its transfer.
+// limit: the file's text, the reader's model or its transfer, and also
+// where the reader faults after an allocation of its own failed (its
+// clean-up then may abort in free()).
 TEST_F(StepReaderInput, RunningOutOfMemoryIsSaidAsSuch) {
 #ifdef QX_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
@@ -271,24 +431,32 @@ TEST_F(StepReaderInput, RunningOutOfMemoryIsSaidAsSuch) {
   // Points enough for the reader's model to take a few hundred megabytes.
   std::string points;
   for (int i = 0; i < 400000; ++i) points += "#" + std::to_string(10000 + i) + " = CARTESIAN_POINT('',(1.,2.,3.));\n";
-  const std::string path = Write("many.step", step_text::InsertBefore(DataText("brep-hollow.step"), "#9 = ", points));
-  // The reader may use 64 MB more address space than this process has now.
-  long pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
-  struct rlimit before {};
-  ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
-  struct rlimit limited = before;
-  limited.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64u << 20);
-  ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
-  std::string refusal;
-  try {
-    ReadStepFile(path);
-    refusal = "read";
-  } catch (const GeomError& error) {
-    refusal = error.what();
+  const std::string many = Write("many.step", step_text::InsertBefore(DataText("brep-hollow.step"), "#9 = ", points));
+  const std::string hollow = Write("hollow.step", DataText("brep-hollow.step"));
+  const struct {
+    const char* what;
+    const char* fault;
+    std::string path;
+  } cases[] = {
+      {"a file too large for the limit", "", many},
+      {"a fault after a failed allocation", "short", hollow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::setenv("QX_SIM_STEP_READER_FAULT", c.fault, 1);
+    // The reader may use 64 MB more address space than this process has now.
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+    struct rlimit limited = before;
+    limited.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64u << 20);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+    const std::string refusal = Refusal(std::nullopt, c.path);
+    ::setrlimit(RLIMIT_AS, &before);
+    ::unsetenv("QX_SIM_STEP_READER_FAULT");
+    EXPECT_EQ(refusal, "out of memory reading the STEP file");
   }
-  ::setrlimit(RLIMIT_AS, &before);
-  EXPECT_EQ(refusal, "out of memory reading the STEP file");
 #endif
 }
 

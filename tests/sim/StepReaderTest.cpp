@@ -315,17 +315,18 @@ TEST_F(StepReaderFiles, ARefusalSaysWhyAndNamesOnlyWhatTheShapesReach) {
 }
 
 // The reader takes seconds over a list as long as this: the user hears why
-// before it starts, first among what the read says.
+// before it starts, as a notice of the read.
 TEST_F(StepReaderFiles, AListThatMakesTheReaderSlowIsNamedBeforeItStarts) {
   std::string ratios;
   for (std::size_t i = 0; i < kStepSlowListLength; ++i) ratios += (i ? (i % 10 ? "," : ",\n") : "") + std::string("1.");
   const std::string text = step_text::InsertBefore(step_text::DataText("brep-hollow.step"), "#9 = ",
                                                    "#9999 = DIRECTION('',(" + ratios + "));\n");
-  const StepDocument doc = ReadStepFile(Write(text));
-  ASSERT_FALSE(doc.warnings.empty());
-  EXPECT_TRUE(doc.warnings.front().starts_with("#9999 DIRECTION on line 20 holds a list of 50,000 values: the "
-                                               "reader's time grows with the square of a list's length"))
-      << doc.warnings.front();
+  std::vector<std::string> notices;
+  ReadStepFile(Write(text), [&](const std::string& notice) { notices.push_back(notice); });
+  ASSERT_FALSE(notices.empty());
+  EXPECT_TRUE(notices.front().starts_with("#9999 DIRECTION on line 20 holds a list of 50,000 values: the "
+                                          "reader's time grows with the square of a list's length"))
+      << notices.front();
 }
 
 }  // namespace

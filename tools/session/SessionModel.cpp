@@ -29,11 +29,18 @@ std::string OpenSample(sim::Session& cad, const std::string& name) {
   return {};
 }
 
+void PrintWarning(const std::string& warning) {
+  std::fprintf(stderr, "warning: %s\n", simcommon::PrintableLine(warning).c_str());
+}
+
 std::string OpenStepFile(sim::Session& cad, const std::string& file, const std::filesystem::path& path) {
+  // A warning before the reader starts (why the read will take long) is
+  // the user's at once.
+  cad.SetReadNotices(PrintWarning);
   // The session checks the file before its reader builds anything of it,
   // and says why it refused it.
   sim::Model* model = cad.Load(platform::ToWindowsPath(path.string()), PRO_MDL_ANY);
-  for (const std::string& warning : cad.ImportWarnings()) std::fprintf(stderr, "warning: %s\n", simcommon::PrintableLine(warning).c_str());
+  for (const std::string& warning : cad.ImportWarnings()) PrintWarning(warning);
   if (!model) {
     const std::string& why = cad.LoadError();
     return (why.empty() ? std::string("the reader found no part or assembly in the STEP file") : why) + ": " + file;

@@ -1,0 +1,18 @@
+// libFuzzer target over the decoder of the STEP reader's answer, as the
+// session's process takes it from the reader's. The input is the answer's
+// bytes (seeds: real answers): any bytes are refused or decoded, never a
+// crash, a hang or an allocation past what the bytes could hold.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "sim/creo/GeomError.h"
+#include "sim/step/StepDocumentWire.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  try {
+    sim::DecodeStepDocument(std::string_view(reinterpret_cast<const char*>(data), size));
+  } catch (const sim::GeomError&) {
+  }
+  return 0;
+}

@@ -1,0 +1,111 @@
+#include "sim/step/StepReaderFault.h"
+
+#ifdef QX_STEP_READER_FAULTS
+
+#include <signal.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#ifdef QX_SANITIZED
+#include <sanitizer/asan_interface.h>
+#endif
+
+#include "sim/step/StepReadChild.h"
+
+namespace sim {
+namespace {
+
+// Where planted allocations are held for a moment: the stores, and so the
+// allocations, are never elided.
+char* volatile planted = nullptr;
+
+// Ends the process by the signal that `asked` names, if it names one. A
+// fault ends it plainly, as the reader's would without a sanitizer's
+// handler to report it; any other signal meets the handler the process
+// has for it.
+void RaiseNamed(std::string_view asked) {
+  for (int signal = 1; signal < NSIG; ++signal) {
+    const char* name = ::sigabbrev_np(signal);
+    if (!name || asked != std::string("SIG") + name) continue;
+    if (IsFaultSignal(signal)) ::signal(signal, SIG_DFL);
+    ::raise(signal);
+  }
+}
+
+[[noreturn]] void WaitForEver() {
+  for (;;) ::pause();
+}
+
+// The head of an answer larger than the session takes, and no more.
+[[noreturn]] void AnswerTooLarge(ChildChannel& channel) {
+  channel.Begin(step_answer::kDocument, std::uint64_t{1} << 62);
+  WaitForEver();
+}
+
+// Memory runs out, then the process aborts, as the reader's clean-up after a
+// failed allocation may. Only under a limit: else it would take the
+// machine's memory.
+[[noreturn]] void AbortShortOfMemory() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) ::_exit(4);
+  do planted = static_cast<char*>(std::malloc(1 << 20));
+  while (planted);
+  std::abort();
+}
+
+// Lost before the read, which goes on: only the leak check can tell.
+void PlantLeak() {
+  planted = new char[48];
+  planted = nullptr;
+}
+
+// The test, told at once, acts while this process waits, then lets it read.
+void StopUntilContinued(ChildChannel& channel) {
+  channel.Send(step_answer::kNotice, "the reader's process waits before it reads: " + std::to_string(::getpid()));
+  ::raise(SIGSTOP);
+}
+
+}  // namespace
+
+void FailAsTestsAsk(ChildChannel& channel, void (*outOfMemory)()) {
+  const char* fault = std::getenv("QX_SIM_STEP_READER_FAULT");
+  if (!fault || !*fault) return;
+  const std::string_view asked(fault);
+  if (asked == "exit") ::_exit(3);
+  if (asked == "memory") outOfMemory();
+  if (asked == "cut") {
+    channel.Send(step_answer::kDocument, "qx-step-doc");
+    ::_exit(0);
+  }
+  if (asked == "huge") AnswerTooLarge(channel);
+  if (asked == "short") AbortShortOfMemory();
+  if (asked == "leak") PlantLeak();
+#ifdef QX_SANITIZED
+  if (asked == "sanitizer") {
+    // A report as the sanitizer makes one of a bad read: the process ends by it.
+    char byte = 0;
+    __asan_report_error(__builtin_return_address(0), __builtin_frame_address(0), &byte, &byte, 0, 1);
+  }
+#endif
+  if (asked == "stop") StopUntilContinued(channel);
+  if (asked == "hang") WaitForEver();
+  RaiseNamed(asked);
+}
+
+}  // namespace sim
+
+#else
+
+namespace sim {
+
+void FailAsTestsAsk(ChildChannel&, void (*)()) {}
+
+}  // namespace sim
+
+#endif
