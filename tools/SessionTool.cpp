@@ -124,13 +124,12 @@ int main(int argc, char** argv) {
   session::CleanUpOnTerminate("qxpe-session: " + outOfMemory);
   try {
     return Run(arguments);
-  } catch (const std::exception& error) {
-    Say(sim::HandlingOutOfMemory() || simcommon::MemoryRanShort() ? outOfMemory : error.what());
   } catch (...) {
+    const std::string what = session::HandledExceptionText();
     if (sim::HandlingOutOfMemory() || simcommon::MemoryRanShort())
       Say(outOfMemory);
     else
-      std::fprintf(stderr, "qxpe-session: unexpected failure\n");
+      Say(what.empty() ? "unexpected failure" : what);
   }
   return kTransferFailed;
 }

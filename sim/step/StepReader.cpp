@@ -5,17 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <Standard_OutOfMemory.hxx>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "platform/TextConversion.h"
 #include "sim/common/ChildRun.h"
 #include "sim/creo/GeomError.h"
+#include "sim/creo/OutOfMemory.h"
 #include "sim/step/NestingDepth.h"
 #include "sim/step/StepAssemblyCheck.h"
 #include "sim/step/StepDocumentWire.h"
@@ -167,10 +165,9 @@ StepDocument ReadStepFile(const std::string& path, const StepNoticeSink& notice)
   // that is said as it is, never as a fault of the file.
   try {
     return Read(path, notice);
-  } catch (const std::bad_alloc&) {
-    throw GeomError(kOutOfMemory);
-  } catch (const Standard_OutOfMemory&) {
-    throw GeomError(kOutOfMemory);
+  } catch (...) {
+    if (HandlingOutOfMemory()) throw GeomError(kOutOfMemory);
+    throw;
   }
 }
 

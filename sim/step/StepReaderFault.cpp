@@ -65,10 +65,19 @@ void PlantLeak() {
   planted = nullptr;
 }
 
-// The test, told at once, acts while this process waits, then lets it read.
-void StopUntilContinued(ChildChannel& channel) {
+// The test, told at once, acts while this process waits, then lets it read
+// by SIGCONT. The signal is held from before the notice, so that one sent
+// as soon as the notice arrives is not lost before the wait begins.
+void WaitUntilContinued(ChildChannel& channel) {
+  sigset_t continued;
+  ::sigemptyset(&continued);
+  ::sigaddset(&continued, SIGCONT);
+  ::sigprocmask(SIG_BLOCK, &continued, nullptr);
   channel.Send(step_answer::kNotice, "the reader's process waits before it reads: " + std::to_string(::getpid()));
-  ::raise(SIGSTOP);
+  int signal = 0;
+  while (::sigwait(&continued, &signal) != 0) {
+  }
+  ::sigprocmask(SIG_UNBLOCK, &continued, nullptr);
 }
 
 }  // namespace
@@ -93,7 +102,7 @@ void FailAsTestsAsk(ChildChannel& channel, void (*outOfMemory)()) {
     __asan_report_error(__builtin_return_address(0), __builtin_frame_address(0), &byte, &byte, 0, 1);
   }
 #endif
-  if (asked == "stop") StopUntilContinued(channel);
+  if (asked == "stop") WaitUntilContinued(channel);
   if (asked == "hang") WaitForEver();
   RaiseNamed(asked);
 }

@@ -56,21 +56,19 @@ std::string Shown(const StepLexeme& lexeme) {
 
 std::string Line(std::size_t line) { return "line " + std::to_string(line); }
 
-// Where a list of an entity's parameters stands while it is read: the
-// parameter's own list (depth 2) and a row of it (depth 3).
+// Where each list open in an entity's parameters stands while it is read:
+// its values so far, the line it opened on, and whether it is a list (not
+// a typed value's parentheses); and, for the rules of a parameter's rows,
+// the rows of the parameter's own list (depth 2: a row is depth 3).
 struct OpenLists {
-  static constexpr std::size_t kTracked = 4;
-  std::array<std::size_t, kTracked> values{};
-  std::array<bool, kTracked> isList{};  // not a typed value's parentheses
-  std::array<std::size_t, kTracked> line{};
+  std::array<std::size_t, kStepListNestingLimit + 1> values{};
+  std::array<std::size_t, kStepListNestingLimit + 1> line{};
+  std::array<bool, kStepListNestingLimit + 1> isList{};
   std::size_t rows = 0;
   std::size_t firstRow = 0;
 
-  void Count(std::size_t depth) {
-    if (depth < kTracked) ++values[depth];
-  }
+  void Count(std::size_t depth) { ++values[depth]; }
   void Open(std::size_t depth, bool list, std::size_t at) {
-    if (depth >= kTracked) return;
     values[depth] = 0;
     isList[depth] = list;
     line[depth] = at;
@@ -224,22 +222,23 @@ class Scanner {
     enum class Want { kValueOrClose, kValue, kSeparator } want = Want::kValueOrClose;
     std::size_t depth = 1;
     std::uint32_t parameter = 0;
-    OpenLists lists;
+    // Depths are checked before a list opens, so every one has its place.
+    OpenLists& lists = lists_;
     if (outerDepth + depth > kStepListNestingLimit) return TooDeep();
-    lengths_[depth] = {0, cur_.line};
+    lists.Open(depth, false, cur_.line);
     while (Advance()) {
       switch (cur_.kind) {
         case StepToken::kOpen:
           if (want == Want::kSeparator) return Unexpected("',' or ')'");
-          Count(lists, depth);
+          lists.Count(depth);
           if (outerDepth + ++depth > kStepListNestingLimit) return TooDeep();
-          Open(lists, depth, true);
+          lists.Open(depth, true, cur_.line);
           want = Want::kValueOrClose;
           break;
         case StepToken::kClose:
           if (want == Want::kValue) return Unexpected("a value");
           if (entity != kNone && !ListClosed(lists, depth, type, outerDepth > 0, parameter)) return false;
-          if (entity != kNone && lengths_[depth].values >= longList_) KeepLongList(entity, type, lengths_[depth]);
+          if (entity != kNone && lists.values[depth] >= longList_) KeepLongList(entity, type, lists, depth);
           if (--depth == 0) return true;
           want = Want::kSeparator;
           break;
@@ -251,11 +250,11 @@ class Scanner {
         case StepToken::kKeyword:  // a typed value: TYPE(value)
           if (want == Want::kSeparator) return Unexpected("',' or ')'");
           if (!TypeName()) return false;
-          Count(lists, depth);
+          lists.Count(depth);
           if (!Advance()) return false;
           if (cur_.kind != StepToken::kOpen) return Unexpected("'(' after a type name");
           if (outerDepth + ++depth > kStepListNestingLimit) return TooDeep();
-          Open(lists, depth, false);
+          lists.Open(depth, false, cur_.line);
           want = Want::kValueOrClose;
           break;
         case StepToken::kEntityName:
@@ -266,7 +265,7 @@ class Scanner {
         case StepToken::kDollar:
         case StepToken::kStar:
           if (want == Want::kSeparator) return Unexpected("',' or ')'");
-          Count(lists, depth);
+          lists.Count(depth);
           if (!Value(entity, depth == 1 && parameter < 32 && ((pickMask >> parameter) & 1u), parameter)) return false;
           want = Want::kSeparator;
           break;
@@ -277,28 +276,11 @@ class Scanner {
     return false;
   }
 
-  // A list's length is counted at every depth (OpenLists tracks the first
-  // few only, for the rules of its rows).
-  struct ListLength {
-    std::size_t values = 0;
-    std::size_t line = 0;
-  };
-
-  void Count(OpenLists& lists, std::size_t depth) {
-    lists.Count(depth);
-    ++lengths_[depth].values;
-  }
-
-  void Open(OpenLists& lists, std::size_t depth, bool list) {
-    lists.Open(depth, list, cur_.line);
-    lengths_[depth] = {0, cur_.line};
-  }
-
   // Kept when it is among the longest so far.
-  void KeepLongList(std::size_t entity, std::string_view type, const ListLength& length) {
+  void KeepLongList(std::size_t entity, std::string_view type, const OpenLists& lists, std::size_t depth) {
     std::vector<StepLongList>& kept = out_.longLists;
-    const StepLongList list{static_cast<std::uint32_t>(entity), type, static_cast<std::uint32_t>(length.line),
-                            length.values};
+    const StepLongList list{static_cast<std::uint32_t>(entity), type, static_cast<std::uint32_t>(lists.line[depth]),
+                            lists.values[depth]};
     if (kept.size() < kStepLongListsKept) {
       kept.push_back(list);
       return;
@@ -495,8 +477,8 @@ class Scanner {
   std::string_view text_;
   std::span<const StepPickRule> pickRules_;
   std::size_t longList_;
-  // The list open at each depth of the record being read.
-  std::array<ListLength, kStepListNestingLimit + 1> lengths_{};
+  // The lists open in the parameters being read (one record at a time).
+  OpenLists lists_;
   StepLexer lexer_{{}};
   StepLexeme cur_;
   std::size_t entity_ = kNone;

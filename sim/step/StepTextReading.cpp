@@ -59,18 +59,6 @@ bool LeavesANull(const std::string& why) {
   return false;
 }
 
-// The first entity the reader recorded a failure of that `accepts` in its
-// read, as "#29 VECTOR: why"; empty when none.
-std::string FirstEntityFailing(const Handle(Interface_InterfaceModel)& model, bool (*accepts)(const std::string&)) {
-  for (int number = 1; number <= model->NbEntities(); ++number) {
-    const Handle(Interface_Check) check = model->Check(number, true);
-    if (check.IsNull()) continue;
-    for (int i = 1; i <= check->NbFails(); ++i)
-      if (const std::string why = check->CFail(i); accepts(why)) return Described(model, number) + ": " + why;
-  }
-  return {};
-}
-
 // The entities the reader could not read whole: a null that the transfer
 // follows refuses the file; anything else is left out, as nothing of the
 // file's shapes refers to it. What the transfer follows is found only when
@@ -111,7 +99,11 @@ std::vector<std::string> ReadStepText(STEPCAFControl_Reader& reader, std::string
 
 std::string FirstEntityNotRead(STEPCAFControl_Reader& reader) {
   const Handle(Interface_InterfaceModel) model = reader.ChangeReader().WS()->Model();
-  return model.IsNull() ? std::string() : FirstEntityFailing(model, [](const std::string&) { return true; });
+  if (model.IsNull()) return {};
+  for (int number = 1; number <= model->NbEntities(); ++number)
+    if (const std::string why = FirstFail(model->Check(number, true)); !why.empty())
+      return Described(model, number) + ": " + why;
+  return {};
 }
 
 std::vector<std::string> TransferStepText(STEPCAFControl_Reader& reader, const Handle(TDocStd_Document)& doc) {

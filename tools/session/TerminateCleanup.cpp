@@ -32,14 +32,9 @@ void Say(std::string_view text) {
 // handler; memory is there to make it.
 void SayUnexpected() noexcept {
   try {
-    std::string what = "an exception of unknown type";
-    try {
-      throw;
-    } catch (const std::exception& error) {
-      what = error.what();
-    } catch (...) {
-    }
-    Say("qxpe-session: unexpected failure: " + simcommon::PrintableLine(what) + "\n");
+    const std::string what = HandledExceptionText();
+    Say("qxpe-session: unexpected failure: " +
+        simcommon::PrintableLine(what.empty() ? "an exception of unknown type" : what) + "\n");
   } catch (...) {
     Say("qxpe-session: unexpected failure\n");
   }
@@ -61,6 +56,16 @@ void SayUnexpected() noexcept {
 }
 
 }  // namespace
+
+std::string HandledExceptionText() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return {};
+  }
+}
 
 void CleanUpOnTerminate(const std::string& memoryLine) {
   owner = ::getpid();

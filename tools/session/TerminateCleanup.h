@@ -23,4 +23,9 @@ namespace session {
 // said when memory ran out (a line feed is added).
 void CleanUpOnTerminate(const std::string& memoryLine);
 
+// Inside a handler (a catch block, or std::terminate's entered by an
+// exception): what the exception handled says; empty for one that says
+// nothing (no std::exception).
+std::string HandledExceptionText();
+
 }  // namespace session
