@@ -78,6 +78,7 @@ StepFileCheck CheckStepText(std::string_view text, std::size_t slowList) {
   check.warnings = std::move(records.warnings);
   check.notices = SlowListNotices(records, slowList);
   check.readerStart = records.readerStart;
+  check.latin1Texts = std::move(records.latin1Texts);
   check.problem = std::move(records.problem);
   if (check.problem.empty()) check.problem = ResolveStepReferences(records);
   if (check.problem.empty()) check.problem = CheckStepReferences(records);

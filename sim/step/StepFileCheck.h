@@ -5,7 +5,8 @@
 // reader cuts it into (StepRecordScan); its references resolve and do not
 // loop or nest without bound (StepReferenceCheck); and no assembly contains
 // itself or nests deeper than the session takes (StepAssemblyCheck). It also
-// finds the lists long enough to make the reader slow, to say so. Linear
+// finds the lists long enough to make the reader slow, to say so, and the
+// texts that are not UTF-8, to have them read as ISO 8859-1. Linear
 // in the file's size, without recursion, holding about the file's size at
 // most beside it, and free of OpenCASCADE, so that the fuzzer runs it alone.
 #pragma once
@@ -14,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sim/step/StepLatin1Texts.h"
 
 namespace sim {
 
@@ -36,6 +39,8 @@ struct StepFileCheck {
   // longest lists that make the reader's parser slow), one line each.
   std::vector<std::string> notices;
   std::size_t readerStart = 0;  // the reader is handed the text from here (after a byte-order mark)
+  // The texts the reader is handed read as ISO 8859-1 (StepLatin1Texts.h).
+  std::vector<StepTextSpan> latin1Texts;
 };
 
 // The same first line as StepHeadProblem for a file whose head it refuses.

@@ -266,7 +266,8 @@ class Scanner {
         case StepToken::kStar:
           if (want == Want::kSeparator) return Unexpected("',' or ')'");
           lists.Count(depth);
-          if (!Value(entity, depth == 1 && parameter < 32 && ((pickMask >> parameter) & 1u), parameter)) return false;
+          if (!Value(entity, type, depth == 1 && parameter < 32 && ((pickMask >> parameter) & 1u), parameter))
+            return false;
           want = Want::kSeparator;
           break;
         default:
@@ -320,7 +321,7 @@ class Scanner {
     return "the list of " + std::string(rule.holds) + " of its " + std::string(rule.type);
   }
 
-  bool Value(std::size_t entity, bool pick, std::uint32_t parameter) {
+  bool Value(std::size_t entity, std::string_view type, bool pick, std::uint32_t parameter) {
     if (cur_.kind == StepToken::kEntityName) {
       const std::optional<std::uint32_t> id = StepEntityNumber(cur_.text);
       if (!id) return TooLargeNumber();
@@ -330,6 +331,7 @@ class Scanner {
       }
     }
     if (cur_.kind == StepToken::kText && !TextAsTheReaderReadsIt()) return false;
+    if (curIsLatin1_) KeepLatin1Text(entity, type);
     if (!pick || entity == kNone) return true;
     StepPick value;
     value.entity = static_cast<std::uint32_t>(entity);
@@ -344,6 +346,20 @@ class Scanner {
     }
     out_.picks.push_back(value);
     return true;
+  }
+
+  // A text that is not UTF-8 is read as ISO 8859-1: one warning for each
+  // record (an entity, or a record of the header) that holds such texts.
+  void KeepLatin1Text(std::size_t entity, std::string_view type) {
+    StepTextSpan& span = out_.latin1Texts.emplace_back();
+    span.offset = cur_.offset;
+    span.length = cur_.text.size();
+    const std::size_t record = entity != kNone ? out_.entities[entity].typeOffset : type.data() - text_.data();
+    if (record == latin1Record_) return;
+    latin1Record_ = record;
+    const std::string holder = entity != kNone ? EntityName() : "the header's " + std::string(type);
+    out_.warnings.push_back(holder + " holds a text in bytes that are not UTF-8 (" + Cut(cur_.text) +
+                            "); it was read as ISO 8859-1");
   }
 
   // The reader ends the text at the quote the format ends it at, and
@@ -391,6 +407,8 @@ class Scanner {
   bool Advance() {
     do {
       cur_ = lexer_.Next();
+      curIsLatin1_ = IsLatin1Text(cur_);
+      if (curIsLatin1_) WidenToUtf8(cur_);
       if (cur_.line > kStepLargestCount) {
         return Fail("the STEP file has more lines than the reader counts (" + std::to_string(kStepLargestCount) + ")");
       }
@@ -408,6 +426,20 @@ class Scanner {
                   " characters on one line" + limit);
     } while (cur_.kind == StepToken::kComment || cur_.kind == StepToken::kZeros);
     return true;
+  }
+
+  // A text the reader could hold at all, with bytes that are not UTF-8.
+  static bool IsLatin1Text(const StepLexeme& lexeme) {
+    return lexeme.kind == StepToken::kText && lexeme.widened.highBytes > 0 &&
+           lexeme.textEnd.span <= kStepTextSpanLimit && !IsUtf8(lexeme.text);
+  }
+
+  // The reader is handed such a text longer (each byte from 0x80 two), and
+  // its limits hold for what it is handed.
+  static void WidenToUtf8(StepLexeme& lexeme) {
+    lexeme.longestRun = lexeme.widened.longestRun;
+    lexeme.longestRunLine = lexeme.widened.longestRunLine;
+    lexeme.textEnd.span += lexeme.widened.highBytes;
   }
 
   bool Semicolon() {
@@ -481,6 +513,9 @@ class Scanner {
   OpenLists lists_;
   StepLexer lexer_{{}};
   StepLexeme cur_;
+  bool curIsLatin1_ = false;
+  // The record whose text that is not UTF-8 was said last (its type's offset).
+  std::size_t latin1Record_ = kNone;
   std::size_t entity_ = kNone;
   std::size_t entityLine_ = 0;
   StepRecords out_;

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/step/StepLatin1Texts.h"
 #include "sim/step/StepLexer.h"
 
 namespace sim {
@@ -100,6 +101,10 @@ struct StepRecords {
   // more there are.
   std::vector<StepLongList> longLists;
   std::size_t moreLongLists = 0;
+  // The texts in bytes that are not UTF-8, in file order: the reader is
+  // handed them read as ISO 8859-1 (StepLatin1Texts.h), and the limits on
+  // texts and tokens hold for them so.
+  std::vector<StepTextSpan> latin1Texts;
 
   std::string_view TypeOf(std::size_t entity) const;
   std::string_view TextOf(const StepPick& pick) const;

@@ -220,6 +220,86 @@ TEST(StepFileCheck, TextsAndBlanksAreReadAsTheReaderReadsThem) {
   ExpectChecked(cases);
 }
 
+// A text in bytes that are not UTF-8 (a name in ISO 8859-1, as older
+// exporters write it) is handed to the reader read as ISO 8859-1, with one
+// warning for each record that holds such texts; a text in UTF-8, and the
+// format's own escapes, are not touched.
+TEST(StepFileCheck, TextsThatAreNotUtf8AreReadAsLatin1WithOneWarningEach) {
+  const auto product = [](const std::string& name, const std::string& id) {
+    return "PRODUCT('" + name + "','" + id + "','',());\n";
+  };
+  const std::string latin1 = "HOL\xE9LOW";
+  const std::string latin1Warning =
+      " holds a text in bytes that are not UTF-8 ('HOL\\xE9LOW'); it was read as ISO 8859-1";
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> warnings;
+    std::vector<std::string> latin1Texts;
+  } cases[] = {
+      {"UTF-8", Exchange("#1 = " + product("HOL\xC3\xA9LOW", "\xF0\x9F\x94\xA9")), {}, {}},
+      {"escapes", Exchange("#1 = " + product("HOL\\X\\E9LOW", "HOL\\X2\\00E9\\X0\\LOW")), {}, {}},
+      {"two texts of one entity in ISO 8859-1", Exchange("#1 = " + product(latin1, latin1)),
+       {"#1 PRODUCT" + latin1Warning}, {"'" + latin1 + "'", "'" + latin1 + "'"}},
+      {"texts of two entities, one with an escape beside", Exchange("#1 = " + product(latin1, "") + "#2 = " +
+                                                                    product("\\X\\E9 \xE9", "")),
+       {"#1 PRODUCT" + latin1Warning,
+        "#2 PRODUCT holds a text in bytes that are not UTF-8 ('\\X\\E9 \\xE9'); it was read as ISO 8859-1"},
+       {"'" + latin1 + "'", "'\\X\\E9 \xE9'"}},
+      {"UTF-8 cut short", Exchange("#1 = " + product("caf\xC3", "")), {"#1 PRODUCT holds a text in bytes that are not "
+                                                                         "UTF-8 ('caf\\xC3'); it was read as ISO 8859-1"},
+       {"'caf\xC3'"}},
+      {"an overlong form and a surrogate in UTF-8's form",
+       Exchange("#1 = " + product("\xC0\xAF", "") + "#2 = " + product("\xED\xA0\x80", "")),
+       {"#1 PRODUCT holds a text in bytes that are not UTF-8 ('\\xC0\\xAF'); it was read as ISO 8859-1",
+        "#2 PRODUCT holds a text in bytes that are not UTF-8 ('\\xED\\xA0\\x80'); it was read as ISO 8859-1"},
+       {"'\xC0\xAF'", "'\xED\xA0\x80'"}},
+      {"a text of the header", step_text::ReplaceLine(Exchange(kPoint), "FILE_NAME(", "FILE_NAME('M\xFCller','',(''),(''),'','','');"),
+       {"the header's FILE_NAME holds a text in bytes that are not UTF-8 ('M\\xFCller'); it was read as ISO 8859-1"},
+       {"'M\xFCller'"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StepFileCheck check = CheckStepText(c.text);
+    EXPECT_EQ(check.problem, "");
+    EXPECT_EQ(check.warnings, c.warnings);
+    std::vector<std::string> texts;
+    for (const StepTextSpan& span : check.latin1Texts) texts.push_back(c.text.substr(span.offset, span.length));
+    EXPECT_EQ(texts, c.latin1Texts);
+  }
+}
+
+// The reader is handed a text in ISO 8859-1 longer than the file holds it
+// (each byte from 0x80 two): what it takes of a token on one line (1,024)
+// and of a text in all (16,383 bytes) holds for what it is handed, so that
+// it does not fail the read without a reason on a text the check let pass.
+TEST(StepFileCheck, TheReadersLimitsHoldForATextAsItIsHandedIt) {
+  const auto product = [](const std::string& name) { return Exchange("#1 = PRODUCT(" + name + ",'','',());\n"); };
+  // `lines` lines of `perLine` bytes `c`.
+  const auto text = [](std::size_t lines, std::size_t perLine, char c) {
+    std::string t = "'";
+    for (std::size_t i = 0; i < lines; ++i) t += std::string(perLine, c) + (i + 1 < lines ? "\n" : "");
+    return t + "'";
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    std::string refusal;  // empty when taken
+  } cases[] = {
+      {"a line of 510 bytes in ISO 8859-1", product(text(1, 510, '\xE9')), ""},
+      {"a line of 520 bytes in ISO 8859-1", product(text(1, 520, '\xE9')),
+       "line 8 (#1 PRODUCT) holds a text of 1042 characters on one line, longer than the reader takes (1024)"},
+      {"20 lines of 500 bytes in ISO 8859-1", product(text(20, 500, '\xE9')),
+       "line 8 (#1 PRODUCT) begins a text of 20022 bytes from its opening quote to the ',' or ')' after it, longer "
+       "than the reader takes (16383)"},
+      {"20 lines of 500 bytes in ASCII", product(text(20, 500, 'e')), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CheckStepText(c.text).problem, c.refusal);
+  }
+}
+
 // The envelope as the reader takes it: its keywords with ';' directly
 // after them, one DATA section without parameters, none of the sections
 // a later edition of the format added.
