@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "sim/common/PrintableBytes.h"
 #include "sim/step/StepListRules.h"
@@ -91,9 +92,16 @@ class Scanner {
     }
     lexer_ = StepLexer(text_, out_.readerStart);
     if (Advance()) Envelope();
-    std::sort(out_.longLists.begin(), out_.longLists.end(), [](const StepLongList& a, const StepLongList& b) {
-      return std::pair(a.entity, a.line) < std::pair(b.entity, b.line);
+    std::vector<StepLongList>& kept = out_.longLists;
+    const auto counted = std::count_if(kept.begin(), kept.end(), [&](const StepLongList& list) {
+      return list.length >= longList_;
     });
+    out_.moreLongLists = longListCount_ - static_cast<std::size_t>(counted);
+    // In file order, the header's first.
+    const auto place = [](const StepLongList& list) {
+      return std::pair(list.entity == kStepHeaderRecord ? 0 : std::uint64_t{list.entity} + 1, list.line);
+    };
+    std::sort(kept.begin(), kept.end(), [&](const StepLongList& a, const StepLongList& b) { return place(a) < place(b); });
     return std::move(out_);
   }
 
@@ -238,7 +246,7 @@ class Scanner {
         case StepToken::kClose:
           if (want == Want::kValue) return Unexpected("a value");
           if (entity != kNone && !ListClosed(lists, depth, type, outerDepth > 0, parameter)) return false;
-          if (entity != kNone && lists.values[depth] >= longList_) KeepLongList(entity, type, lists, depth);
+          CountList(entity, type, lists, depth);
           if (--depth == 0) return true;
           want = Want::kSeparator;
           break;
@@ -277,21 +285,28 @@ class Scanner {
     return false;
   }
 
-  // Kept when it is among the longest so far.
-  void KeepLongList(std::size_t entity, std::string_view type, const OpenLists& lists, std::size_t depth) {
+  // Every list the parser builds (a record's parameters, a list, a typed
+  // value's parentheses) costs it the square of its length; the longest
+  // are kept, and those as long as longList_ counted.
+  void CountList(std::size_t entity, std::string_view type, const OpenLists& lists, std::size_t depth) {
+    const std::size_t length = lists.values[depth];
+    const std::uint64_t square = static_cast<std::uint64_t>(length) * length;
+    constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+    out_.listWork = square > kMost - out_.listWork ? kMost : out_.listWork + square;
+    if (length >= longList_) ++longListCount_;
     std::vector<StepLongList>& kept = out_.longLists;
-    const StepLongList list{static_cast<std::uint32_t>(entity), type, static_cast<std::uint32_t>(lists.line[depth]),
-                            lists.values[depth]};
+    if (kept.size() == kStepLongListsKept && length <= shortestKept_) return;
+    const StepLongList list{entity == kNone ? kStepHeaderRecord : static_cast<std::uint32_t>(entity), type,
+                            static_cast<std::uint32_t>(lists.line[depth]), length};
     if (kept.size() < kStepLongListsKept) {
       kept.push_back(list);
-      return;
+    } else {
+      *std::min_element(kept.begin(), kept.end(), Shorter) = list;
     }
-    ++out_.moreLongLists;
-    const auto shortest = std::min_element(kept.begin(), kept.end(), [](const StepLongList& a, const StepLongList& b) {
-      return a.length < b.length;
-    });
-    if (shortest->length < list.length) *shortest = list;
+    shortestKept_ = std::min_element(kept.begin(), kept.end(), Shorter)->length;
   }
+
+  static bool Shorter(const StepLongList& a, const StepLongList& b) { return a.length < b.length; }
 
   // A list of an entity's parameter closes at `depth`: one the reader
   // needs filled may not be empty, nor a row of one it reads as rows.
@@ -509,6 +524,8 @@ class Scanner {
   std::string_view text_;
   std::span<const StepPickRule> pickRules_;
   std::size_t longList_;
+  std::size_t longListCount_ = 0;
+  std::size_t shortestKept_ = 0;
   // The lists open in the parameters being read (one record at a time).
   OpenLists lists_;
   StepLexer lexer_{{}};

@@ -4,6 +4,7 @@
 // that says what and where.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -427,43 +428,52 @@ TEST(StepFileCheck, AByteOrderMarkIsLeftOutWithAWarning) {
   EXPECT_NE(check.warnings[0].find("byte-order mark"), std::string::npos) << check.warnings[0];
 }
 
-// A list long enough to make the reader's parser slow (its time grows with
-// the square of a list's length) is named before the reader starts, with
-// its entity, line and length, however deep it lies; one value less is
-// not. Past the few longest, the rest are counted.
-TEST(StepFileCheck, ListsLongEnoughToMakeTheReaderSlowAreNamed) {
-  constexpr std::size_t kSlow = 1000;
-  // `count` values, ten to a line.
-  const auto values = [](std::size_t count) {
-    std::string list;
-    for (std::size_t i = 0; i < count; ++i) list += (i ? (i % 10 ? "," : ",\n") : "") + std::string("1.");
-    return "(" + list + ")";
-  };
-  const std::string why =
-      " values: the reader's time grows with the square of a list's length, so this read may take long";
+// `count` values, ten to a line.
+std::string Values(std::size_t count) {
+  std::string list;
+  for (std::size_t i = 0; i < count; ++i) list += (i ? (i % 10 ? "," : ",\n") : "") + std::string("1.");
+  return "(" + list + ")";
+}
+
+const std::string kSlowRead =
+    " values: the reader's time grows with the square of each list's length, and this file's lists add up to a slow "
+    "read";
+
+// The reader's parser takes time in the square of each list's length: a
+// file whose lists' squares add up to the slow read's is named before the
+// reader starts, with its longest lists (entity, line, length, however
+// deep they lie), whether one list is long or several together are; a
+// little less is not. Past the few longest, the rest of some length are
+// counted.
+TEST(StepFileCheck, ListsWhoseSquaresAddUpToASlowReadAreNamed) {
+  constexpr std::uint64_t kSlow = 3'000'000;
+  const std::string more = " more lists hold 1,000 values or more" + kSlowRead.substr(std::string(" values").size());
   const struct {
     const char* what;
     std::string data;
     std::vector<std::string> notices;
   } cases[] = {
-      {"a list one value short", "#1 = DIRECTION(''," + values(kSlow - 1) + ");\n", {}},
-      {"a list just long enough", "#1 = DIRECTION(''," + values(kSlow) + ");\n",
-       {"#1 DIRECTION on line 8 holds a list of 1,000" + why}},
+      {"a list whose square falls short", "#1 = DIRECTION(''," + Values(1700) + ");\n", {}},
+      {"a list long enough alone", "#1 = DIRECTION(''," + Values(1733) + ");\n",
+       {"#1 DIRECTION on line 8 holds a list of 1,733" + kSlowRead}},
+      {"two lists, neither long enough alone",
+       "#1 = DIRECTION(''," + Values(1230) + ");\n#2 = DIRECTION(''," + Values(1230) + ");\n",
+       {"#1 DIRECTION on line 8 holds a list of 1,230" + kSlowRead,
+        "#2 DIRECTION on line 131 holds a list of 1,230" + kSlowRead}},
       {"the rows of a list of a complex instance's record",
        "#1 = CARTESIAN_POINT('',(0.,0.,0.));\n#2 = ( BOUNDED_SURFACE() B_SPLINE_SURFACE(1,1,((#1,#1),(#1,#1)),"
        ".UNSPECIFIED.,.F.,.F.,.F.) B_SPLINE_SURFACE_WITH_KNOTS((2,2),(2,2),(0.,1.),(0.,1.),.UNSPECIFIED.)\n"
-       "RATIONAL_B_SPLINE_SURFACE((" + values(2 * kSlow) + ",\n" + values(2 * kSlow) +
+       "RATIONAL_B_SPLINE_SURFACE((" + Values(2000) + ",\n" + Values(2000) +
            ")) REPRESENTATION_ITEM('') SURFACE() );\n",
-       {"#2 RATIONAL_B_SPLINE_SURFACE on line 10 holds a list of 2,000" + why,
-        "#2 RATIONAL_B_SPLINE_SURFACE on line 210 holds a list of 2,000" + why}},
+       {"#2 RATIONAL_B_SPLINE_SURFACE on line 10 holds a list of 2,000" + kSlowRead,
+        "#2 RATIONAL_B_SPLINE_SURFACE on line 210 holds a list of 2,000" + kSlowRead}},
       {"five long lists",
-       "#1 = DIRECTION(''," + values(kSlow) + ");\n#2 = DIRECTION(''," + values(kSlow + 3) + ");\n" +
-           "#3 = DIRECTION(''," + values(kSlow + 1) + ");\n#4 = DIRECTION(''," + values(kSlow + 2) + ");\n" +
-           "#5 = DIRECTION(''," + values(kSlow) + ");\n",
-       {"#2 DIRECTION on line 108 holds a list of 1,003" + why, "#3 DIRECTION on line 209 holds a list of 1,001" + why,
-        "#4 DIRECTION on line 310 holds a list of 1,002" + why,
-        "2 more lists hold 1,000 values or more: the reader's time grows with the square of a list's length, so "
-        "this read may take long"}},
+       "#1 = DIRECTION(''," + Values(1000) + ");\n#2 = DIRECTION(''," + Values(1003) + ");\n" +
+           "#3 = DIRECTION(''," + Values(1001) + ");\n#4 = DIRECTION(''," + Values(1002) + ");\n" +
+           "#5 = DIRECTION(''," + Values(1000) + ");\n",
+       {"#2 DIRECTION on line 108 holds a list of 1,003" + kSlowRead,
+        "#3 DIRECTION on line 209 holds a list of 1,001" + kSlowRead,
+        "#4 DIRECTION on line 310 holds a list of 1,002" + kSlowRead, "2" + more}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -471,8 +481,24 @@ TEST(StepFileCheck, ListsLongEnoughToMakeTheReaderSlowAreNamed) {
     EXPECT_EQ(check.problem, "");
     EXPECT_EQ(check.notices, c.notices);
   }
-  EXPECT_TRUE(CheckStepText(Exchange("#1 = DIRECTION(''," + values(kSlow) + ");\n")).notices.empty())
-      << "below the reader's own length";
+}
+
+// Twenty lists of 20,000 values take the reader about 7 s, though no list
+// of them alone is long: the file is named. The project's own files are not.
+TEST(StepFileCheck, ManyMediumListsMakeASlowReadAndOrdinaryFilesDoNot) {
+  std::string data;
+  for (int i = 1; i <= 20; ++i) data += "#" + std::to_string(i) + " = DIRECTION(''," + Values(20000) + ");\n";
+  const std::vector<std::string> notices = CheckStepText(Exchange(data)).notices;
+  ASSERT_EQ(notices.size(), 4u);
+  EXPECT_EQ(notices[0], "#1 DIRECTION on line 8 holds a list of 20,000" + kSlowRead);
+  EXPECT_EQ(notices[3], "17 more lists hold 1,000 values or more" + kSlowRead.substr(std::string(" values").size()));
+  for (const char* file : {"assembly.step", "assembly-nested.step", "brep-hollow.step", "brep-plate-sheet.step",
+                           "brep-surface-kinds.step", "facets-spline-curves.step", "part-two-bodies-inch.step"}) {
+    SCOPED_TRACE(file);
+    const StepFileCheck check = CheckStepText(step_text::DataText(file));
+    EXPECT_EQ(check.problem, "");
+    EXPECT_TRUE(check.notices.empty());
+  }
 }
 
 }  // namespace

@@ -361,19 +361,24 @@ TEST_F(StepReaderFiles, NamesAreReadAsTheFileMeantThem) {
   }
 }
 
-// The reader takes seconds over a list as long as this: the user hears why
-// before it starts, as a notice of the read.
-TEST_F(StepReaderFiles, AListThatMakesTheReaderSlowIsNamedBeforeItStarts) {
+// The reader takes seconds over lists whose squares add up to this, however
+// many they are: the user hears why before it starts, as a notice of the
+// read.
+TEST_F(StepReaderFiles, ListsThatMakeTheReaderSlowAreNamedBeforeItStarts) {
+  // Eight lists, none of them slow alone.
+  const auto length = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(kStepSlowListWork) / 8)));
   std::string ratios;
-  for (std::size_t i = 0; i < kStepSlowListLength; ++i) ratios += (i ? (i % 10 ? "," : ",\n") : "") + std::string("1.");
-  const std::string text = step_text::InsertBefore(step_text::DataText("brep-hollow.step"), "#9 = ",
-                                                   "#9999 = DIRECTION('',(" + ratios + "));\n");
+  for (std::size_t i = 0; i < length; ++i) ratios += (i ? (i % 10 ? "," : ",\n") : "") + std::string("1.");
+  std::string lists;
+  for (int i = 1; i <= 8; ++i) lists += "#999" + std::to_string(i) + " = DIRECTION('',(" + ratios + "));\n";
+  const std::string text = step_text::InsertBefore(step_text::DataText("brep-hollow.step"), "#9 = ", lists);
   std::vector<std::string> notices;
   ReadStepFile(Write(text), [&](const std::string& notice) { notices.push_back(notice); });
-  ASSERT_FALSE(notices.empty());
-  EXPECT_TRUE(notices.front().starts_with("#9999 DIRECTION on line 20 holds a list of 50,000 values: the "
-                                          "reader's time grows with the square of a list's length"))
+  ASSERT_EQ(notices.size(), 4u);
+  EXPECT_TRUE(notices.front().starts_with("#9991 DIRECTION on line 20 holds a list of 22,361 values: the "
+                                          "reader's time grows with the square of each list's length"))
       << notices.front();
+  EXPECT_TRUE(notices.back().starts_with("5 more lists hold 1,000 values or more")) << notices.back();
 }
 
 }  // namespace
