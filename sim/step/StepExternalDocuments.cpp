@@ -7,6 +7,7 @@
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
 #include <StepAP214_AppliedDocumentReference.hxx>
+#include <StepAP214_AppliedExternalIdentificationAssignment.hxx>
 #include <StepAP214_HArray1OfDocumentReferenceItem.hxx>
 #include <StepBasic_Document.hxx>
 #include <StepBasic_ExternalIdentificationAssignment.hxx>
@@ -33,6 +34,13 @@ constexpr int kTextKind = 6;
 
 std::string Text(const Handle(TCollection_HAsciiString)& text) { return text.IsNull() ? "" : text->ToCString(); }
 
+// The identifier an external identification's source gives, when it is a text.
+std::string SourceIdentifier(const Handle(StepBasic_ExternalIdentificationAssignment)& assignment) {
+  if (assignment->Source().IsNull()) return {};
+  const auto named = Handle(StepData_SelectNamed)::DownCast(assignment->Source()->SourceId().Value());
+  return !named.IsNull() && named->Kind() == kTextKind && named->String() ? named->String() : "";
+}
+
 // Every name the reader may know a document by: a document's id or name,
 // or the id an external identification assigns it, or its source's.
 std::vector<std::string> NamesGivenBy(const Handle(Standard_Transient)& entity) {
@@ -40,12 +48,7 @@ std::vector<std::string> NamesGivenBy(const Handle(Standard_Transient)& entity) 
     return {Text(document->Id()), Text(document->Name())};
   const auto assignment = Handle(StepBasic_ExternalIdentificationAssignment)::DownCast(entity);
   if (assignment.IsNull()) return {};
-  std::vector<std::string> names{Text(assignment->AssignedId())};
-  if (!assignment->Source().IsNull()) {
-    const auto named = Handle(StepData_SelectNamed)::DownCast(assignment->Source()->SourceId().Value());
-    if (!named.IsNull() && named->Kind() == kTextKind && named->String()) names.emplace_back(named->String());
-  }
-  return names;
+  return {Text(assignment->AssignedId()), SourceIdentifier(assignment)};
 }
 
 // The reader keeps each document it read by the name it found it by, and
@@ -62,13 +65,19 @@ void HoldAsUnread(ExternFiles& files, const std::string& name) {
   files.Bind(key, file);
 }
 
-// The name a reference to a document gives it, as the reader takes it:
-// the id an external identification of it assigns, else its own id or name.
-std::string NameOf(const Interface_Graph& graph, const Handle(StepBasic_Document)& document) {
+// The file a document stands for, as the reader finds it: the id an
+// external identification assigns it (not one that is an entity's name,
+// "#71"), else the identifier of that identification's source, else the
+// document's own id or name. The reader then looks on disk for the file
+// and takes the document's own id where the first is not there; nothing
+// is looked for here, so the file named first is the one the user hears of.
+std::string FileNamedBy(const Interface_Graph& graph, const Handle(StepBasic_Document)& document) {
   for (Interface_EntityIterator up = graph.Sharings(document); up.More(); up.Next()) {
-    const auto assignment = Handle(StepBasic_ExternalIdentificationAssignment)::DownCast(up.Value());
-    if (const std::string id = assignment.IsNull() ? "" : Text(assignment->AssignedId()); !id.empty() && id[0] != '#')
-      return id;
+    const auto assignment = Handle(StepAP214_AppliedExternalIdentificationAssignment)::DownCast(up.Value());
+    if (assignment.IsNull()) continue;
+    if (const std::string id = Text(assignment->AssignedId()); !id.empty() && id[0] != '#') return id;
+    if (std::string source = SourceIdentifier(assignment); !source.empty()) return source;
+    break;
   }
   const std::string id = Text(document->Id());
   return id.empty() ? Text(document->Name()) : id;
@@ -95,9 +104,22 @@ std::vector<std::string> DocumentsNamedBy(const Interface_Graph& graph, const Ha
   }
   if (const auto reference = Handle(StepAP214_AppliedDocumentReference)::DownCast(entity);
       !reference.IsNull() && !reference->AssignedDocument().IsNull() && RefersToAProduct(reference)) {
-    names.push_back(NameOf(graph, reference->AssignedDocument()));
+    names.push_back(FileNamedBy(graph, reference->AssignedDocument()));
   }
   return names;
+}
+
+// The reader takes a reference to a document file as one to read, and
+// before it reads it, looks on disk whether the file the reference names
+// is there (by the model's folder, or as the absolute path it is): a call
+// on any path the file names, 10,000 for 10,000 references. A reference
+// without its document is none it takes: its transfer finds no document
+// file to look for. The graph the transfer walks is made again without it.
+void DetachDocuments(const Handle(XSControl_WorkSession)& session,
+                     const std::vector<Handle(StepAP214_AppliedDocumentReference)>& references) {
+  for (const Handle(StepAP214_AppliedDocumentReference)& reference : references)
+    reference->SetAssignedDocument(Handle(StepBasic_Document)());
+  if (!references.empty()) session->ComputeGraph(true);
 }
 
 }  // namespace
@@ -110,8 +132,11 @@ std::vector<std::string> LeaveOutExternalDocuments(STEPCAFControl_Reader& reader
   auto& files = const_cast<ExternFiles&>(reader.ExternFiles());
   std::vector<std::string> warnings;
   std::set<std::string> said;
+  std::vector<Handle(StepAP214_AppliedDocumentReference)> references;
   for (int number = 1; number <= model->NbEntities(); ++number) {
     const Handle(Standard_Transient) entity = model->Value(number);
+    if (const auto reference = Handle(StepAP214_AppliedDocumentReference)::DownCast(entity); !reference.IsNull())
+      references.push_back(reference);
     for (const std::string& name : NamesGivenBy(entity)) HoldAsUnread(files, name);
     for (const std::string& name : DocumentsNamedBy(graph, entity)) {
       if (name.empty()) continue;
@@ -120,6 +145,7 @@ std::vector<std::string> LeaveOutExternalDocuments(STEPCAFControl_Reader& reader
       if (said.insert(warning).second) warnings.push_back(std::move(warning));
     }
   }
+  DetachDocuments(session, references);
   return warnings;
 }
 

@@ -13,8 +13,9 @@ class STEPCAFControl_Reader;
 
 namespace sim {
 
-// Before the reader's transfer, so that it opens none of them. Gives one
-// warning for each document left out.
+// Before the reader's transfer, so that it opens none of them and looks
+// for none on disk. Gives one warning for each document left out, naming
+// the file the file names for it.
 std::vector<std::string> LeaveOutExternalDocuments(STEPCAFControl_Reader& reader);
 
 }  // namespace sim

@@ -25,19 +25,37 @@ std::string Grouped(std::size_t number) {
   return digits;
 }
 
-// The longest lists of the file that make the reader slow, and how many
-// more there are.
-std::vector<std::string> SlowListNotices(const StepRecords& records, std::size_t slowList) {
-  const std::string why = ": the reader's time grows with the square of a list's length, so this read may take long";
+// Where a list lies: "#12 DIRECTION on line 8", or "the header's FILE_NAME on line 3".
+std::string ListPlace(const StepRecords& records, const StepLongList& list) {
+  const std::string type(list.type);
+  const std::string holder = list.entity == kStepHeaderRecord
+                                 ? "the header's " + type
+                                 : "#" + std::to_string(records.entities[list.entity].id) + " " + type;
+  return holder + " on line " + std::to_string(list.line);
+}
+
+std::size_t LongestOf(const std::vector<StepLongList>& lists) {
+  std::size_t longest = 0;
+  for (const StepLongList& list : lists) longest = std::max(longest, list.length);
+  return longest;
+}
+
+// The longest lists of a file whose lists make the reader slow, and how
+// many more are long.
+std::vector<std::string> SlowListNotices(const StepRecords& records, std::uint64_t slowWork) {
+  if (records.listWork < slowWork) return {};
+  const std::string why =
+      ": the reader's time grows with the square of each list's length, and this file's lists add up to a slow read";
   std::vector<std::string> notices;
+  // A list shorter than kStepLongList costs the parser more through its
+  // values than through its square: named only where no list is longer.
   for (const StepLongList& list : records.longLists) {
-    notices.push_back("#" + std::to_string(records.entities[list.entity].id) + " " + std::string(list.type) +
-                      " on line " + std::to_string(list.line) + " holds a list of " + Grouped(list.length) +
-                      " values" + why);
+    if (list.length >= kStepLongList || list.length == LongestOf(records.longLists))
+      notices.push_back(ListPlace(records, list) + " holds a list of " + Grouped(list.length) + " values" + why);
   }
   if (records.moreLongLists > 0) {
     const char* hold = records.moreLongLists > 1 ? " more lists hold " : " more list holds ";
-    notices.push_back(Grouped(records.moreLongLists) + hold + Grouped(slowList) + " values or more" + why);
+    notices.push_back(Grouped(records.moreLongLists) + hold + Grouped(kStepLongList) + " values or more" + why);
   }
   return notices;
 }
@@ -70,14 +88,15 @@ std::string StepHeadProblem(std::string_view head) {
   return {};
 }
 
-StepFileCheck CheckStepText(std::string_view text, std::size_t slowList) {
+StepFileCheck CheckStepText(std::string_view text, std::uint64_t slowWork) {
   StepFileCheck check;
   check.problem = StepHeadProblem(text.substr(0, kStepHeadBytes));
   if (!check.problem.empty()) return check;
-  StepRecords records = ScanStepRecords(text, StepAssemblyPicks(), slowList);
+  StepRecords records = ScanStepRecords(text, StepAssemblyPicks(), kStepLongList);
   check.warnings = std::move(records.warnings);
-  check.notices = SlowListNotices(records, slowList);
+  check.notices = SlowListNotices(records, slowWork);
   check.readerStart = records.readerStart;
+  check.latin1Texts = std::move(records.latin1Texts);
   check.problem = std::move(records.problem);
   if (check.problem.empty()) check.problem = ResolveStepReferences(records);
   if (check.problem.empty()) check.problem = CheckStepReferences(records);

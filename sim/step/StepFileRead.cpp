@@ -24,6 +24,7 @@
 #include "sim/step/LeakCheckPause.h"
 #include "sim/step/StepDocumentBuilder.h"
 #include "sim/step/StepFileCheck.h"
+#include "sim/step/StepLatin1Texts.h"
 #include "sim/step/StepTextReading.h"
 
 namespace sim {
@@ -141,9 +142,12 @@ void PrepareStepReading() {
 
 StepReadResult ReadStepFileHere(int fd, const std::string& path, const StepReadListener& listener) {
   PrepareStepReading();
-  const std::string text = FileText(fd);
+  std::string text = FileText(fd);
   const StepFileCheck check = CheckStepText(text);
   if (!check.problem.empty()) throw GeomError(check.problem);
+  // What the reader is handed is checked as that: the texts that grow are
+  // within its limits grown.
+  text = StepTextWithLatin1AsUtf8(std::move(text), check.latin1Texts);
   if (listener.notice)
     for (const std::string& notice : check.notices) listener.notice(notice);
   STEPCAFControl_Reader reader;

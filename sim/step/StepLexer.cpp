@@ -72,15 +72,31 @@ std::size_t StepLexer::ReaderTextEnd(std::size_t quote, std::size_t* run) const 
   return at + 1;
 }
 
+void StepLexer::Widen(StepLexeme& lexeme, std::size_t run, std::size_t line) {
+  if (run <= lexeme.widened.longestRun) return;
+  lexeme.widened.longestRun = run;
+  lexeme.widened.longestRunLine = line;
+}
+
+void StepLexer::PassInText(StepLexeme& lexeme, std::size_t& run, std::size_t& highOnLine) {
+  const auto byte = static_cast<unsigned char>(text_[at_]);
+  const std::size_t high = byte >= 0x80 ? 1 : 0;
+  lexeme.widened.highBytes += high;
+  highOnLine = byte == '\n' ? 0 : highOnLine + high;
+  Pass(lexeme, run);
+  Widen(lexeme, run + highOnLine, line_);
+}
+
 // A text runs to the first quote that is not doubled. Where the reader
 // would end it is noted beside: past a doubled quote, or not at its end.
 StepLexeme StepLexer::ReadText(std::size_t begin) {
   StepLexeme lexeme = Take(StepToken::kUnclosed, begin, line_);
   std::size_t run = 0;
-  Pass(lexeme, run);
+  std::size_t highOnLine = 0;
+  PassInText(lexeme, run, highOnLine);
   while (at_ < text_.size()) {
     if (text_[at_] != '\'') {
-      Pass(lexeme, run);
+      PassInText(lexeme, run, highOnLine);
       continue;
     }
     if (at_ + 1 < text_.size() && text_[at_ + 1] == '\'') {
@@ -90,6 +106,7 @@ StepLexeme StepLexer::ReadText(std::size_t begin) {
       }
       Pass(lexeme, run);
       Pass(lexeme, run);
+      Widen(lexeme, run + highOnLine, line_);
       continue;
     }
     Pass(lexeme, run);
@@ -101,6 +118,7 @@ StepLexeme StepLexer::ReadText(std::size_t begin) {
       lexeme.longestRun = run;
       lexeme.longestRunLine = line_;
     }
+    Widen(lexeme, run + highOnLine, line_);
     break;
   }
   lexeme.text = text_.substr(begin, at_ - begin);

@@ -54,6 +54,15 @@ struct StepTextEnd {
   std::size_t earlyLine = 0;
 };
 
+// A text's bytes from 0x80, and what it would hold were each of them two
+// bytes: a text that is not UTF-8 reaches the reader with those bytes read
+// as ISO 8859-1 and written in UTF-8 (StepLatin1Texts.h).
+struct StepTextWidened {
+  std::size_t highBytes = 0;
+  std::size_t longestRun = 0;  // as StepLexeme::longestRun
+  std::size_t longestRunLine = 0;
+};
+
 struct StepLexeme {
   StepToken kind = StepToken::kEnd;
   std::string_view text;
@@ -69,6 +78,7 @@ struct StepLexeme {
   // only: the reader takes it as the number of an entity being defined.
   bool defines = false;
   StepTextEnd textEnd;  // of a text
+  StepTextWidened widened;  // of a text
 };
 
 // What the reader looks past after a quote before the ',' or ')' that ends
@@ -92,6 +102,10 @@ class StepLexer {
   StepLexeme Take(StepToken kind, std::size_t begin, std::size_t line);
   // Past one character of a text or comment, counting lines and the run.
   void Pass(StepLexeme& lexeme, std::size_t& run);
+  // Past one character of a text, counting also its bytes from 0x80 (on
+  // its line: highOnLine) and the run widened by them.
+  void PassInText(StepLexeme& lexeme, std::size_t& run, std::size_t& highOnLine);
+  static void Widen(StepLexeme& lexeme, std::size_t run, std::size_t line);
   // Where the reader's look past a quote at `quote` ends: just past the
   // ',' or ')' it looks for, or 0 when it finds none; the blanks it looked
   // past on the quote's line are added to `run`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "sim/common/PrintableBytes.h"
 #include "sim/step/StepListRules.h"
@@ -91,9 +92,16 @@ class Scanner {
     }
     lexer_ = StepLexer(text_, out_.readerStart);
     if (Advance()) Envelope();
-    std::sort(out_.longLists.begin(), out_.longLists.end(), [](const StepLongList& a, const StepLongList& b) {
-      return std::pair(a.entity, a.line) < std::pair(b.entity, b.line);
+    std::vector<StepLongList>& kept = out_.longLists;
+    const auto counted = std::count_if(kept.begin(), kept.end(), [&](const StepLongList& list) {
+      return list.length >= longList_;
     });
+    out_.moreLongLists = longListCount_ - static_cast<std::size_t>(counted);
+    // In file order, the header's first.
+    const auto place = [](const StepLongList& list) {
+      return std::pair(list.entity == kStepHeaderRecord ? 0 : std::uint64_t{list.entity} + 1, list.line);
+    };
+    std::sort(kept.begin(), kept.end(), [&](const StepLongList& a, const StepLongList& b) { return place(a) < place(b); });
     return std::move(out_);
   }
 
@@ -238,7 +246,7 @@ class Scanner {
         case StepToken::kClose:
           if (want == Want::kValue) return Unexpected("a value");
           if (entity != kNone && !ListClosed(lists, depth, type, outerDepth > 0, parameter)) return false;
-          if (entity != kNone && lists.values[depth] >= longList_) KeepLongList(entity, type, lists, depth);
+          CountList(entity, type, lists, depth);
           if (--depth == 0) return true;
           want = Want::kSeparator;
           break;
@@ -266,7 +274,8 @@ class Scanner {
         case StepToken::kStar:
           if (want == Want::kSeparator) return Unexpected("',' or ')'");
           lists.Count(depth);
-          if (!Value(entity, depth == 1 && parameter < 32 && ((pickMask >> parameter) & 1u), parameter)) return false;
+          if (!Value(entity, type, depth == 1 && parameter < 32 && ((pickMask >> parameter) & 1u), parameter))
+            return false;
           want = Want::kSeparator;
           break;
         default:
@@ -276,21 +285,28 @@ class Scanner {
     return false;
   }
 
-  // Kept when it is among the longest so far.
-  void KeepLongList(std::size_t entity, std::string_view type, const OpenLists& lists, std::size_t depth) {
+  // Every list the parser builds (a record's parameters, a list, a typed
+  // value's parentheses) costs it the square of its length; the longest
+  // are kept, and those as long as longList_ counted.
+  void CountList(std::size_t entity, std::string_view type, const OpenLists& lists, std::size_t depth) {
+    const std::size_t length = lists.values[depth];
+    const std::uint64_t square = static_cast<std::uint64_t>(length) * length;
+    constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+    out_.listWork = square > kMost - out_.listWork ? kMost : out_.listWork + square;
+    if (length >= longList_) ++longListCount_;
     std::vector<StepLongList>& kept = out_.longLists;
-    const StepLongList list{static_cast<std::uint32_t>(entity), type, static_cast<std::uint32_t>(lists.line[depth]),
-                            lists.values[depth]};
+    if (kept.size() == kStepLongListsKept && length <= shortestKept_) return;
+    const StepLongList list{entity == kNone ? kStepHeaderRecord : static_cast<std::uint32_t>(entity), type,
+                            static_cast<std::uint32_t>(lists.line[depth]), length};
     if (kept.size() < kStepLongListsKept) {
       kept.push_back(list);
-      return;
+    } else {
+      *std::min_element(kept.begin(), kept.end(), Shorter) = list;
     }
-    ++out_.moreLongLists;
-    const auto shortest = std::min_element(kept.begin(), kept.end(), [](const StepLongList& a, const StepLongList& b) {
-      return a.length < b.length;
-    });
-    if (shortest->length < list.length) *shortest = list;
+    shortestKept_ = std::min_element(kept.begin(), kept.end(), Shorter)->length;
   }
+
+  static bool Shorter(const StepLongList& a, const StepLongList& b) { return a.length < b.length; }
 
   // A list of an entity's parameter closes at `depth`: one the reader
   // needs filled may not be empty, nor a row of one it reads as rows.
@@ -320,7 +336,7 @@ class Scanner {
     return "the list of " + std::string(rule.holds) + " of its " + std::string(rule.type);
   }
 
-  bool Value(std::size_t entity, bool pick, std::uint32_t parameter) {
+  bool Value(std::size_t entity, std::string_view type, bool pick, std::uint32_t parameter) {
     if (cur_.kind == StepToken::kEntityName) {
       const std::optional<std::uint32_t> id = StepEntityNumber(cur_.text);
       if (!id) return TooLargeNumber();
@@ -330,6 +346,7 @@ class Scanner {
       }
     }
     if (cur_.kind == StepToken::kText && !TextAsTheReaderReadsIt()) return false;
+    if (curIsLatin1_) KeepLatin1Text(entity, type);
     if (!pick || entity == kNone) return true;
     StepPick value;
     value.entity = static_cast<std::uint32_t>(entity);
@@ -344,6 +361,20 @@ class Scanner {
     }
     out_.picks.push_back(value);
     return true;
+  }
+
+  // A text that is not UTF-8 is read as ISO 8859-1: one warning for each
+  // record (an entity, or a record of the header) that holds such texts.
+  void KeepLatin1Text(std::size_t entity, std::string_view type) {
+    StepTextSpan& span = out_.latin1Texts.emplace_back();
+    span.offset = cur_.offset;
+    span.length = cur_.text.size();
+    const std::size_t record = entity != kNone ? out_.entities[entity].typeOffset : type.data() - text_.data();
+    if (record == latin1Record_) return;
+    latin1Record_ = record;
+    const std::string holder = entity != kNone ? EntityName() : "the header's " + std::string(type);
+    out_.warnings.push_back(holder + " holds a text in bytes that are not UTF-8 (" + Cut(cur_.text) +
+                            "); it was read as ISO 8859-1");
   }
 
   // The reader ends the text at the quote the format ends it at, and
@@ -391,6 +422,8 @@ class Scanner {
   bool Advance() {
     do {
       cur_ = lexer_.Next();
+      curIsLatin1_ = IsLatin1Text(cur_);
+      if (curIsLatin1_) WidenToUtf8(cur_);
       if (cur_.line > kStepLargestCount) {
         return Fail("the STEP file has more lines than the reader counts (" + std::to_string(kStepLargestCount) + ")");
       }
@@ -408,6 +441,20 @@ class Scanner {
                   " characters on one line" + limit);
     } while (cur_.kind == StepToken::kComment || cur_.kind == StepToken::kZeros);
     return true;
+  }
+
+  // A text the reader could hold at all, with bytes that are not UTF-8.
+  static bool IsLatin1Text(const StepLexeme& lexeme) {
+    return lexeme.kind == StepToken::kText && lexeme.widened.highBytes > 0 &&
+           lexeme.textEnd.span <= kStepTextSpanLimit && !IsUtf8(lexeme.text);
+  }
+
+  // The reader is handed such a text longer (each byte from 0x80 two), and
+  // its limits hold for what it is handed.
+  static void WidenToUtf8(StepLexeme& lexeme) {
+    lexeme.longestRun = lexeme.widened.longestRun;
+    lexeme.longestRunLine = lexeme.widened.longestRunLine;
+    lexeme.textEnd.span += lexeme.widened.highBytes;
   }
 
   bool Semicolon() {
@@ -477,10 +524,15 @@ class Scanner {
   std::string_view text_;
   std::span<const StepPickRule> pickRules_;
   std::size_t longList_;
+  std::size_t longListCount_ = 0;
+  std::size_t shortestKept_ = 0;
   // The lists open in the parameters being read (one record at a time).
   OpenLists lists_;
   StepLexer lexer_{{}};
   StepLexeme cur_;
+  bool curIsLatin1_ = false;
+  // The record whose text that is not UTF-8 was said last (its type's offset).
+  std::size_t latin1Record_ = kNone;
   std::size_t entity_ = kNone;
   std::size_t entityLine_ = 0;
   StepRecords out_;

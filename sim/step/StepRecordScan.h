@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/step/StepLatin1Texts.h"
 #include "sim/step/StepLexer.h"
 
 namespace sim {
@@ -63,9 +64,13 @@ struct StepPickRule {
 
 constexpr std::uint32_t kNoReference = 0xFFFFFFFF;
 
-// A list of an entity, at any depth of its parameters.
+// StepLongList::entity of a list in a record of the header.
+constexpr std::uint32_t kStepHeaderRecord = 0xFFFFFFFF;
+
+// A list of an entity or of a record of the header, at any depth of its
+// parameters.
 struct StepLongList {
-  std::uint32_t entity = 0;  // into StepRecords::entities
+  std::uint32_t entity = 0;  // into StepRecords::entities, or kStepHeaderRecord
   std::string_view type;     // the record that holds it (a complex instance has several)
   std::uint32_t line = 0;    // where it opens
   std::size_t length = 0;    // its values (a nested list is one)
@@ -95,11 +100,19 @@ struct StepRecords {
   std::vector<std::uint32_t> referenceStarts{0};
   std::vector<std::uint32_t> references;
   std::deque<StepPick> picks;
-  // The longest lists of the data as long as the scan was asked to find or
-  // longer, at most kStepLongListsKept of them, in file order; and how many
-  // more there are.
+  // The reader's parser walks a list to its end for each value it adds:
+  // the sum of the squares of the lengths of every list it builds (a
+  // record's parameters, a list at any depth, a typed value), which its
+  // time grows with (it stops at the largest the type holds).
+  std::uint64_t listWork = 0;
+  // The longest lists, at most kStepLongListsKept of them, in file order;
+  // and how many more hold as many values as the scan was asked to count.
   std::vector<StepLongList> longLists;
   std::size_t moreLongLists = 0;
+  // The texts in bytes that are not UTF-8, in file order: the reader is
+  // handed them read as ISO 8859-1 (StepLatin1Texts.h), and the limits on
+  // texts and tokens hold for them so.
+  std::vector<StepTextSpan> latin1Texts;
 
   std::string_view TypeOf(std::size_t entity) const;
   std::string_view TextOf(const StepPick& pick) const;
@@ -107,7 +120,7 @@ struct StepRecords {
 };
 
 // picks: the parameters kept in StepRecords::picks; longList: the length
-// from which a list is among StepRecords::longLists.
+// from which a list is counted in StepRecords::moreLongLists.
 StepRecords ScanStepRecords(std::string_view text, std::span<const StepPickRule> picks, std::size_t longList);
 
 }  // namespace sim

@@ -64,6 +64,24 @@ TEST_F(StepWarningToolTest, TheToolSaysWhatTheImportMadeOfABrokenSolid) {
   EXPECT_NE(err_.find("--set TransferSurfaceBodies=1 sends them"), std::string::npos) << err_;
 }
 
+// A product named in bytes of ISO 8859-1, as older exporters write an
+// accented letter, became the part "HOL苏W" (each such byte read as the
+// start of a UTF-8 sequence swallowed the bytes after it): it is "HOLéLOW",
+// and the tool says how it read the name.
+TEST_F(StepWarningToolTest, TheToolNamesAPartInIso8859_1AsTheFileMeantIt) {
+  StepText s;
+  StepText::Shared shared;
+  const int solid = s.Solid("BLOCK", s.Shell(true, s.CubeFaces({0, 0, 0}, 10, &shared)));
+  const std::string model = (folder_ / "latin1.step").string();
+  s.Write(model, "HOL\xE9LOW", "ADVANCED_BREP_SHAPE_REPRESENTATION", {solid});
+
+  ASSERT_EQ(Run(model, {}), 0) << err_;
+  EXPECT_EQ(err_, "warning: #3 PRODUCT holds a text in bytes that are not UTF-8 ('HOL\\xE9LOW'); it was read as "
+                  "ISO 8859-1\n");
+  const nlohmann::json saved = nlohmann::json::parse(FileText(Output()));
+  EXPECT_EQ(saved["parts"][0]["children"][0]["name"], "HOL\u00E9LOW");
+}
+
 // A style the reader cannot read whole refused the file; no shape reaches
 // it, so the tool says it was left out and transfers the part.
 TEST_F(StepWarningToolTest, TheToolSaysWhatTheReaderLeftOutOfTheFile) {

@@ -4,6 +4,7 @@
 // that says what and where.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,86 @@ TEST(StepFileCheck, TextsAndBlanksAreReadAsTheReaderReadsThem) {
   ExpectChecked(cases);
 }
 
+// A text in bytes that are not UTF-8 (a name in ISO 8859-1, as older
+// exporters write it) is handed to the reader read as ISO 8859-1, with one
+// warning for each record that holds such texts; a text in UTF-8, and the
+// format's own escapes, are not touched.
+TEST(StepFileCheck, TextsThatAreNotUtf8AreReadAsLatin1WithOneWarningEach) {
+  const auto product = [](const std::string& name, const std::string& id) {
+    return "PRODUCT('" + name + "','" + id + "','',());\n";
+  };
+  const std::string latin1 = "HOL\xE9LOW";
+  const std::string latin1Warning =
+      " holds a text in bytes that are not UTF-8 ('HOL\\xE9LOW'); it was read as ISO 8859-1";
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> warnings;
+    std::vector<std::string> latin1Texts;
+  } cases[] = {
+      {"UTF-8", Exchange("#1 = " + product("HOL\xC3\xA9LOW", "\xF0\x9F\x94\xA9")), {}, {}},
+      {"escapes", Exchange("#1 = " + product("HOL\\X\\E9LOW", "HOL\\X2\\00E9\\X0\\LOW")), {}, {}},
+      {"two texts of one entity in ISO 8859-1", Exchange("#1 = " + product(latin1, latin1)),
+       {"#1 PRODUCT" + latin1Warning}, {"'" + latin1 + "'", "'" + latin1 + "'"}},
+      {"texts of two entities, one with an escape beside", Exchange("#1 = " + product(latin1, "") + "#2 = " +
+                                                                    product("\\X\\E9 \xE9", "")),
+       {"#1 PRODUCT" + latin1Warning,
+        "#2 PRODUCT holds a text in bytes that are not UTF-8 ('\\X\\E9 \\xE9'); it was read as ISO 8859-1"},
+       {"'" + latin1 + "'", "'\\X\\E9 \xE9'"}},
+      {"UTF-8 cut short", Exchange("#1 = " + product("caf\xC3", "")), {"#1 PRODUCT holds a text in bytes that are not "
+                                                                         "UTF-8 ('caf\\xC3'); it was read as ISO 8859-1"},
+       {"'caf\xC3'"}},
+      {"an overlong form and a surrogate in UTF-8's form",
+       Exchange("#1 = " + product("\xC0\xAF", "") + "#2 = " + product("\xED\xA0\x80", "")),
+       {"#1 PRODUCT holds a text in bytes that are not UTF-8 ('\\xC0\\xAF'); it was read as ISO 8859-1",
+        "#2 PRODUCT holds a text in bytes that are not UTF-8 ('\\xED\\xA0\\x80'); it was read as ISO 8859-1"},
+       {"'\xC0\xAF'", "'\xED\xA0\x80'"}},
+      {"a text of the header", step_text::ReplaceLine(Exchange(kPoint), "FILE_NAME(", "FILE_NAME('M\xFCller','',(''),(''),'','','');"),
+       {"the header's FILE_NAME holds a text in bytes that are not UTF-8 ('M\\xFCller'); it was read as ISO 8859-1"},
+       {"'M\xFCller'"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StepFileCheck check = CheckStepText(c.text);
+    EXPECT_EQ(check.problem, "");
+    EXPECT_EQ(check.warnings, c.warnings);
+    std::vector<std::string> texts;
+    for (const StepTextSpan& span : check.latin1Texts) texts.push_back(c.text.substr(span.offset, span.length));
+    EXPECT_EQ(texts, c.latin1Texts);
+  }
+}
+
+// The reader is handed a text in ISO 8859-1 longer than the file holds it
+// (each byte from 0x80 two): what it takes of a token on one line (1,024)
+// and of a text in all (16,383 bytes) holds for what it is handed, so that
+// it does not fail the read without a reason on a text the check let pass.
+TEST(StepFileCheck, TheReadersLimitsHoldForATextAsItIsHandedIt) {
+  const auto product = [](const std::string& name) { return Exchange("#1 = PRODUCT(" + name + ",'','',());\n"); };
+  // `lines` lines of `perLine` bytes `c`.
+  const auto text = [](std::size_t lines, std::size_t perLine, char c) {
+    std::string t = "'";
+    for (std::size_t i = 0; i < lines; ++i) t += std::string(perLine, c) + (i + 1 < lines ? "\n" : "");
+    return t + "'";
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    std::string refusal;  // empty when taken
+  } cases[] = {
+      {"a line of 510 bytes in ISO 8859-1", product(text(1, 510, '\xE9')), ""},
+      {"a line of 520 bytes in ISO 8859-1", product(text(1, 520, '\xE9')),
+       "line 8 (#1 PRODUCT) holds a text of 1042 characters on one line, longer than the reader takes (1024)"},
+      {"20 lines of 500 bytes in ISO 8859-1", product(text(20, 500, '\xE9')),
+       "line 8 (#1 PRODUCT) begins a text of 20022 bytes from its opening quote to the ',' or ')' after it, longer "
+       "than the reader takes (16383)"},
+      {"20 lines of 500 bytes in ASCII", product(text(20, 500, 'e')), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CheckStepText(c.text).problem, c.refusal);
+  }
+}
+
 // The envelope as the reader takes it: its keywords with ';' directly
 // after them, one DATA section without parameters, none of the sections
 // a later edition of the format added.
@@ -347,43 +428,52 @@ TEST(StepFileCheck, AByteOrderMarkIsLeftOutWithAWarning) {
   EXPECT_NE(check.warnings[0].find("byte-order mark"), std::string::npos) << check.warnings[0];
 }
 
-// A list long enough to make the reader's parser slow (its time grows with
-// the square of a list's length) is named before the reader starts, with
-// its entity, line and length, however deep it lies; one value less is
-// not. Past the few longest, the rest are counted.
-TEST(StepFileCheck, ListsLongEnoughToMakeTheReaderSlowAreNamed) {
-  constexpr std::size_t kSlow = 1000;
-  // `count` values, ten to a line.
-  const auto values = [](std::size_t count) {
-    std::string list;
-    for (std::size_t i = 0; i < count; ++i) list += (i ? (i % 10 ? "," : ",\n") : "") + std::string("1.");
-    return "(" + list + ")";
-  };
-  const std::string why =
-      " values: the reader's time grows with the square of a list's length, so this read may take long";
+// `count` values, ten to a line.
+std::string Values(std::size_t count) {
+  std::string list;
+  for (std::size_t i = 0; i < count; ++i) list += (i ? (i % 10 ? "," : ",\n") : "") + std::string("1.");
+  return "(" + list + ")";
+}
+
+const std::string kSlowRead =
+    " values: the reader's time grows with the square of each list's length, and this file's lists add up to a slow "
+    "read";
+
+// The reader's parser takes time in the square of each list's length: a
+// file whose lists' squares add up to the slow read's is named before the
+// reader starts, with its longest lists (entity, line, length, however
+// deep they lie), whether one list is long or several together are; a
+// little less is not. Past the few longest, the rest of some length are
+// counted.
+TEST(StepFileCheck, ListsWhoseSquaresAddUpToASlowReadAreNamed) {
+  constexpr std::uint64_t kSlow = 3'000'000;
+  const std::string more = " more lists hold 1,000 values or more" + kSlowRead.substr(std::string(" values").size());
   const struct {
     const char* what;
     std::string data;
     std::vector<std::string> notices;
   } cases[] = {
-      {"a list one value short", "#1 = DIRECTION(''," + values(kSlow - 1) + ");\n", {}},
-      {"a list just long enough", "#1 = DIRECTION(''," + values(kSlow) + ");\n",
-       {"#1 DIRECTION on line 8 holds a list of 1,000" + why}},
+      {"a list whose square falls short", "#1 = DIRECTION(''," + Values(1700) + ");\n", {}},
+      {"a list long enough alone", "#1 = DIRECTION(''," + Values(1733) + ");\n",
+       {"#1 DIRECTION on line 8 holds a list of 1,733" + kSlowRead}},
+      {"two lists, neither long enough alone",
+       "#1 = DIRECTION(''," + Values(1230) + ");\n#2 = DIRECTION(''," + Values(1230) + ");\n",
+       {"#1 DIRECTION on line 8 holds a list of 1,230" + kSlowRead,
+        "#2 DIRECTION on line 131 holds a list of 1,230" + kSlowRead}},
       {"the rows of a list of a complex instance's record",
        "#1 = CARTESIAN_POINT('',(0.,0.,0.));\n#2 = ( BOUNDED_SURFACE() B_SPLINE_SURFACE(1,1,((#1,#1),(#1,#1)),"
        ".UNSPECIFIED.,.F.,.F.,.F.) B_SPLINE_SURFACE_WITH_KNOTS((2,2),(2,2),(0.,1.),(0.,1.),.UNSPECIFIED.)\n"
-       "RATIONAL_B_SPLINE_SURFACE((" + values(2 * kSlow) + ",\n" + values(2 * kSlow) +
+       "RATIONAL_B_SPLINE_SURFACE((" + Values(2000) + ",\n" + Values(2000) +
            ")) REPRESENTATION_ITEM('') SURFACE() );\n",
-       {"#2 RATIONAL_B_SPLINE_SURFACE on line 10 holds a list of 2,000" + why,
-        "#2 RATIONAL_B_SPLINE_SURFACE on line 210 holds a list of 2,000" + why}},
+       {"#2 RATIONAL_B_SPLINE_SURFACE on line 10 holds a list of 2,000" + kSlowRead,
+        "#2 RATIONAL_B_SPLINE_SURFACE on line 210 holds a list of 2,000" + kSlowRead}},
       {"five long lists",
-       "#1 = DIRECTION(''," + values(kSlow) + ");\n#2 = DIRECTION(''," + values(kSlow + 3) + ");\n" +
-           "#3 = DIRECTION(''," + values(kSlow + 1) + ");\n#4 = DIRECTION(''," + values(kSlow + 2) + ");\n" +
-           "#5 = DIRECTION(''," + values(kSlow) + ");\n",
-       {"#2 DIRECTION on line 108 holds a list of 1,003" + why, "#3 DIRECTION on line 209 holds a list of 1,001" + why,
-        "#4 DIRECTION on line 310 holds a list of 1,002" + why,
-        "2 more lists hold 1,000 values or more: the reader's time grows with the square of a list's length, so "
-        "this read may take long"}},
+       "#1 = DIRECTION(''," + Values(1000) + ");\n#2 = DIRECTION(''," + Values(1003) + ");\n" +
+           "#3 = DIRECTION(''," + Values(1001) + ");\n#4 = DIRECTION(''," + Values(1002) + ");\n" +
+           "#5 = DIRECTION(''," + Values(1000) + ");\n",
+       {"#2 DIRECTION on line 108 holds a list of 1,003" + kSlowRead,
+        "#3 DIRECTION on line 209 holds a list of 1,001" + kSlowRead,
+        "#4 DIRECTION on line 310 holds a list of 1,002" + kSlowRead, "2" + more}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -391,8 +481,24 @@ TEST(StepFileCheck, ListsLongEnoughToMakeTheReaderSlowAreNamed) {
     EXPECT_EQ(check.problem, "");
     EXPECT_EQ(check.notices, c.notices);
   }
-  EXPECT_TRUE(CheckStepText(Exchange("#1 = DIRECTION(''," + values(kSlow) + ");\n")).notices.empty())
-      << "below the reader's own length";
+}
+
+// Twenty lists of 20,000 values take the reader about 7 s, though no list
+// of them alone is long: the file is named. The project's own files are not.
+TEST(StepFileCheck, ManyMediumListsMakeASlowReadAndOrdinaryFilesDoNot) {
+  std::string data;
+  for (int i = 1; i <= 20; ++i) data += "#" + std::to_string(i) + " = DIRECTION(''," + Values(20000) + ");\n";
+  const std::vector<std::string> notices = CheckStepText(Exchange(data)).notices;
+  ASSERT_EQ(notices.size(), 4u);
+  EXPECT_EQ(notices[0], "#1 DIRECTION on line 8 holds a list of 20,000" + kSlowRead);
+  EXPECT_EQ(notices[3], "17 more lists hold 1,000 values or more" + kSlowRead.substr(std::string(" values").size()));
+  for (const char* file : {"assembly.step", "assembly-nested.step", "brep-hollow.step", "brep-plate-sheet.step",
+                           "brep-surface-kinds.step", "facets-spline-curves.step", "part-two-bodies-inch.step"}) {
+    SCOPED_TRACE(file);
+    const StepFileCheck check = CheckStepText(step_text::DataText(file));
+    EXPECT_EQ(check.problem, "");
+    EXPECT_TRUE(check.notices.empty());
+  }
 }
 
 }  // namespace

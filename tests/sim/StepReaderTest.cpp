@@ -30,7 +30,6 @@
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/GeomPresentation.h"
 #include "sim/step/StepFileCheck.h"
-#include "sim/step/StepFileCheck.h"
 #include "sim/step/StepReader.h"
 #include "tests/common/StepText.h"
 #include "tests/common/StepTextEdits.h"
@@ -314,19 +313,72 @@ TEST_F(StepReaderFiles, ARefusalSaysWhyAndNamesOnlyWhatTheShapesReach) {
   }
 }
 
-// The reader takes seconds over a list as long as this: the user hears why
-// before it starts, as a notice of the read.
-TEST_F(StepReaderFiles, AListThatMakesTheReaderSlowIsNamedBeforeItStarts) {
+// A name the file gives in UTF-8, in the format's escapes or in bytes of
+// ISO 8859-1 (as older exporters write an accented letter) is the same name
+// in the session, whatever it names: a product, a coordinate system, a
+// layer, a material. Bytes of ISO 8859-1 were read as UTF-8, and
+// each swallowed the bytes after it ("HOL\xE9LOW" became "HOL苏W"); a name
+// in them is now said once for its entity.
+TEST_F(StepReaderFiles, NamesAreReadAsTheFileMeantThem) {
+  const std::string part = step_text::DataText("part-two-bodies-inch.step");
+  const struct {
+    const char* what;
+    std::string e;  // an e with an acute accent
+    bool latin1;
+  } spellings[] = {
+      {"UTF-8", "\xC3\xA9", false},
+      {"ISO 8859-1", "\xE9", true},
+      {"the \\X\\ escape", "\\X\\E9", false},
+      {"the \\X2\\ escape", "\\X2\\00E9\\X0\\", false},
+  };
+  const std::vector<std::pair<std::string, std::string>> named = {
+      {"#7 = ", "#7 = PRODUCT('TWOBODY','TWOB@DY','',(#8));"},
+      {"#11 = ", "#11 = AXIS2_PLACEMENT_3D('CS@',#12,#13,#14);"},
+      {"#619 = ", "#619 = PRESENTATION_LAYER_ASSIGNMENT('L_B@DY','visible',(#15));"},
+      {"#622 = ", "#622 = DESCRIPTIVE_REPRESENTATION_ITEM('ST@EL','steel');"},
+  };
+  for (const auto& spelling : spellings) {
+    SCOPED_TRACE(spelling.what);
+    std::string text = part;
+    for (auto [start, line] : named) text = step_text::ReplaceLine(text, start, line.replace(line.find('@'), 1, spelling.e));
+    const StepDocument doc = ReadStepFile(Write(text));
+    const StepProduct& product = doc.products[doc.root];
+    EXPECT_EQ(product.name, u"TWOB\u00E9DY");
+    EXPECT_EQ(product.material, u"ST\u00E9EL");
+    ASSERT_EQ(product.features.size(), 6u);
+    EXPECT_EQ(product.features[0].layers, std::vector<std::u16string>{u"L_B\u00E9DY"});
+    EXPECT_EQ(product.features[5].name, u"CS\u00E9");
+    std::vector<std::string> expected;
+    if (spelling.latin1) {
+      for (const char* entity : {"#7 PRODUCT", "#11 AXIS2_PLACEMENT_3D", "#619 PRESENTATION_LAYER_ASSIGNMENT",
+                                 "#622 DESCRIPTIVE_REPRESENTATION_ITEM"}) {
+        expected.push_back(std::string(entity) + " holds a text in bytes that are not UTF-8 (");
+      }
+    }
+    std::vector<std::string> warnings;
+    for (const std::string& warning : doc.warnings) warnings.push_back(warning.substr(0, warning.find('(') + 1));
+    EXPECT_EQ(warnings, expected) << ::testing::PrintToString(doc.warnings);
+  }
+}
+
+// The reader takes seconds over lists whose squares add up to this, however
+// many they are: the user hears why before it starts, as a notice of the
+// read.
+TEST_F(StepReaderFiles, ListsThatMakeTheReaderSlowAreNamedBeforeItStarts) {
+  // Eight lists, none of them slow alone.
+  const auto length = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(kStepSlowListWork) / 8)));
   std::string ratios;
-  for (std::size_t i = 0; i < kStepSlowListLength; ++i) ratios += (i ? (i % 10 ? "," : ",\n") : "") + std::string("1.");
-  const std::string text = step_text::InsertBefore(step_text::DataText("brep-hollow.step"), "#9 = ",
-                                                   "#9999 = DIRECTION('',(" + ratios + "));\n");
+  for (std::size_t i = 0; i < length; ++i) ratios += (i ? (i % 10 ? "," : ",\n") : "") + std::string("1.");
+  std::string lists;
+  for (int i = 1; i <= 8; ++i) lists += "#999" + std::to_string(i) + " = DIRECTION('',(" + ratios + "));\n";
+  const std::string text = step_text::InsertBefore(step_text::DataText("brep-hollow.step"), "#9 = ", lists);
   std::vector<std::string> notices;
   ReadStepFile(Write(text), [&](const std::string& notice) { notices.push_back(notice); });
-  ASSERT_FALSE(notices.empty());
-  EXPECT_TRUE(notices.front().starts_with("#9999 DIRECTION on line 20 holds a list of 50,000 values: the "
-                                          "reader's time grows with the square of a list's length"))
+  ASSERT_EQ(notices.size(), 4u);
+  EXPECT_TRUE(notices.front().starts_with("#9991 DIRECTION on line 20 holds a list of 22,361 values: the "
+                                          "reader's time grows with the square of each list's length"))
       << notices.front();
+  EXPECT_TRUE(notices.back().starts_with("5 more lists hold 1,000 values or more")) << notices.back();
 }
 
 }  // namespace

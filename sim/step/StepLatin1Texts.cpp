@@ -1,0 +1,57 @@
+#include "sim/step/StepLatin1Texts.h"
+
+#include <climits>
+
+#include "platform/TextConversion.h"
+
+namespace sim {
+namespace {
+
+void AppendLatin1AsUtf8(std::string& out, std::string_view latin1) {
+  for (const char c : latin1) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+      continue;
+    }
+    out += static_cast<char>(0xC0 | (byte >> 6));
+    out += static_cast<char>(0x80 | (byte & 0x3F));
+  }
+}
+
+}  // namespace
+
+bool IsUtf8(std::string_view bytes) {
+  // The conversion takes a length of int; a longer text is judged in parts,
+  // each cut before a byte that begins a character (where the three before
+  // a cut are all continuations, the part after it begins with one, and
+  // is not UTF-8).
+  while (bytes.size() > INT_MAX) {
+    std::size_t cut = INT_MAX;
+    while (cut > INT_MAX - 3 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
+    if (!IsUtf8(bytes.substr(0, cut))) return false;
+    bytes.remove_prefix(cut);
+  }
+  return bytes.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                                              static_cast<int>(bytes.size()), nullptr, 0) != 0;
+}
+
+std::string StepTextWithLatin1AsUtf8(std::string text, std::span<const StepTextSpan> latin1) {
+  if (latin1.empty()) return text;
+  std::size_t grown = text.size();
+  for (const StepTextSpan& span : latin1)
+    for (const char c : std::string_view(text).substr(span.offset, span.length))
+      grown += static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
+  std::string out;
+  out.reserve(grown);
+  std::size_t at = 0;
+  for (const StepTextSpan& span : latin1) {
+    out.append(text, at, span.offset - at);
+    AppendLatin1AsUtf8(out, std::string_view(text).substr(span.offset, span.length));
+    at = span.offset + span.length;
+  }
+  out.append(text, at);
+  return out;
+}
+
+}  // namespace sim
