@@ -688,7 +688,7 @@ TEST_F(SessionToolFilesTest, AnOutputTheSaveCantReplaceIsRefusedBeforeTheModelIs
   // Another user may reach the model and make the session's folder.
   fs::permissions(folder_, fs::perms(0755));
   fs::permissions(tool_.Temporary(), fs::perms(01777));
-  const uid_t other = 65534;
+  constexpr uid_t kOther = 65534;  // nobody
   const bool root = ::geteuid() == 0;
   const bool asOther = root && ::access("/usr/bin/setpriv", X_OK) == 0;
   const bool mounts = root && std::system("unshare --mount --propagation private true 2>/dev/null") == 0;
@@ -706,10 +706,10 @@ TEST_F(SessionToolFilesTest, AnOutputTheSaveCantReplaceIsRefusedBeforeTheModelIs
   const auto attribute = [](int flag, bool ofFolder) {
     return [flag, ofFolder](const fs::path& at) { return SetAttribute(ofFolder ? at : at / "out.json", flag, true); };
   };
-  const auto sticky = [other](bool othersFile) {
-    return [othersFile, other](const fs::path& at) {
+  const auto sticky = [](bool othersFile) {
+    return [othersFile](const fs::path& at) {
       fs::permissions(at, fs::perms(01777));
-      return !othersFile || ::chown((at / "out.json").c_str(), other, other) == 0;
+      return !othersFile || ::chown((at / "out.json").c_str(), kOther, kOther) == 0;
     };
   };
   // "cannot replace the output FOLDER/out.json: " and why, FOLDER standing
@@ -756,7 +756,7 @@ TEST_F(SessionToolFilesTest, AnOutputTheSaveCantReplaceIsRefusedBeforeTheModelIs
     if (c.as == As::ThisUser) {
       outcome = tool_.Run(arguments);
     } else if (c.as == As::AnotherUser) {
-      std::vector<std::string> switched = {"--reuid=" + std::to_string(other), "--regid=" + std::to_string(other),
+      std::vector<std::string> switched = {"--reuid=" + std::to_string(kOther), "--regid=" + std::to_string(kOther),
                                            "--clear-groups", "--", QX_SESSION_TOOL};
       switched.insert(switched.end(), arguments.begin(), arguments.end());
       outcome = tool_.Run(switched, {.program = "/usr/bin/setpriv"});
