@@ -41,7 +41,7 @@ void BM_TakeAnswer(benchmark::State& state) {
             for (std::size_t part = 0; part < frame; part += block.size()) channel.Write(block);
           }
         },
-        [&](sim::ChildFrame&& taken) { kept.push_back(std::move(taken)); }, std::uint64_t{8} << 30);
+        [&](sim::ChildFrame&& taken) { kept.push_back(std::move(taken)); }, std::uint64_t{8} << 30, {});
     risen = StatusBytes("VmHWM:") - before;
     if (!end.exited || end.status != 0) state.SkipWithError("the child did not answer whole");
   }

@@ -16,6 +16,7 @@
 #include "tools/ProgressView.h"
 #include "tools/session/SessionHelp.h"
 #include "tools/session/SessionRun.h"
+#include "tools/session/StandardDescriptors.h"
 #include "tools/session/StopCleanup.h"
 #include "tools/session/TerminateCleanup.h"
 
@@ -35,36 +36,42 @@ int UsageError(const std::string& error) {
   return kBadUsage;
 }
 
-void PrintSummary(const session::SessionResult& result) {
-  if (result.summary) {
-    const session::SessionSummary& s = *result.summary;
-    std::printf("parts %d, bodies %d, faces %d, edges %d, vertices %d, parameters %d, named selections %d\n", s.parts,
-                s.bodies, s.faces, s.edges, s.vertices, s.parameters, s.namedSelections);
-    std::printf("host parts:\n%s", session::FormatPartTree(s).c_str());
-  }
-  if (result.refresh)
-    std::printf("refresh: %s\n", simcommon::PrintableLine(session::FormatRefreshSummary(*result.refresh)).c_str());
-  std::printf("output: %s\n", simcommon::PrintableLine(result.outputPath).c_str());
+std::string OutputName(const session::SessionResult& result) {
+  if (result.outputStream == STDOUT_FILENO) return "the standard output";
+  if (result.outputStream == STDERR_FILENO) return "the standard error";
+  return simcommon::PrintableLine(result.outputPath);
 }
 
-void PrintTimings(const session::SessionTimings& t) {
-  std::printf("time opening the model  %8.3f s  (read %.3f s, build %.3f s)\n", t.open, t.read, t.open - t.read);
-  std::printf("time transfer           %8.3f s\n", t.transfer);
-  std::printf("time mass properties    %8.3f s\n", t.massProperties);
-  std::printf("time saving the output  %8.3f s\n", t.save);
+void PrintSummary(std::FILE* out, const session::SessionResult& result) {
+  if (result.summary) {
+    const session::SessionSummary& s = *result.summary;
+    std::fprintf(out, "parts %d, bodies %d, faces %d, edges %d, vertices %d, parameters %d, named selections %d\n",
+                 s.parts, s.bodies, s.faces, s.edges, s.vertices, s.parameters, s.namedSelections);
+    std::fprintf(out, "host parts:\n%s", session::FormatPartTree(s).c_str());
+  }
+  if (result.refresh)
+    std::fprintf(out, "refresh: %s\n", simcommon::PrintableLine(session::FormatRefreshSummary(*result.refresh)).c_str());
+  std::fprintf(out, "output: %s\n", OutputName(result).c_str());
+}
+
+void PrintTimings(std::FILE* out, const session::SessionTimings& t) {
+  std::fprintf(out, "time opening the model  %8.3f s  (read %.3f s, build %.3f s)\n", t.open, t.read, t.open - t.read);
+  std::fprintf(out, "time transfer           %8.3f s\n", t.transfer);
+  std::fprintf(out, "time mass properties    %8.3f s\n", t.massProperties);
+  std::fprintf(out, "time saving the output  %8.3f s\n", t.save);
 }
 
 // A run whose report could not be written (its reader gone, with SIGPIPE
 // ignored, or the disk full) did not succeed.
-int ReportWritten(int status) {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-  std::fprintf(stderr, "qxpe-session: the report could not be written to the standard output: %s\n",
-               std::strerror(errno));
+int ReportWritten(std::FILE* report, int status) {
+  if (std::fflush(report) == 0 && !std::ferror(report)) return status;
+  std::fprintf(stderr, "qxpe-session: the report could not be written to the standard %s: %s\n",
+               report == stdout ? "output" : "error", std::strerror(errno));
   return status == 0 ? kTransferFailed : status;
 }
 
 // The exit status of a session that ran, after its report.
-int Report(const session::SessionResult& result, const session::SessionOptions& options) {
+int Report(std::FILE* report, const session::SessionResult& result, const session::SessionOptions& options) {
   // A model or output that can't be used is no mistake of the command line.
   if (!result.error.empty()) {
     Say(result.error);
@@ -76,8 +83,8 @@ int Report(const session::SessionResult& result, const session::SessionOptions& 
   }
   // A transfer that ended with errors still wrote its output: it is shown,
   // and the run failed all the same. The errors were shown as they came.
-  if (SUCCEEDED(result.hr)) PrintSummary(result);
-  if (options.timings) PrintTimings(result.timings);
+  if (SUCCEEDED(result.hr)) PrintSummary(report, result);
+  if (options.timings) PrintTimings(report, result.timings);
   if (result.failure.empty()) return 0;
   Say(result.failure);
   return kTransferFailed;
@@ -88,14 +95,18 @@ int Run(const std::vector<std::string>& arguments) {
   if (parsed.help) {
     std::fputs(session::Usage().c_str(), stdout);
     std::fputs(session::SettingsHelp().c_str(), stdout);
-    return ReportWritten(0);
+    return ReportWritten(stdout, 0);
   }
   if (!parsed.options) return UsageError(parsed.error);
 
-  ProgressView view(stdout, ::isatty(STDOUT_FILENO) != 0);
-  const session::SessionResult result = session::RunSession(*parsed.options, view);
+  session::JudgedSession judged = session::JudgeSession(*parsed.options);
+  // The output written through the standard output has it to itself: the
+  // progress and the summary go to the standard error instead.
+  std::FILE* report = judged.OutputStream() == STDOUT_FILENO ? stderr : stdout;
+  ProgressView view(report, ::isatty(::fileno(report)) != 0);
+  const session::SessionResult result = session::RunSession(*parsed.options, std::move(judged), view);
   view.Finish();
-  return ReportWritten(Report(result, *parsed.options));
+  return ReportWritten(report, Report(report, result, *parsed.options));
 }
 
 // The line for a lack of memory that the run can't place: it met an
@@ -109,6 +120,10 @@ std::string OutOfMemoryLine(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!session::OpenStandardDescriptors()) {
+    Say("a closed standard descriptor could not be opened on /dev/null: " + std::string(std::strerror(errno)));
+    return kTransferFailed;
+  }
   // Started with SIGCHLD ignored (a supervisor, a shell's `trap '' CHLD`),
   // the system would reap the run's children itself, and how they ended
   // would be lost to the run.

@@ -7,13 +7,16 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdio_ext.h>
+#include <vector>
 
 #include "sim/common/ChildProcess.h"
+#include "sim/common/Descriptor.h"
 
 #ifdef QX_SANITIZED
 #include <sanitizer/common_interface_defs.h>
@@ -22,6 +25,8 @@
 
 namespace sim {
 namespace {
+
+using simcommon::Descriptor;
 
 // The status of a child in which a sanitizer reported an error.
 constexpr int kChildSanitizerReport = 71;
@@ -63,16 +68,32 @@ void OnSanitizerReport() { ::_exit(kChildSanitizerReport); }
 // there goes nowhere. So does what the C library says as it aborts ("free():
 // invalid pointer"): how the child ended is the parent's one line to say.
 // In a build with the sanitizers the standard error stays, for their reports.
-void NoStandardOutput() {
+// A descriptor of the work's that holds a standard number (its parent was
+// started with that one closed) is the work's, and stays as it is.
+void NoStandardOutput(const std::vector<int>& workDescriptors) {
+  const auto replaceable = [&](int standard) {
+    return std::find(workDescriptors.begin(), workDescriptors.end(), standard) == workDescriptors.end();
+  };
   ::__fpurge(stdout);
   const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null < 0) return;
-  ::dup2(null, STDOUT_FILENO);
+  if (replaceable(STDOUT_FILENO)) ::dup2(null, STDOUT_FILENO);
 #ifndef QX_SANITIZED
   ::__fpurge(stderr);
-  ::dup2(null, STDERR_FILENO);
+  if (replaceable(STDERR_FILENO)) ::dup2(null, STDERR_FILENO);
 #endif
-  ::close(null);
+  // Opened on a standard number that was free, it stays as that stream.
+  if (null > STDERR_FILENO) ::close(null);
+}
+
+// The channel's end on a number above the standard ones, which the child
+// replaces: the pipe is the child's own, so its number may change. -1 when
+// no number is free.
+int ChannelAboveStandard(int fd) {
+  if (fd > STDERR_FILENO) return fd;
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  ::close(fd);
+  return moved;
 }
 
 #ifdef QX_SANITIZED
@@ -94,9 +115,12 @@ bool LeaksAreTheWorks() {
 }
 #endif
 
-[[noreturn]] void RunChild(pid_t parent, int fd, const std::function<void(ChildChannel&)>& work) {
+[[noreturn]] void RunChild(pid_t parent, int fd, const std::function<void(ChildChannel&)>& work,
+                           const std::vector<int>& workDescriptors) {
   PlainSignals();
-  NoStandardOutput();
+  fd = ChannelAboveStandard(fd);
+  if (fd < 0) ::_exit(kChildUncaught);
+  NoStandardOutput(workDescriptors);
   NoCoreFile();
   // Killed with its parent, also when the parent went before this line.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -118,23 +142,6 @@ bool LeaksAreTheWorks() {
 #endif
   ::_exit(status);
 }
-
-// A descriptor closed with its holder, or before.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() { Close(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
 
 // A signal whose default action writes a core file.
 bool DumpsCore(int signal) { return IsFaultSignal(signal) || signal == SIGQUIT || signal == SIGXCPU || signal == SIGXFSZ; }
@@ -176,7 +183,7 @@ void TakeAnswer(int fd, std::uint64_t bound, const std::function<void(ChildFrame
 }  // namespace
 
 ChildEnd RunInChild(const std::function<void(ChildChannel&)>& work, const std::function<void(ChildFrame&&)>& take,
-                    std::uint64_t answerBound) {
+                    std::uint64_t answerBound, const std::vector<int>& workDescriptors) {
   ChildEnd end;
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) {
@@ -196,7 +203,7 @@ ChildEnd RunInChild(const std::function<void(ChildChannel&)>& work, const std::f
   }
   if (pid == 0) {
     reading.Close();
-    RunChild(parent, writing.Get(), work);
+    RunChild(parent, writing.Release(), work, workDescriptors);
   }
   ChildProcess child(pid);
   writing.Close();

@@ -8,7 +8,9 @@
 // default action for every signal but the faults (whose handlers, such as
 // a sanitizer's, stay), gives up core dumps, writes nothing to the standard
 // output or error (but a sanitizer's reports), and never runs the parent's
-// exit handlers or flushes its buffers: it leaves by _exit. In a build with
+// exit handlers or flushes its buffers: it leaves by _exit. The descriptors
+// it replaces or closes are its own: its pipe's ends, and the standard
+// output and error unless the work uses a descriptor of that number. In a build with
 // the sanitizers it runs the leak check before it leaves, where a check
 // before its work found nothing lost (in a process that holds geometry
 // already, OpenCASCADE's arrays look lost).
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "sim/common/ChildFrames.h"
 
@@ -57,9 +60,10 @@ constexpr int kChildUncaught = 70;
 // may take `answerBound` bytes (their heads counted): past that the child is
 // killed. In a build with the sanitizers, a sanitizer's report in the child
 // (a leak among them) ends the caller too (abort), so that the test that met
-// it fails.
+// it fails. workDescriptors: those the work uses (a file it reads), which
+// the child leaves as they are.
 ChildEnd RunInChild(const std::function<void(ChildChannel&)>& work, const std::function<void(ChildFrame&&)>& take,
-                    std::uint64_t answerBound);
+                    std::uint64_t answerBound, const std::vector<int>& workDescriptors);
 
 // A signal a fault raises in the process itself (SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL, SIGABRT, SIGTRAP, SIGSYS), whose handler the child keeps.

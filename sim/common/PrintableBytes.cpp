@@ -55,7 +55,9 @@ std::string PrintableBytes(std::string_view bytes) {
   shown.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
-    if (byte >= 0x20 && byte < 0x7F) {
+    if (byte == '\\') {
+      shown += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7F) {
       shown += bytes[i];
     } else {
       AppendEscaped(shown, bytes.substr(i, 1));
@@ -77,6 +79,8 @@ std::string PrintableLine(std::string_view text) {
     }
     if (IsControl(point)) {
       AppendEscaped(shown, text.substr(0, length));
+    } else if (point == '\\') {
+      shown += "\\\\";
     } else {
       shown.append(text.substr(0, length));
     }

@@ -1,19 +1,23 @@
 #include "sim/host/FileReplacement.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
-#include "sim/host/FileIdentity.h"
+#include "sim/common/Descriptor.h"
 #include "sim/host/RemovedOnStop.h"
 #include "sim/host/StopSignals.h"
 #include "sim/host/UnpredictableName.h"
@@ -21,60 +25,18 @@
 namespace simhost {
 namespace {
 
-// The file whose replacement holds the stops (see HoldStopsOnceReplaced).
-std::mutex heldMutex;
-std::string heldFile;
-
-bool HoldsStops(const std::string& replaced) {
-  const std::lock_guard lock(heldMutex);
-  return !heldFile.empty() && SameFile(heldFile, replaced);
-}
-
-// The file a replacement writes: the path itself, or the file its link
-// names, and the permission bits of the file there now (none when there is
-// no file yet).
-struct Target {
-  std::string path;
-  std::optional<mode_t> permissions;
-};
-
-std::string NotRegular(mode_t mode) {
-  if (S_ISDIR(mode)) return "it is a folder";
-  if (S_ISFIFO(mode)) return "it is a pipe or FIFO, not a regular file";
-  if (S_ISCHR(mode)) return "it is a character device, not a regular file";
-  if (S_ISBLK(mode)) return "it is a block device, not a regular file";
-  if (S_ISSOCK(mode)) return "it is a socket, not a regular file";
-  return "it is not a regular file";
-}
-
-// Why the path can't be replaced as it is; empty when target says what to write.
-std::string Resolve(const std::string& path, Target& target) {
-  target.path = path;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? std::string() : std::strerror(errno);
-  if (S_ISLNK(st.st_mode)) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) {
-      const int failure = errno;
-      // A link the system follows to what has no path (/dev/stdout to a
-      // pipe): what it is, as the system finds it.
-      if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return NotRegular(st.st_mode);
-      return failure == ENOENT ? "it is a link to a file that does not exist"
-                               : std::string("it is a link that can't be followed: ") + std::strerror(failure);
-    }
-    target.path = real;
-    ::free(real);
-    if (::stat(target.path.c_str(), &st) != 0) return std::strerror(errno);
-  }
-  if (!S_ISREG(st.st_mode)) return NotRegular(st.st_mode);
-  target.permissions = st.st_mode & 0777;
-  return {};
-}
+using simcommon::Descriptor;
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
+    // A stream left non-blocking by whoever shares it: wait until it takes more.
+    if (written < 0 && errno == EAGAIN) {
+      pollfd ready{fd, POLLOUT, 0};
+      if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+      return false;
+    }
     if (written == 0) errno = EIO;
     if (written <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -82,27 +44,35 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// A file of a name no file has beside the target, open for writing, with
-// the rights any newly created file gets (0666 less the umask), listed for
-// removal on a stop from before it exists. Its name is random, as mkstemp
-// makes them, so that no file left by a run that was killed stands in the
-// way.
+// The name's entry in the held folder: a regular file (its permission bits
+// set) or nothing; why not, in words, otherwise.
+std::string EntryProblem(const OutputTarget& target, std::optional<mode_t>& permissions) {
+  const std::optional<struct stat> entry = target.Entry();
+  if (!entry) return errno == ENOENT ? std::string() : std::strerror(errno);
+  if (!S_ISREG(entry->st_mode)) return NotRegular(entry->st_mode);
+  permissions = entry->st_mode & 0777;
+  return {};
+}
+
+// A file of a name no file has in the target's folder, open for writing,
+// with the rights any newly created file gets (0666 less the umask), listed
+// for removal on a stop from before it exists.
 struct Beside {
-  int fd = -1;
-  std::string path;
+  Descriptor fd;
+  std::string name;
   std::unique_ptr<RemovedOnStop> listed;
 };
 
 // fd is -1 when none can be made; errno tells why.
-Beside CreateBeside(const std::string& target) {
-  const std::filesystem::path at(target);
-  const std::string prefix = "." + at.filename().string() + ".";
+Beside CreateBeside(const OutputTarget& target) {
+  const std::string prefix = "." + target.Name() + ".";
   Beside beside;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    beside.path = (at.parent_path() / UnpredictableName(prefix)).string();
-    beside.listed = std::make_unique<RemovedOnStop>(beside.path);
-    beside.fd = ::open(beside.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (beside.fd >= 0) return beside;
+    beside.name = UnpredictableName(prefix);
+    beside.listed = std::make_unique<RemovedOnStop>(target.Folder(), beside.name);
+    beside.fd = Descriptor(
+        ::openat(target.Folder(), beside.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (beside.fd.Get() >= 0) return beside;
     const int failure = errno;
     beside.listed.reset();
     errno = failure;
@@ -111,67 +81,158 @@ Beside CreateBeside(const std::string& target) {
   return beside;
 }
 
+// Why the new file could not be made, in words: the folder is the cause,
+// unless its name is too long.
+std::string CreateProblem(int failure, const OutputTarget& target, const std::string& name) {
+  if (failure == ENAMETOOLONG) {
+    return std::string(std::strerror(failure)) + " (it is written first under a name of " +
+           std::to_string(name.size()) + " bytes beside it)";
+  }
+  return "no file can be made in its folder " + target.FolderPath() + ": " + std::strerror(failure);
+}
+
 // Renames the written file into place. A stop waits meanwhile, so that it
 // finds the file either beside the target or in place and no longer
-// listed; once the held file is in place, the stops stay held.
-bool RenameIntoPlace(Beside& beside, const std::string& target) {
+// listed; once a process's output is in place, the stops stay held.
+bool RenameIntoPlace(Beside& beside, const OutputTarget& target) {
   StopsHeld held;
-  if (::rename(beside.path.c_str(), target.c_str()) != 0) return false;
+  if (::renameat(target.Folder(), beside.name.c_str(), target.Folder(), target.Name().c_str()) != 0) return false;
   beside.listed.reset();
-  if (HoldsStops(target)) held.Keep();
+  if (target.HoldsStopsOnceWritten()) held.Keep();
   return true;
 }
 
-// Why the file beside the target could not be made, in words.
-std::string CreateProblem(int failure, const std::string& temporary) {
-  std::string why = std::strerror(failure);
-  if (failure == ENAMETOOLONG) {
-    why += " (it is written first under a name of " +
-           std::to_string(std::filesystem::path(temporary).filename().string().size()) + " bytes beside it)";
-  }
-  return why;
-}
-
-}  // namespace
-
-std::string ReplaceFile(const std::string& path, std::string_view bytes) {
-  Target target;
-  if (std::string problem = Resolve(path, target); !problem.empty()) return problem;
-  Beside beside = CreateBeside(target.path);
-  if (beside.fd < 0) return CreateProblem(errno, beside.path);
-  bool done = WriteAll(beside.fd, bytes) && (!target.permissions || ::fchmod(beside.fd, *target.permissions) == 0) &&
-              ::fsync(beside.fd) == 0;
+std::string ReplaceFileAt(const OutputTarget& target, std::string_view bytes) {
+  std::optional<mode_t> permissions;
+  if (std::string problem = EntryProblem(target, permissions); !problem.empty()) return problem;
+  Beside beside = CreateBeside(target);
+  if (beside.fd.Get() < 0) return CreateProblem(errno, target, beside.name);
+  bool done = WriteAll(beside.fd.Get(), bytes) && (!permissions || ::fchmod(beside.fd.Get(), *permissions) == 0) &&
+              ::fsync(beside.fd.Get()) == 0;
   int failure = errno;
-  if (::close(beside.fd) != 0 && done) {
+  if (::close(beside.fd.Release()) != 0 && done) {
     done = false;
     failure = errno;
   }
-  if (done && !RenameIntoPlace(beside, target.path)) {
+  if (done && !RenameIntoPlace(beside, target)) {
     done = false;
     failure = errno;
   }
-  if (!done) ::unlink(beside.path.c_str());
+  if (!done) ::unlinkat(target.Folder(), beside.name.c_str(), 0);
   return done ? std::string() : std::strerror(failure);
 }
 
-std::string ReplacementProblem(const std::string& path) {
-  Target target;
-  if (std::string problem = Resolve(path, target); !problem.empty()) return problem;
-  const Beside beside = CreateBeside(target.path);
-  if (beside.fd < 0) return CreateProblem(errno, beside.path);
-  ::close(beside.fd);
-  ::unlink(beside.path.c_str());
+// What a process printed to the stream before comes before the output.
+void FlushStreamBuffer(int stream) {
+  if (stream == STDOUT_FILENO) std::fflush(stdout);
+  if (stream == STDERR_FILENO) std::fflush(stderr);
+}
+
+std::string WriteStream(const OutputTarget& target, std::string_view bytes) {
+  FlushStreamBuffer(target.Stream());
+  // A stream can't be undone: a stop may end the write, never wait for a
+  // reader that does not read.
+  if (!WriteAll(target.Stream(), bytes)) return std::strerror(errno);
+  if (target.HoldsStopsOnceWritten()) {
+    StopsHeld held;
+    held.Keep();
+  }
   return {};
 }
 
-HoldStopsOnceReplaced::HoldStopsOnceReplaced(const std::string& path) {
-  const std::lock_guard lock(heldMutex);
-  heldFile = path;
+// The attributes the system keeps beside the permission bits, as far as it
+// tells them.
+struct Attributes {
+  bool appendOnly = false;
+  bool immutable = false;
+  std::optional<std::uint64_t> mount;
+};
+
+// Of the name in the folder, or of the folder itself for "".
+Attributes AttributesOf(int folder, const std::string& name) {
+  Attributes attributes;
+  struct statx sx {};
+  const int flags = name.empty() ? AT_EMPTY_PATH : AT_SYMLINK_NOFOLLOW;
+  bool known = false;
+  if (::statx(folder, name.c_str(), flags, STATX_BASIC_STATS | STATX_MNT_ID, &sx) == 0) {
+    const std::uint64_t both = STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE;
+    known = (sx.stx_attributes_mask & both) == both;
+    attributes.appendOnly = (sx.stx_attributes & STATX_ATTR_APPEND) != 0;
+    attributes.immutable = (sx.stx_attributes & STATX_ATTR_IMMUTABLE) != 0;
+    if (sx.stx_mask & STATX_MNT_ID) attributes.mount = sx.stx_mnt_id;
+  }
+  if (!known) {
+    // A file system that does not tell them through statx: its own flags.
+    const Descriptor open(::openat(folder, name.empty() ? "." : name.c_str(),
+                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    int fsFlags = 0;
+    if (open.Get() >= 0 && ::ioctl(open.Get(), FS_IOC_GETFLAGS, &fsFlags) == 0) {
+      attributes.appendOnly = (fsFlags & FS_APPEND_FL) != 0;
+      attributes.immutable = (fsFlags & FS_IMMUTABLE_FL) != 0;
+    }
+  }
+  return attributes;
 }
 
-HoldStopsOnceReplaced::~HoldStopsOnceReplaced() {
-  const std::lock_guard lock(heldMutex);
-  heldFile.clear();
+// Whether the process may act on a file as its owner whoever owns it
+// (CAP_FOWNER), which the sticky bit yields to.
+bool OverridesOwnership() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  return (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
+}
+
+std::string Denied(int failure, const std::string& cause) { return std::string(std::strerror(failure)) + " (" + cause + ")"; }
+
+}  // namespace
+
+std::string WriteOutput(const OutputTarget& target, std::string_view bytes) {
+  return target.IsStream() ? WriteStream(target, bytes) : ReplaceFileAt(target, bytes);
+}
+
+std::string ReplaceFile(const std::string& path, std::string_view bytes) {
+  const JudgedTarget judged = JudgeTarget(path);
+  if (!judged.target) return judged.problem;
+  return WriteOutput(*judged.target, bytes);
+}
+
+std::string WriteProblem(const OutputTarget& target) {
+  if (target.IsStream()) {
+    const int flags = ::fcntl(target.Stream(), F_GETFL);
+    if (flags < 0) return std::strerror(errno);
+    return (flags & O_ACCMODE) == O_RDONLY ? "it is open for reading only" : "";
+  }
+  std::optional<mode_t> permissions;
+  if (std::string problem = EntryProblem(target, permissions); !problem.empty()) return problem;
+  // Where nothing can be renamed, the file made to try could not be
+  // removed either.
+  const Attributes folder = AttributesOf(target.Folder(), "");
+  if (folder.immutable) return Denied(EPERM, "its folder " + target.FolderPath() + " is immutable");
+  if (folder.appendOnly)
+    return Denied(EPERM, "its folder " + target.FolderPath() + " is append-only: no file in it can be renamed");
+  Beside beside = CreateBeside(target);
+  if (beside.fd.Get() < 0) return CreateProblem(errno, target, beside.name);
+  beside.fd.Close();
+  if (::unlinkat(target.Folder(), beside.name.c_str(), 0) != 0)
+    return Denied(errno, "a file made in its folder " + target.FolderPath() + " can't be removed from it");
+  return {};
+}
+
+std::string ReplaceProblem(const OutputTarget& target) {
+  const std::optional<struct stat> entry = target.Entry();
+  if (target.IsStream() || !entry || !S_ISREG(entry->st_mode)) return {};
+  struct stat folder {};
+  if (::fstat(target.Folder(), &folder) != 0) return std::strerror(errno);
+  if ((folder.st_mode & S_ISVTX) && entry->st_uid != ::geteuid() && folder.st_uid != ::geteuid() &&
+      !OverridesOwnership())
+    return Denied(EPERM, "its folder " + target.FolderPath() + " is sticky, and the file is another user's");
+  const Attributes file = AttributesOf(target.Folder(), target.Name());
+  if (file.immutable) return Denied(EPERM, "it is immutable");
+  if (file.appendOnly) return Denied(EPERM, "it is append-only");
+  if (const Attributes held = AttributesOf(target.Folder(), ""); file.mount && held.mount && *file.mount != *held.mount)
+    return Denied(EBUSY, "it is a mount point");
+  return {};
 }
 
 }  // namespace simhost

@@ -1,43 +1,45 @@
-// Writes a whole file so that it is either replaced completely or left as it
-// was: the bytes go to a new file beside it, which is renamed into place
-// only when every byte is written. A write that fails (the disk full, a file
-// size limit) leaves no partial file behind, and neither does a stop: the
-// file beside is listed for removal on a stop (RemovedOnStop) from before it
-// exists until it is in place. Its name is the file's own between "." and a
-// random ending, so no file a killed process left stands in the way.
+// Writes a whole output where its target (OutputTarget.h) says. A file is
+// either replaced completely or left as it was: the bytes go to a new file
+// in the held folder, which is renamed over the file's name there only when
+// every byte is written. A write that fails (the disk full, a file size
+// limit) leaves no partial file behind, and neither does a stop: the new file
+// is listed for removal on a stop (RemovedOnStop) from before it exists
+// until it is in place. Its name is the file's own between "." and a random
+// ending, so no file a killed process left stands in the way.
 //
-// Only a regular file is replaced. A link is followed: the file it names is
-// replaced and the link stays. The new file keeps the replaced file's
-// permission bits; a file made new gets those of any new file.
+// Only a regular file is replaced, and only by its name in the held folder:
+// a rename replaces the name, never writes into the file that stood there.
+// The new file keeps the replaced file's permission bits; a file made new
+// gets those of any new file. A standard stream is written through its
+// descriptor, where it stands (appended where the shell appends), never
+// replaced.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "sim/host/OutputTarget.h"
+
 namespace simhost {
 
-// Empty when the file was replaced; otherwise why not, in words (the
-// system's reason, or what the path names when it is not a regular file).
+// Empty when the output was written; otherwise why not, in words (the
+// system's reason, or what the name holds when it is not a regular file).
+std::string WriteOutput(const OutputTarget& target, std::string_view bytes);
+
+// A save to a path no one judged before: judged now (JudgeTarget) and
+// written there.
 std::string ReplaceFile(const std::string& path, std::string_view bytes);
 
-// Why ReplaceFile could not replace the file, in the same words, found
-// without touching it: the file a replacement would write beside it is made
-// and removed again. Empty when it can.
-std::string ReplacementProblem(const std::string& path);
+// Why WriteOutput could not write there, in the same words, found without
+// touching the file: what the name holds, the folder's own attributes, and
+// a new file made in the folder and removed again. For a stream, whether its
+// descriptor is open for writing. Empty when it can.
+std::string WriteProblem(const OutputTarget& target);
 
-// The file whose replacement a stop can no longer undo: a process's output.
-// From the moment ReplaceFile renames a new file into place there, the stop
-// signals stay held in the renaming thread (StopsHeld, kept), so that a stop
-// that comes later leaves the process to end with its own status and the
-// file in place. The file is known by what it is (after the rename, the same
-// device and inode as the path given here), not by the spelling of its
-// path. One at a time, while this lives.
-class HoldStopsOnceReplaced {
- public:
-  explicit HoldStopsOnceReplaced(const std::string& path);
-  ~HoldStopsOnceReplaced();
-  HoldStopsOnceReplaced(const HoldStopsOnceReplaced&) = delete;
-  HoldStopsOnceReplaced& operator=(const HoldStopsOnceReplaced&) = delete;
-};
+// Why the file the name holds can't be replaced by a rename, as the system
+// will say it, with the cause: an append-only or immutable file, a mount
+// point, a sticky folder and another user's file (for a process that may not
+// override that). Empty when it can, or when the name holds no file.
+std::string ReplaceProblem(const OutputTarget& target);
 
 }  // namespace simhost

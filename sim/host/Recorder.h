@@ -68,6 +68,12 @@ class Recorder {
   // HostModel::SaveToFile first asks every face, edge and curve evaluator at
   // fixed parameters and writes the answers next to the entity.
   void SetProbeOnSave(bool probe) { recording_->probeOnSave = probe; }
+  // HostModel::SaveToFile asked to save to `path` (the POSIX form of the
+  // path it is given) writes to the target judged for it.
+  void SetOutput(std::string path, std::shared_ptr<const OutputTarget> target) {
+    recording_->outputPath = std::move(path);
+    recording_->output = std::move(target);
+  }
   // An entry in the plug-in registry that no connection made.
   void AddPlugInEntry(std::u16string name, ULONG processId = 0);
   // The first connected plug-in whose name begins with prefix, or null.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "host/IPmPlugIn.h"
 #include "platform/ComPtr.h"
 #include "sim/host/FaultPlan.h"
+#include "sim/host/OutputTarget.h"
 #include "sim/host/Records.h"
 #include "sim/host/SettingsValues.h"
 
@@ -58,6 +60,10 @@ class Recording {
   int model = 1;              // generation of the host model; Reset starts the next
   bool volumeNeeded = true;   // the answer of HostPart::QueryVolumeNeeded
   bool probeOnSave = false;   // SaveToFile first asks every evaluator (ProbeEvaluators)
+  // A save to this path (as the host maps it) writes where the target was
+  // judged, never where the path leads by then.
+  std::string outputPath;
+  std::shared_ptr<const OutputTarget> output;
   FaultPlan faults;
 
   // Named-selection managers alive now (they register themselves).

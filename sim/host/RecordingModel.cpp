@@ -41,7 +41,9 @@ HRESULT RecordingModel::SaveToFile(BSTR path, LONG option1, LONG option2) {
     ReadFacetedFaces(Rec());
     SaveRecord save{Rec().model, file, option1, option2, HostModelJson(Rec(), Rec().model)};
     const std::string target = platform::ToPosixPath(file);
-    if (const std::string why = ReplaceFile(target, save.json); !why.empty()) {
+    const bool judged = Rec().output && target == Rec().outputPath;
+    if (const std::string why = judged ? WriteOutput(*Rec().output, save.json) : ReplaceFile(target, save.json);
+        !why.empty()) {
       Rec().saveError = "cannot write " + target + ": " + why;
       return STG_E_CANTSAVE;
     }

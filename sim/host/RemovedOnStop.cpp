@@ -1,5 +1,6 @@
 #include "sim/host/RemovedOnStop.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
@@ -18,6 +19,7 @@ constexpr std::size_t kSlots = 64;
 constexpr std::size_t kMaxPath = 4096;
 struct Slot {
   std::atomic<int> state{kFree};
+  int folder = AT_FDCWD;  // what a relative path is taken against
   std::array<char, kMaxPath> path{};
 };
 std::array<Slot, kSlots> slots;
@@ -25,12 +27,15 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 }  // namespace
 
-RemovedOnStop::RemovedOnStop(const std::string& path) {
-  if (path.size() >= kMaxPath) return;
+RemovedOnStop::RemovedOnStop(const std::string& path) : RemovedOnStop(AT_FDCWD, path) {}
+
+RemovedOnStop::RemovedOnStop(int folder, const std::string& name) {
+  if (name.size() >= kMaxPath) return;
   for (std::size_t i = 0; i < kSlots; ++i) {
     int expected = kFree;
     if (!slots[i].state.compare_exchange_strong(expected, kWriting)) continue;
-    std::memcpy(slots[i].path.data(), path.c_str(), path.size() + 1);
+    slots[i].folder = folder;
+    std::memcpy(slots[i].path.data(), name.c_str(), name.size() + 1);
     slots[i].state.store(kListed);
     slot_ = static_cast<int>(i);
     return;
@@ -45,20 +50,20 @@ RemovedOnStop::~RemovedOnStop() {
 void RemovedOnStop::RemoveNow() const {
   if (slot_ < 0) return;
   const int saved = errno;
-  const char* path = slots[static_cast<std::size_t>(slot_)].path.data();
-  if (::unlink(path) != 0) ::rmdir(path);
+  const Slot& slot = slots[static_cast<std::size_t>(slot_)];
+  if (::unlinkat(slot.folder, slot.path.data(), 0) != 0) ::unlinkat(slot.folder, slot.path.data(), AT_REMOVEDIR);
   errno = saved;
 }
 
 void RemoveListedOnStop() {
   const int saved = errno;
   for (Slot& slot : slots)
-    if (slot.state.load() == kListed) ::unlink(slot.path.data());
+    if (slot.state.load() == kListed) ::unlinkat(slot.folder, slot.path.data(), 0);
   // Folders: each pass removes those that are empty now, inner ones first.
   for (bool removed = true; removed;) {
     removed = false;
     for (Slot& slot : slots)
-      if (slot.state.load() == kListed && ::rmdir(slot.path.data()) == 0) removed = true;
+      if (slot.state.load() == kListed && ::unlinkat(slot.folder, slot.path.data(), AT_REMOVEDIR) == 0) removed = true;
   }
   errno = saved;
 }

@@ -17,6 +17,9 @@ class RemovedOnStop {
   // Throws std::length_error when the table is full. A path longer than any
   // the system makes is not listed: there will be nothing to remove.
   explicit RemovedOnStop(const std::string& path);
+  // The name in a folder held open (which must stay open while listed),
+  // removed there whatever its path names by then.
+  RemovedOnStop(int folder, const std::string& name);
   ~RemovedOnStop();
   RemovedOnStop(const RemovedOnStop&) = delete;
   RemovedOnStop& operator=(const RemovedOnStop&) = delete;
@@ -31,8 +34,8 @@ class RemovedOnStop {
 };
 
 // Removes every listed path: the files, then the folders that are empty by
-// then, inner ones first. Only unlink and rmdir on fixed storage: safe in a
-// signal handler. errno is kept.
+// then, inner ones first. Only unlinkat on fixed storage: safe in a signal
+// handler. errno is kept.
 void RemoveListedOnStop();
 
 }  // namespace simhost

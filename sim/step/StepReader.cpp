@@ -108,14 +108,14 @@ class ReaderAnswer {
 
 // The line for a reader that a signal ended: a fault is a crash; SIGKILL,
 // which this process did not send, is most often the system out of memory;
-// any other signal stopped it.
+// any other signal ended it.
 std::string EndedBySignal(const ChildEnd& end, const ReaderAnswer& answer) {
   const std::string name = SignalName(end.signal);
   if (IsFaultSignal(end.signal))
     return "the STEP reader crashed (" + name + (end.coreWithheld ? ", no core file written" : "") + ")" +
            answer.AfterNotRead();
   if (end.signal == SIGKILL) return "the STEP reader was killed (SIGKILL); the system may have run out of memory";
-  return "the STEP reader was stopped (" + name + ")";
+  return "the STEP reader was ended by " + name;
 }
 
 // The line that says why the child's end gave no document; empty when it
@@ -128,10 +128,10 @@ std::string Problem(const ChildEnd& end, const ReaderAnswer& answer) {
   // the kill, is what happened.
   if (end.stop == ChildStop::kAnswerTooLarge)
     return "the STEP reader's answer is larger than the " + std::to_string(kAnswerGigabytes) +
-           " GB the session takes; the reader was stopped";
+           " GB the session takes; the reader was ended";
   if (end.stop == ChildStop::kAnswerUnreadable)
     return "the STEP reader's answer could not be read (" + std::string(std::strerror(end.stopError)) +
-           "); the reader was stopped";
+           "); the reader was ended";
   // A fault after the child said that memory ran out is that lack of memory.
   if (answer.Last() == step_answer::kOutOfMemory && !end.cut) return kOutOfMemory;
   if (end.signal != 0) return EndedBySignal(end, answer);
@@ -149,7 +149,8 @@ StepDocument Read(const std::string& path, const StepNoticeSink& notice) {
   const ModelFile file(path);
   ReaderAnswer answer(notice);
   const ChildEnd end = RunInChild([&](ChildChannel& channel) { ReadStepFileInChild(file.Get(), path, channel); },
-                                  [&](ChildFrame&& frame) { answer.Take(std::move(frame)); }, kAnswerBound);
+                                  [&](ChildFrame&& frame) { answer.Take(std::move(frame)); }, kAnswerBound,
+                                  {file.Get()});
   if (const std::string problem = Problem(end, answer); !problem.empty()) throw GeomError(problem);
   if (answer.Last() == step_answer::kRefused) throw GeomError(answer.Final());
   StepDocument document = DecodeStepDocument(answer.Final());

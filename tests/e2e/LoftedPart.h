@@ -10,5 +10,6 @@
 
 #include <string>
 
-// Writes the part, named Part1, in millimetres; throws when it can't.
+// Writes the part, named Part1, in millimetres, in a process of its own;
+// throws when it can't.
 void WriteLoftedPart(const std::string& file, int solids);

@@ -247,8 +247,8 @@ TEST(SessionRefreshArguments, EditsAndSelectedPartsBelongToARefresh) {
       {{"--selective", "bracket"}, "--edit and --selective need --refresh"},
       {{"--refresh", "--edit", "d0"}, "--edit takes NAME=VALUE, not \"d0\""},
       {{"--refresh", "--edit", "=4"}, "--edit takes NAME=VALUE, not \"=4\""},
-      {{"--refresh", "--edit", "d0=12mm"}, "--edit d0 takes a finite number, not \"12mm\""},
-      {{"--refresh", "--edit", "d0="}, "--edit d0 takes a finite number, not \"\""},
+      {{"--refresh", "--edit", "d0=12mm"}, "--edit d0: \"12mm\" is no number the tool reads (it reads decimal numbers, such as 45, -2.5 or 1e3)"},
+      {{"--refresh", "--edit", "d0="}, "--edit d0: \"\" is no number the tool reads (it reads decimal numbers, such as 45, -2.5 or 1e3)"},
       {{"--refresh", "--edit"}, "--edit needs a value"},
       {{"--refresh", "--selective", ""}, "--selective needs a component path"},
   };

@@ -69,7 +69,8 @@ TEST_F(SessionToolExitTest, TheExitStatusTellsSuccessFailureAndMisuse) {
       {{"--model", "missing.step"}, 1, "model file not found: missing.step"},
       {{"--model", "text.step"}, 1, "not a STEP file (it does not begin with ISO-10303-21;): text.step"},
       {{"--model", "cut.step"}, 1, "the STEP file is cut short"},
-      {{"--output", "a\\b.json"}, 1, "its name \"a\\b.json\" holds a backslash"},
+      // A backslash it repeats is shown as \\.
+      {{"--output", "a\\b.json"}, 1, "its name \"a\\\\b.json\" holds a backslash"},
       {{"--output", "a\xff.json"}, 1, "its name \"a\\xFF.json\" is not UTF-8 text"},
       {{"--model", "m\xc3\x28.step"}, 1, "its name \"m\\xC3(.step\" is not UTF-8 text"},
       // Parts of mixed dimension that the mixed-dimension choice left out.
@@ -127,8 +128,19 @@ TEST_F(SessionToolExitTest, AFailureIsOneLineWhateverBytesItRepeats) {
        "qxpe-session: unknown sample \"a\\x1B[2Jb\" (the samples are sample:bracket and sample:assembly)" + hint},
       {{"--", "x\ny"}, 2,
        "qxpe-session: unexpected argument \"x\\x0Ay\" (the tool takes no arguments besides its options)" + hint},
-      {{"--refresh", "--edit", "d\r1=x"}, 2, "qxpe-session: --edit d\\x0D1 takes a finite number, not \"x\"" + hint},
+      {{"--refresh", "--edit", "d\r1=x"}, 2,
+       "qxpe-session: --edit d\\x0D1: \"x\" is no number the tool reads (it reads decimal numbers, such as 45, -2.5 "
+       "or 1e3)" + hint},
       {{"--model", "a\nb.step"}, 1, "qxpe-session: model file not found: a\\x0Ab.step\n"},
+      // A backslash is shown as \\: the text a\x0Ab shows apart from a line feed.
+      {{"--frob\\x0Ax"}, 2, "qxpe-session: unknown argument \"--frob\\\\x0Ax\"" + hint},
+      // Text the module would be given changed (U+FFFD for each stray byte)
+      // is refused, naming where it was given, as a path is.
+      {{"--set", "ParameterKeys=d\xff"}, 2,
+       "qxpe-session: setting ParameterKeys takes any UTF-8 text, not \"d\\xFF\"" + hint},
+      {{"--set", "ItemNameKeys=\xc3(", "--set", "GeometryMode=3"}, 2,
+       "qxpe-session: setting ItemNameKeys takes any UTF-8 text, not \"\\xC3(\"" + hint},
+      {{"--doc", "bracket\xe9.prt"}, 2, "qxpe-session: --doc takes UTF-8 text, not \"bracket\\xE9.prt\"" + hint},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -140,6 +152,28 @@ TEST_F(SessionToolExitTest, AFailureIsOneLineWhateverBytesItRepeats) {
   const ToolOutcome written = RunTool({"--set", "GeometryMode=3", "--output", "o\nut.json"});
   EXPECT_EQ(written.status, 0) << written.err;
   EXPECT_NE(written.out.find("/o\\x0Aut.json\n"), std::string::npos) << written.out;
+}
+
+// A run started with standard descriptors closed (`<&-`, `>&-`, `2>&-`, as
+// cron jobs, daemons and some supervisors start programs) reads its model
+// and writes its output all the same: no file it opens takes a standard
+// descriptor's number, to be written into by a print or replaced in the
+// reader's process.
+TEST_F(SessionToolExitTest, ARunStartedWithStandardDescriptorsClosedReadsItsModel) {
+  std::filesystem::copy_file(DataFile("brep-hollow.step"), folder_ / "m.step");
+  const std::vector<int> closings[] = {{0}, {1}, {2}, {1, 2}, {0, 1, 2}};
+  for (const std::vector<int>& closed : closings) {
+    SCOPED_TRACE(::testing::PrintToString(closed));
+    std::filesystem::remove(folder_ / "out.json");
+    const ToolOutcome outcome = tool_.Run({"--model", "m.step", "--output", "out.json"}, {.closed = closed});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    if (std::find(closed.begin(), closed.end(), 1) == closed.end()) {
+      EXPECT_NE(outcome.out.find("output: "), std::string::npos) << outcome.out;
+    }
+    const std::string written = FileText(folder_ / "out.json");
+    EXPECT_TRUE(written.starts_with("{") && written.ends_with("}\n")) << written.substr(0, 100);
+  }
 }
 
 // A run stopped by SIGINT or SIGTERM ends by that signal and leaves no
@@ -280,8 +314,8 @@ TEST_F(SessionToolExitTest, ARunThatFailedSaysWhyOnceAndNeverExitsZero) {
       {{}, 1, "qxpe-session: the temporary folder " + (folder_ / "missing").string() + " does not exist",
        (folder_ / "missing").string()},
       {{}, 1,
-       "qxpe-session: the temporary folder can't be given to the CAD program: its folder \"a\\b\" holds a backslash, "
-       "which the CAD program reads as a folder separator: " + (folder_ / "a\\b").string(),
+       "qxpe-session: the temporary folder can't be given to the CAD program: its folder \"a\\\\b\" holds a backslash, "
+       "which the CAD program reads as a folder separator: " + (folder_ / "a\\\\b").string(),
        (folder_ / "a\\b").string()},
       {{}, 1,
        "qxpe-session: the temporary folder can't be given to the CAD program: its folder \"c\\xFF\" is not UTF-8 "

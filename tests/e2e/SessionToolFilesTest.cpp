@@ -6,20 +6,30 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "FolderWatch.h"
+#include "LoftedPart.h"
 #include "PartSession.h"
 #include "SessionToolRunner.h"
 #include "tests/common/StepText.h"
@@ -29,9 +39,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Sets or clears an attribute of a file or folder (FS_APPEND_FL,
+// FS_IMMUTABLE_FL) as chattr does; false where that can't be done.
+bool SetAttribute(const fs::path& path, int attribute, bool on) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | attribute : flags & ~attribute;
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
 class SessionToolFilesTest : public ::testing::Test {
  protected:
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override {
+    // Nothing a test made append-only or immutable stands in the way.
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_, error))
+      if (!entry.is_symlink()) SetAttribute(entry.path(), FS_APPEND_FL | FS_IMMUTABLE_FL, false);
+    fs::remove_all(folder_);
+  }
 
   // The names the test's folder holds besides the tool's own report files.
   std::vector<std::string> Left(const fs::path& folder) const {
@@ -254,8 +283,9 @@ TEST_F(SessionToolFilesTest, APathTheCadProgramWouldReadAsAnotherIsRefused) {
                              drives / "C" / "model.stp"};
   std::ofstream(folder_ / "a\\b" / "m.stp") << "not a model";
 
-  const std::string backslash = "its folder \"a\\b\" holds a backslash, which the CAD program reads as a folder "
-                                "separator: " + folder_.string() + "/a\\b/";
+  // A backslash the line repeats is shown as \\.
+  const std::string backslash = "its folder \"a\\\\b\" holds a backslash, which the CAD program reads as a folder "
+                                "separator: " + folder_.string() + "/a\\\\b/";
   const std::string notUtf8 = "is not UTF-8 text, which the CAD program's names can't carry: ";
   struct Case {
     std::string working;  // the run's working folder in the test's, when not the test's own
@@ -331,8 +361,8 @@ TEST_F(SessionToolFilesTest, ATemporaryFolderThatCantServeIsRefusedBeforeTheMode
                                 " does not exist (set TMPDIR to a folder of yours)"},
       {folder_ / "file", "the temporary folder " + (folder_ / "file").string() + " can't be used: " +
                              (folder_ / "file").string() + " is not a folder (set TMPDIR to a folder of yours)"},
-      {folder_ / "x\\y", "the temporary folder can't be given to the CAD program: its folder \"x\\y\" holds a "
-                         "backslash, which the CAD program reads as a folder separator: " + (folder_ / "x\\y").string() +
+      {folder_ / "x\\y", "the temporary folder can't be given to the CAD program: its folder \"x\\\\y\" holds a "
+                         "backslash, which the CAD program reads as a folder separator: " + (folder_ / "x\\\\y").string() +
                          " (set TMPDIR to another folder)"},
       {longest, "the temporary folder can't be given to the CAD program: its path of 214 bytes is too long"},
   };
@@ -358,7 +388,21 @@ TEST_F(SessionToolFilesTest, APathThatCantBeUsedIsRefusedForTheSystemsReason) {
   fs::create_symlink(".", folder_ / "s");
   std::string far;
   while (far.size() <= PATH_MAX) far += "s/";
-  enum class Start { Plain, IntoAPipe, InAFolderRemovedFirst };
+  // A working folder whose path is longer than a path may be, made (and
+  // entered) one name at a time.
+  const std::string level(200, 'd');
+  constexpr int kLevels = 22;
+  fs::create_directories(folder_ / "deep");
+  std::vector<int> deep = {::open((folder_ / "deep").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  // The run enters it by one name at a time, each by a program of its own.
+  std::vector<std::string> enter;
+  for (int i = 0; i < kLevels; ++i) {
+    ASSERT_EQ(::mkdirat(deep.back(), level.c_str(), 0755), 0);
+    deep.push_back(::openat(deep.back(), level.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    enter.insert(enter.end(), {"/usr/bin/env", "--chdir", level});
+  }
+  const std::size_t deepLength = (folder_ / "deep").string().size() + kLevels * (level.size() + 1);
+  enum class Start { Plain, InAFolderRemovedFirst, InAFolderTooLong };
   struct Case {
     std::vector<std::string> arguments;
     std::string says;
@@ -370,23 +414,16 @@ TEST_F(SessionToolFilesTest, APathThatCantBeUsedIsRefusedForTheSystemsReason) {
       {{"--model", "part.step/"}, "cannot read the model file part.step/: " + (folder_ / "part.step").string() +
                                       " is not a folder"},
       {{"--output", far + "x.json"}, "cannot write the output " + far + "x.json: File name too long"},
-      {{"--output", "/dev/stdout"}, "cannot write the output /dev/stdout: it is a pipe or FIFO, not a regular file",
-       Start::IntoAPipe},
       {{}, "cannot write the output session.json: the working folder is gone", Start::InAFolderRemovedFirst},
+      // The name given is short: the working folder is what is too long.
+      {{}, "cannot write the output session.json: File name too long: the working folder's path, of " +
+               std::to_string(deepLength) + " bytes, is longer than a path may be (4095 bytes)",
+       Start::InAFolderTooLong},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
     ToolOutcome outcome;
-    if (c.start == Start::IntoAPipe) {
-      int ends[2];
-      ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-      const pid_t pid = tool_.Start(c.arguments, {.out = ends[1]});
-      ::close(ends[1]);
-      outcome = tool_.Wait(pid);
-      char piped[256];
-      outcome.out = std::string(piped, std::max<ssize_t>(::read(ends[0], piped, sizeof piped), 0));
-      ::close(ends[0]);
-    } else if (c.start == Start::InAFolderRemovedFirst) {
+    if (c.start == Start::InAFolderRemovedFirst) {
       // Started stopped, so that its working folder can be removed first.
       std::vector<std::string> arguments = {"-c", "kill -STOP $$; exec \"$0\" \"$@\"", QX_SESSION_TOOL};
       arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
@@ -396,6 +433,11 @@ TEST_F(SessionToolFilesTest, APathThatCantBeUsedIsRefusedForTheSystemsReason) {
       fs::remove(folder_ / "gone");
       ::kill(pid, SIGCONT);
       outcome = tool_.Wait(pid);
+    } else if (c.start == Start::InAFolderTooLong) {
+      std::vector<std::string> arguments(enter.begin() + 1, enter.end());
+      arguments.push_back(QX_SESSION_TOOL);
+      arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+      outcome = tool_.Run(arguments, {.program = enter.front(), .workingFolder = (folder_ / "deep").string()});
     } else {
       outcome = tool_.Run(c.arguments);
     }
@@ -403,6 +445,12 @@ TEST_F(SessionToolFilesTest, APathThatCantBeUsedIsRefusedForTheSystemsReason) {
     EXPECT_EQ(outcome.err, "qxpe-session: " + c.says + "\n");
     EXPECT_EQ(outcome.out, "");
   }
+  for (int i = kLevels; i > 0; --i) {
+    ::close(deep[i]);
+    EXPECT_EQ(::unlinkat(deep[i - 1], level.c_str(), AT_REMOVEDIR), 0);
+  }
+  ::close(deep[0]);
+  fs::remove(folder_ / "deep");
   EXPECT_EQ(FileText(folder_ / "out.json"), "old");
   EXPECT_EQ(Left(folder_), (std::vector<std::string>{"out.json", "part.step", "s"}));
 }
@@ -485,6 +533,254 @@ TEST_F(SessionToolFilesTest, WhatAKilledRunLeftDoesNotStandInTheWay) {
   left.push_back("out.json");
   std::sort(left.begin(), left.end());
   EXPECT_EQ(Left(folder_), left);
+}
+
+// An output that names one of the tool's standard streams is written
+// through that stream where it stands, as Unix tools write `-o /dev/stdout`:
+// appended where the shell appends, into a pipe, never replaced by a
+// rename (which would take the shell's file away from it). The progress and
+// the summary then go to the standard error.
+TEST_F(SessionToolFilesTest, AnOutputOfAStandardStreamIsWrittenThroughIt) {
+  struct Case {
+    std::string output;
+    int stream;
+  };
+  const Case cases[] = {
+      {"/dev/stdout", 1}, {"/dev/fd/1", 1}, {"/proc/self/fd/1", 1}, {"/dev/stderr", 2}, {"/dev/fd/2", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    std::ofstream(folder_ / "build.log") << "earlier\n";
+    const int log = ::open((folder_ / "build.log").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(log, 0);
+    const ToolOutcome outcome = tool_.Run({"--set", "GeometryMode=3", "--output", c.output},
+                                          c.stream == 1 ? ToolStart{.out = log} : ToolStart{.err = log});
+    ::close(log);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::string written = FileText(folder_ / "build.log");
+    ASSERT_TRUE(written.starts_with("earlier\n{")) << written.substr(0, 100);
+    EXPECT_TRUE(nlohmann::json::accept(written.substr(8))) << "the whole host model, and nothing else";
+    const std::string& report = c.stream == 1 ? outcome.err : outcome.out;
+    EXPECT_NE(report.find(std::string("output: the standard ") + (c.stream == 1 ? "output" : "error") + "\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("progress "), std::string::npos) << report;
+    EXPECT_EQ(Left(folder_), std::vector<std::string>{"build.log"});
+  }
+
+  // Into a pipe.
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+  const pid_t pid = tool_.Start({"--output", "/dev/stdout"}, {.out = ends[1]});
+  ::close(ends[1]);
+  std::string piped;
+  char buffer[65536];
+  for (ssize_t size; (size = ::read(ends[0], buffer, sizeof buffer)) > 0;) piped.append(buffer, size);
+  ::close(ends[0]);
+  EXPECT_EQ(tool_.Wait(pid).status, 0);
+  EXPECT_TRUE(nlohmann::json::accept(piped)) << piped.substr(0, 100);
+}
+
+// A descriptor that is no standard output, or one that was closed when the
+// tool started, or the model's file, is refused as the output; nothing is
+// written.
+TEST_F(SessionToolFilesTest, AStandardStreamThatCantTakeTheOutputIsRefused) {
+  const std::string model = FileText(DataFile("brep-hollow.step"));
+  std::ofstream(folder_ / "m.step", std::ios::binary) << model;
+  const int onModel = ::open((folder_ / "m.step").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(onModel, 0);
+  struct Case {
+    std::vector<std::string> arguments;
+    ToolStart start;
+    std::string says;  // the end of the one line said
+  };
+  const Case cases[] = {
+      {{"--output", "/dev/stdin"}, {}, "cannot write the output /dev/stdin: it is the standard input"},
+      {{"--output", "/dev/fd/7"}, {},
+       "/fd/7: it names the tool's descriptor 7, no standard output (the output may be a file, /dev/stdout or "
+       "/dev/stderr)"},
+      {{"--output", "/dev/stdout"}, {.closed = {1}},
+       "cannot write the output /dev/stdout: the standard output was closed when the tool started"},
+      {{"--model", "m.step", "--output", "/dev/stdout"}, {.out = onModel},
+       "the output is the model file m.step: give another --output, the model is never overwritten"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const ToolOutcome outcome = tool_.Run(c.arguments, c.start);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.err.starts_with("qxpe-session: ") && outcome.err.ends_with(c.says + "\n")) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+  }
+  ::close(onModel);
+  EXPECT_TRUE(FileText(folder_ / "m.step") == model) << "the model was written";
+}
+
+// The output is judged once, and the save goes where it was judged (its
+// folder held open, the file by its name there): a link switched during the
+// run, between another file and the model, changes nothing of where the
+// save goes, and the model is never written.
+TEST_F(SessionToolFilesTest, AnOutputLinkSwitchedDuringTheRunNeverLeadsTheSaveToTheModel) {
+  // A model whose read and transfer take some seconds.
+  WriteLoftedPart((folder_ / "part.step").string(), 32);
+  const std::string model = FileText(folder_ / "part.step");
+  const fs::path race = folder_ / "race.json";
+  const fs::path other = folder_ / "other.json";
+  // Points race.json at the target in one step (a link made beside it and
+  // renamed over it).
+  const auto point = [&](const char* target) {
+    std::error_code error;
+    fs::remove(folder_ / "race.new", error);
+    fs::create_symlink(target, folder_ / "race.new", error);
+    fs::rename(folder_ / "race.new", race, error);
+  };
+  const std::vector<std::string> arguments = {"--model", "part.step", "--output", "race.json"};
+
+  // Switched to the model once the check has judged other.json: its file
+  // made beside other.json and removed again marks the moment, long before
+  // the save.
+  std::ofstream(other) << "other";
+  point("other.json");
+  {
+    FolderWatch removed(folder_, IN_DELETE);
+    const pid_t pid = tool_.Start(arguments);
+    ASSERT_FALSE(removed.WaitFor(".other.json.").empty()) << "the check made no file beside other.json";
+    point("part.step");
+    const ToolOutcome outcome = tool_.Wait(pid);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("output: " + race.string() + "\n"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(FileText(other).starts_with("{")) << "the save went to the file judged";
+    EXPECT_TRUE(FileText(folder_ / "part.step") == model) << "the model was written";
+    EXPECT_EQ(fs::read_symlink(race), "part.step");
+  }
+
+  // Switched back and forth for the whole run: judged as other.json, the
+  // run writes that; judged as the model, it is refused.
+  std::ofstream(other) << "other";
+  std::atomic<bool> ended = false;
+  std::thread switcher([&] {
+    for (int i = 0; !ended; ++i) point(i % 2 == 0 ? "part.step" : "other.json");
+  });
+  const ToolOutcome outcome = tool_.Run(arguments);
+  ended = true;
+  switcher.join();
+  EXPECT_TRUE(FileText(folder_ / "part.step") == model) << "the model was written";
+  if (outcome.status == 0) {
+    EXPECT_TRUE(FileText(other).starts_with("{"));
+  } else {
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              "qxpe-session: the output is the model file part.step: give another --output, the model is never "
+              "overwritten\n");
+    EXPECT_EQ(FileText(other), "other");
+  }
+  EXPECT_EQ(Left(folder_), (std::vector<std::string>{"other.json", "part.step", "race.json"}));
+}
+
+// What the save does (a new file made in the output's folder and renamed
+// over the output) is tried, or foretold from what the system keeps of the
+// file and its folder, before the model is read: an output the save could
+// not replace is refused then, with the system's reason and its cause,
+// never after the whole transfer. The user's folder is said where it is
+// the cause.
+TEST_F(SessionToolFilesTest, AnOutputTheSaveCantReplaceIsRefusedBeforeTheModelIsRead) {
+  std::ofstream(folder_ / "m.step", std::ios::binary) << FileText(DataFile("brep-hollow.step"));
+  // Another user may reach the model and make the session's folder.
+  fs::permissions(folder_, fs::perms(0755));
+  fs::permissions(tool_.Temporary(), fs::perms(01777));
+  constexpr uid_t kOther = 65534;  // nobody
+  const bool root = ::geteuid() == 0;
+  const bool asOther = root && ::access("/usr/bin/setpriv", X_OK) == 0;
+  const bool mounts = root && std::system("unshare --mount --propagation private true 2>/dev/null") == 0;
+
+  enum class As { ThisUser, AnotherUser, InAMountOfItsOwn };
+  struct Case {
+    std::string name;
+    // Makes the case in its folder, which holds out.json; false when the
+    // system can't make it.
+    std::function<bool(const fs::path&)> make;
+    As as;
+    // The line said for the case's folder; empty: the output is replaced.
+    std::function<std::string(const fs::path&)> says;
+  };
+  const auto attribute = [](int flag, bool ofFolder) {
+    return [flag, ofFolder](const fs::path& at) { return SetAttribute(ofFolder ? at : at / "out.json", flag, true); };
+  };
+  const auto sticky = [](bool othersFile) {
+    return [othersFile](const fs::path& at) {
+      fs::permissions(at, fs::perms(01777));
+      return !othersFile || ::chown((at / "out.json").c_str(), kOther, kOther) == 0;
+    };
+  };
+  // "cannot replace the output FOLDER/out.json: " and why, FOLDER standing
+  // for the case's folder in `why` too.
+  const auto says = [](const std::string& verb, const std::string& why) {
+    return [verb, why](const fs::path& at) {
+      std::string line = "cannot " + verb + " the output " + (at / "out.json").string() + ": " + why;
+      if (const std::size_t folder = line.find("FOLDER"); folder != std::string::npos)
+        line.replace(folder, 6, at.string());
+      return line;
+    };
+  };
+  const Case cases[] = {
+      {"an append-only file", attribute(FS_APPEND_FL, false), As::ThisUser,
+       says("replace", "Operation not permitted (it is append-only)")},
+      {"an immutable file", attribute(FS_IMMUTABLE_FL, false), As::ThisUser,
+       says("replace", "Operation not permitted (it is immutable)")},
+      {"an append-only folder", attribute(FS_APPEND_FL, true), As::ThisUser,
+       says("write", "Operation not permitted (its folder FOLDER is append-only: no file in it can be renamed)")},
+      {"another user's file in a sticky folder", sticky(false), As::AnotherUser,
+       says("replace", "Operation not permitted (its folder FOLDER is sticky, and the file is another user's)")},
+      {"a folder the user may not write", [](const fs::path&) { return true; }, As::AnotherUser,
+       says("write", "no file can be made in its folder FOLDER: Permission denied")},
+      {"a mount point", [](const fs::path& at) { return !!(std::ofstream(at / "mounted.json") << "mounted"); },
+       As::InAMountOfItsOwn, says("replace", "Device or resource busy (it is a mount point)")},
+      // Root may replace another user's file in a sticky folder.
+      {"another user's file in a sticky folder, replaced by root", sticky(true), As::ThisUser,
+       [](const fs::path&) { return std::string(); }},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path at = folder_ / ("case" + std::to_string(++index));
+    fs::create_directories(at);
+    std::ofstream(at / "out.json") << "old";
+    fs::permissions(at / "out.json", fs::perms(0666));
+    if ((c.as == As::AnotherUser && !asOther) || (c.as == As::InAMountOfItsOwn && !mounts) || !c.make(at)) {
+      std::cout << "[  SKIPPED ] " << c.name << ": the system can't make the case here (as "
+                << (root ? "root" : "a user") << ")\n";
+      continue;
+    }
+    std::vector<std::string> arguments = {"--model", "m.step", "--output", (at / "out.json").string()};
+    ToolOutcome outcome;
+    if (c.as == As::ThisUser) {
+      outcome = tool_.Run(arguments);
+    } else if (c.as == As::AnotherUser) {
+      std::vector<std::string> switched = {"--reuid=" + std::to_string(kOther), "--regid=" + std::to_string(kOther),
+                                           "--clear-groups", "--", QX_SESSION_TOOL};
+      switched.insert(switched.end(), arguments.begin(), arguments.end());
+      outcome = tool_.Run(switched, {.program = "/usr/bin/setpriv"});
+    } else {
+      std::vector<std::string> mounted = {"--mount", "--propagation", "private", "--", "/bin/sh", "-c",
+                                          "mount --bind \"$1\" \"$2\" && shift 2 && exec \"$0\" \"$@\"",
+                                          QX_SESSION_TOOL, (at / "mounted.json").string(), (at / "out.json").string()};
+      mounted.insert(mounted.end(), arguments.begin(), arguments.end());
+      outcome = tool_.Run(mounted, {.program = "/usr/bin/unshare"});
+    }
+    const std::string line = c.says(at);
+    if (line.empty()) {
+      EXPECT_EQ(outcome.status, 0) << outcome.err;
+      EXPECT_TRUE(FileText(at / "out.json").starts_with("{"));
+      continue;
+    }
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "qxpe-session: " + line + "\n");
+    EXPECT_EQ(outcome.out, "") << "refused before the model is read";
+    EXPECT_EQ(FileText(at / "out.json"), "old");
+    std::vector<std::string> left = {"out.json"};
+    if (c.as == As::InAMountOfItsOwn) left.insert(left.begin(), "mounted.json");
+    EXPECT_EQ(NamesIn(at), left) << "the check leaves nothing behind";
+  }
 }
 
 }  // namespace

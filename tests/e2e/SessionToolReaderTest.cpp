@@ -52,7 +52,7 @@ TEST_F(SessionToolReader, AReaderThatEndsBadlyIsOneLineExitOneAndLeavesNothing) 
       {"SIGSEGV", "qxpe-session: the STEP reader crashed (SIGSEGV): part.step\n"},
       {"SIGBUS", "qxpe-session: the STEP reader crashed (SIGBUS): part.step\n"},
       {"SIGKILL", "qxpe-session: the STEP reader was killed (SIGKILL); the system may have run out of memory: part.step\n"},
-      {"SIGTERM", "qxpe-session: the STEP reader was stopped (SIGTERM): part.step\n"},
+      {"SIGTERM", "qxpe-session: the STEP reader was ended by SIGTERM: part.step\n"},
       {"exit", "qxpe-session: the STEP reader ended without a whole answer (exit status 3): part.step\n"},
       {"memory", "qxpe-session: out of memory reading the STEP file: part.step\n"},
   };

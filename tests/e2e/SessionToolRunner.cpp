@@ -36,6 +36,12 @@ pid_t SessionToolRunner::Start(const std::vector<std::string>& arguments, const 
   for (std::string& variable : variables) envp.push_back(variable.data());
   envp.push_back(nullptr);
 
+  // A report file this run does not write holds nothing of an earlier run.
+  const auto closed = [&start](int fd) {
+    return std::find(start.closed.begin(), start.closed.end(), fd) != start.closed.end();
+  };
+  if (start.out >= 0 || closed(1)) std::filesystem::remove(folder_ / "stdout");
+  if (start.err >= 0 || closed(2)) std::filesystem::remove(folder_ / "stderr");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (start.out >= 0) {
@@ -43,7 +49,12 @@ pid_t SessionToolRunner::Start(const std::vector<std::string>& arguments, const 
   } else {
     posix_spawn_file_actions_addopen(&actions, 1, (folder_ / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   }
-  posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (start.err >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, start.err, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, (folder_ / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
+  for (const int fd : start.closed) posix_spawn_file_actions_addclose(&actions, fd);
   posix_spawn_file_actions_addchdir_np(&actions,
                                       start.workingFolder.empty() ? folder_.c_str() : start.workingFolder.c_str());
   // An ignored signal stays ignored across exec unless set to default, and

@@ -26,6 +26,10 @@ struct ToolStart {
   std::string program{};
   // Its standard output: this descriptor (a pipe's end), else a file.
   int out = -1;
+  // Its standard error: this descriptor, else a file.
+  int err = -1;
+  // Descriptors it is started without (0, 1 or 2), as `>&-` starts it.
+  std::vector<int> closed{};
   // Its temporary folder (TMPDIR), when not the test's own "tmp" folder.
   std::string temporaryFolder{};
   // Started with SIGPIPE ignored, as some shells and services start programs.

@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "FolderWatch.h"
 #include "SessionToolRunner.h"
 #include "tests/common/StepTextEdits.h"
 #include "tests/common/UniqueTempFolder.h"
@@ -27,42 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-// The names made in a folder (created, or renamed into it), as they come.
-class FolderWatch {
- public:
-  explicit FolderWatch(const fs::path& folder) {
-    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    EXPECT_GE(fd_, 0);
-    EXPECT_GE(::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO), 0) << folder;
-  }
-  ~FolderWatch() { ::close(fd_); }
-  FolderWatch(const FolderWatch&) = delete;
-  FolderWatch& operator=(const FolderWatch&) = delete;
-
-  // The nth name made from now on that begins with prefix; empty when none
-  // came within the time.
-  std::string WaitFor(const std::string& prefix, int nth = 1, std::chrono::seconds time = std::chrono::seconds(30)) {
-    const Clock::time_point deadline = Clock::now() + time;
-    alignas(inotify_event) char buffer[8192];
-    while (Clock::now() < deadline) {
-      pollfd ready{fd_, POLLIN, 0};
-      if (::poll(&ready, 1, 10) <= 0) continue;
-      const ssize_t length = ::read(fd_, buffer, sizeof buffer);
-      for (ssize_t at = 0; at < length;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        const std::string name = event->len > 0 ? event->name : "";
-        if (name.starts_with(prefix) && --nth == 0) return name;
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      }
-    }
-    return {};
-  }
-
- private:
-  int fd_ = -1;
-};
 
 enum class Moment { Transfer, Save, BetweenTransfers };
 

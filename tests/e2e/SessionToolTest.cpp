@@ -182,8 +182,9 @@ TEST_F(SessionToolTest, AFailedRunSaysWhyInOneLine) {
       {"the output's folder is removed",
        {"--output", (gone / "out.json").string()},
        [gone] { std::filesystem::remove_all(gone); },
+       // The save goes to the folder judged, held open: not to another of its path.
        "the host could not save its model: cannot write " + (gone / "out.json").string() +
-           ": No such file or directory"},
+           ": no file can be made in its folder " + gone.string() + " (deleted): No such file or directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,7 +237,8 @@ TEST(SessionArguments, EverySettingCanBeGivenAndEveryMistakeIsNamed) {
       {{"--refresh", "--edit", "bracket:d1=4", "--edit", "a:b:d1=-2"}, ""},
       {{"--refresh", "--edit", ":d1=4"}, "--edit takes MODEL:NAME=VALUE, not \":d1=4\""},
       {{"--refresh", "--edit", "bracket:=4"}, "--edit takes MODEL:NAME=VALUE, not \"bracket:=4\""},
-      {{"--refresh", "--edit", "bracket:d1=x"}, "--edit bracket:d1 takes a finite number, not \"x\""},
+      {{"--refresh", "--edit", "bracket:d1=x"},
+       "--edit bracket:d1: \"x\" is no number the tool reads (it reads decimal numbers, such as 45, -2.5 or 1e3)"},
       {{"--probe-evaluators", "--set", "GeometryMode=0"}, ""},
   };
   for (const Case& c : cases) {
@@ -330,6 +332,7 @@ TEST(SessionArguments, NumbersAreReadWholeAndWhatADoubleCantHoldIsNamed) {
     double value;
     std::string error;
   };
+  const std::string kNotRead = "is no number the tool reads (it reads decimal numbers, such as 45, -2.5 or 1e3)";
   const Edit edits[] = {
       {"d1=+45", 45, ""},
       {"bracket:d1=+4.5e1", 45, ""},
@@ -341,11 +344,15 @@ TEST(SessionArguments, NumbersAreReadWholeAndWhatADoubleCantHoldIsNamed) {
       {"d1=-2e-324", 0, "--edit d1: -2e-324 is too small for a double: it underflows to 0"},
       {"bracket:d1=1e400", 0, "--edit bracket:d1: 1e400 is too large for a double: it overflows to infinity"},
       {"d1=-1.8e308", 0, "--edit d1: -1.8e308 is too large for a double: it overflows to -infinity"},
-      {"d1=+-45", 0, "--edit d1 takes a finite number, not \"+-45\""},
       {"d1=nan", 0, "--edit d1 takes a finite number, not \"nan\""},
       {"d1=+inf", 0, "--edit d1 takes a finite number, not \"+inf\""},
-      {"d1=0x10", 0, "--edit d1 takes a finite number, not \"0x10\""},
-      {"d1=", 0, "--edit d1 takes a finite number, not \"\""},
+      {"d1=-infinity", 0, "--edit d1 takes a finite number, not \"-infinity\""},
+      // Forms the tool does not read are said as such, not as numbers that
+      // are not finite.
+      {"d1=0x10", 0, "--edit d1: \"0x10\" " + kNotRead},
+      {"d1=+-45", 0, "--edit d1: \"+-45\" " + kNotRead},
+      {"d1=1,5", 0, "--edit d1: \"1,5\" " + kNotRead},
+      {"d1=", 0, "--edit d1: \"\" " + kNotRead},
   };
   for (const Edit& c : edits) {
     const session::ParsedOptions parsed = session::ParseArguments({"--refresh", "--edit", c.assignment});

@@ -1,18 +1,26 @@
 // Work run in a child process: its answer comes whole, however large, frame
-// by frame as it is sent; an answer past its bound stops the child; and no
-// way out of the run leaves the child behind.
+// by frame as it is sent; an answer past its bound stops the child; no way
+// out of the run leaves the child behind; and the child replaces only the
+// descriptors that are its own.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "sim/common/ChildRun.h"
+#include "tests/common/UniqueTempFolder.h"
 #include "tests/common/Watchdog.h"
 
 namespace sim {
@@ -34,7 +42,7 @@ TEST(ChildRun, AnAnswerLargerThanThePipeComesWholeFrameByFrame) {
       [&](ChildChannel& channel) {
         for (std::size_t i = 0; i < sizes.size(); ++i) channel.Send(static_cast<char>('a' + i), Pattern(sizes[i]));
       },
-      [&](ChildFrame&& frame) { frames.push_back(std::move(frame)); }, std::uint64_t{1} << 30);
+      [&](ChildFrame&& frame) { frames.push_back(std::move(frame)); }, std::uint64_t{1} << 30, {});
   EXPECT_TRUE(end.statusKnown && end.exited && end.status == 0);
   EXPECT_FALSE(end.cut);
   ASSERT_EQ(frames.size(), sizes.size());
@@ -61,7 +69,7 @@ TEST(ChildRun, FramesAreHandedOnAsTheyCome) {
       [&](ChildFrame&& frame) {
         if (frame.bytes == "first") firstBeforeEnd = ::write(back[1], "t", 1) == 1;
       },
-      1 << 20);
+      1 << 20, {});
   ::close(back[0]);
   ::close(back[1]);
   EXPECT_TRUE(firstBeforeEnd);
@@ -80,7 +88,7 @@ TEST(ChildRun, AnAnswerPastItsBoundStopsTheChild) {
         channel.Send('b', std::string(std::size_t{4} << 20, 'y'));
         channel.Send('c', "never");
       },
-      [&](ChildFrame&& frame) { taken.push_back(std::move(frame.bytes)); }, 1 << 20);
+      [&](ChildFrame&& frame) { taken.push_back(std::move(frame.bytes)); }, 1 << 20, {});
   EXPECT_EQ(end.stop, ChildStop::kAnswerTooLarge);
   EXPECT_EQ(end.signal, SIGKILL);
   EXPECT_EQ(taken, std::vector<std::string>{std::string(1000, 'x')});
@@ -102,12 +110,58 @@ TEST(ChildRun, AnExceptionWhileTheAnswerIsTakenLeavesNoChild) {
                      child = std::stoi(frame.bytes);
                      throw std::runtime_error("taking the answer failed");
                    },
-                   std::uint64_t{1} << 30),
+                   std::uint64_t{1} << 30, {}),
                std::runtime_error);
   ASSERT_GT(child, 0);
   errno = 0;
   EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
+}
+
+// A process started with standard descriptors closed hands their numbers
+// to what it opens next: the file the work reads, the pipe of the child's
+// answer. The child reads that file and answers through that pipe all the
+// same; what the work prints goes nowhere.
+TEST(ChildRunDeathTest, TheWorksDescriptorsOnStandardNumbersStayTheWorks) {
+  const std::filesystem::path folder = MakeUniqueTempFolder("qx-child-run-");
+  const std::filesystem::path file = folder / "model";
+  std::ofstream(file) << "the model's bytes";
+  struct Case {
+    const char* what;
+    std::vector<int> closed;  // before the file is opened
+    int file;                 // the number the file takes
+  };
+  const Case cases[] = {
+      // The pipe's ends take 1 and 2: the answer's end is the standard error's number.
+      {"the answer on the standard error's number", {0, 1, 2}, 0},
+      {"the file on the standard output's number", {1, 2}, 1},
+      {"the file on the standard error's number", {2}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // In a process of its own, whose standard descriptors may be closed.
+    EXPECT_EXIT(
+        {
+          for (const int fd : c.closed) ::close(fd);
+          const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+          std::string answer;
+          const ChildEnd end = RunInChild(
+              [fd](ChildChannel& channel) {
+                std::printf("printed\n");
+                std::fflush(stdout);
+                std::fprintf(stderr, "said\n");
+                char bytes[64];
+                const ssize_t size = ::read(fd, bytes, sizeof bytes);
+                channel.Send('r', std::string(bytes, static_cast<std::size_t>(std::max<ssize_t>(size, 0))));
+              },
+              [&](ChildFrame&& frame) { answer = std::move(frame.bytes); }, 1 << 20, {fd});
+          ::_exit(fd == c.file && end.exited && end.status == 0 && answer == "the model's bytes" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+  // The file is whole: the child wrote nothing into it.
+  EXPECT_EQ(std::filesystem::file_size(file), std::string("the model's bytes").size());
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

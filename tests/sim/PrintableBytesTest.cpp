@@ -27,6 +27,9 @@ TEST(PrintableBytes, ALineKeepsUtf8TextAndShowsControlsAndStrayBytesAsTheirBytes
       {"a surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80", "\\xED\\xA0\\x80"},
       {"past U+10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80", "\\xF4\\x90\\x80\\x80"},
       {"a zero byte", std::string("a\0b", 3), "a\\x00b", "a\\x00b"},
+      // Else the text "a\x0Ab" would show as a line feed does.
+      {"a backslash", "a\\x0Ab", "a\\\\x0Ab", "a\\\\x0Ab"},
+      {"a Windows path", "C:\\a\\b", "C:\\\\a\\\\b", "C:\\\\a\\\\b"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(simcommon::PrintableLine(c.given), c.line) << c.what;

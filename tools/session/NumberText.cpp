@@ -31,7 +31,7 @@ NumberReading ReadNumber(std::string_view text) {
   const auto [at, error] = std::from_chars(text.data(), text.data() + text.size(), reading.value);
   if (text.empty() || at != text.data() + text.size() ||
       (error != std::errc() && error != std::errc::result_out_of_range)) {
-    reading.fault = NumberReading::Fault::NotFinite;
+    reading.fault = NumberReading::Fault::NotANumber;
   } else if (error == std::errc::result_out_of_range) {
     // from_chars took the text whole as a plain decimal number but does not
     // say which way it left the range; strtod, on the same text, rounds it

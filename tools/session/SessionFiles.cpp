@@ -1,5 +1,7 @@
 #include "tools/session/SessionFiles.h"
 
+#include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,31 +11,37 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include "platform/PathMapping.h"
-#include "platform/TextConversion.h"
 #include "sim/host/FileIdentity.h"
 #include "sim/host/FileReplacement.h"
+#include "sim/host/OutputTarget.h"
+#include "tools/session/StandardDescriptors.h"
+#include "tools/session/Utf8Text.h"
 
 namespace session {
 namespace {
 
 bool IsFile(const std::string& model) { return !model.starts_with("sample:"); }
 
-// The name made absolute against the working folder; false, with why set,
-// when the working folder is gone.
-bool Absolute(const std::string& name, std::string& absolute, ResolvedPath& resolved) {
+// The name made absolute against the working folder (whose length is set
+// in `working`, 0 for an absolute name); false, with why set, when the
+// working folder is gone.
+bool Absolute(const std::string& name, std::string& absolute, std::size_t& working, ResolvedPath& resolved) {
+  working = 0;
   if (name.starts_with('/')) {
     absolute = name;
     return true;
   }
-  const std::unique_ptr<char, decltype(&std::free)> working(::getcwd(nullptr, 0), &std::free);
-  if (!working) {
+  const std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free);
+  if (!folder) {
     resolved.why = errno == ENOENT ? std::string("the working folder is gone")
                                    : std::string("the working folder can't be found: ") + std::strerror(errno);
     return false;
   }
-  absolute = std::string(working.get()) + "/" + name;
+  working = std::strlen(folder.get());
+  absolute = std::string(folder.get()) + "/" + name;
   return true;
 }
 
@@ -49,10 +57,27 @@ std::filesystem::path FirstNonFolder(const std::filesystem::path& path) {
   return path;
 }
 
+// Why a path the system finds too long is: the working folder's part of it,
+// when the name given is not too long itself (`working`: the working
+// folder's length, 0 when the name given was absolute).
+std::string TooLong(const std::string& absolute, std::size_t working) {
+  std::string why = std::strerror(ENAMETOOLONG);
+  // The part of the path after the working folder (none when the path is
+  // the working folder itself).
+  const std::string given = absolute.size() > working ? absolute.substr(working + 1) : std::string();
+  if (working == 0 || given.size() >= PATH_MAX) return why;
+  for (const std::filesystem::path& name : std::filesystem::path(given))
+    if (name.native().size() > NAME_MAX) return why;
+  why += ": the working folder's path, of " + std::to_string(working) + " bytes, ";
+  return why + (working >= PATH_MAX ? "is longer than a path may be (" + std::to_string(PATH_MAX - 1) + " bytes)"
+                                    : "leaves too few of the " + std::to_string(PATH_MAX - 1) +
+                                          " bytes a path may take for the name");
+}
+
 // The folder as the system resolves it. The system's own look-up says why
 // it can't be first, so that the reason is what any use of the path would
 // meet (a path longer than the system takes is refused, not shortened).
-ResolvedPath ResolveFolder(const std::string& absolute) {
+ResolvedPath ResolveFolder(const std::string& absolute, std::size_t working) {
   ResolvedPath resolved;
   struct stat st {};
   const int failure = ::stat(absolute.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
@@ -60,6 +85,8 @@ ResolvedPath ResolveFolder(const std::string& absolute) {
     resolved.missing = absolute;
   } else if (failure == ENOTDIR) {
     resolved.why = FirstNonFolder(absolute).string() + " is not a folder";
+  } else if (failure == ENAMETOOLONG) {
+    resolved.why = TooLong(absolute, working);
   } else if (failure != 0) {
     resolved.why = std::strerror(failure);
   } else if (const std::unique_ptr<char, decltype(&std::free)> real(::realpath(absolute.c_str(), nullptr), &std::free);
@@ -86,36 +113,57 @@ std::string ModelProblem(const std::string& model, const std::filesystem::path& 
   return {};
 }
 
-// A refusal when the output names the model's file (by another spelling of
-// its path, through a link or a hard link: the files are compared by device
-// and inode); empty when it does not.
-std::string OutputIsModelProblem(const std::filesystem::path& output, const std::string& model) {
-  if (!IsFile(model) || !simhost::SameFile(output.string(), model)) return {};
+// A refusal when the output is the model's file (by another spelling of its
+// path, through a link or a hard link, or a standard stream on it: the files
+// are compared by device and inode); empty when it is not.
+std::string OutputIsModelProblem(const struct stat& output, const std::string& model) {
+  struct stat st {};
+  if (!IsFile(model) || ::stat(model.c_str(), &st) != 0 || !simhost::SameFile(st, output)) return {};
   return "the output is the model file " + model + ": give another --output, the model is never overwritten";
 }
 
 // A file its owner made read-only is not replaced behind their back,
 // whoever runs the tool: root may write any file, so the permission bits
 // say it, not the system's answer to the user alone.
-std::string ReadOnlyProblem(const std::filesystem::path& output) {
-  struct stat st {};
-  if (::stat(output.c_str(), &st) != 0) return {};
-  if ((st.st_mode & 0222) == 0) return "it is read-only (its permission bits let no one write it)";
-  if (::access(output.c_str(), W_OK) != 0) return std::strerror(errno);
+std::string ReadOnlyProblem(const simhost::OutputTarget& target, const struct stat& file) {
+  if ((file.st_mode & 0222) == 0) return "it is read-only (its permission bits let no one write it)";
+  if (::faccessat(target.Folder(), target.Name().c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0) return std::strerror(errno);
   return {};
 }
 
-std::string OutputProblem(const std::filesystem::path& output, const std::string& model) {
-  if (const std::string why = HostFormProblem(output); !why.empty())
-    return "the output can't be given to the CAD program: " + why + ": " + output.string();
-  if (std::string problem = OutputIsModelProblem(output, model); !problem.empty()) return problem;
-  std::error_code error;
-  if (std::filesystem::is_directory(output, error)) return "the output is a folder: " + output.string();
-  if (const std::string why = simhost::ReplacementProblem(output.string()); !why.empty())
-    return "cannot write the output " + output.string() + ": " + why;
-  if (const std::string why = ReadOnlyProblem(output); !why.empty())
-    return "cannot replace the output " + output.string() + ": " + why;
+std::string StreamName(int stream) { return stream == STDOUT_FILENO ? "output" : "error"; }
+
+// The output written through one of the tool's standard streams: the
+// standard output or error, open for writing, and not the model.
+std::string StreamProblem(const simhost::OutputTarget& target, const std::string& output, const std::string& model) {
+  const std::string cannot = "cannot write the output " + output + ": ";
+  const int stream = target.Stream();
+  if (stream == STDIN_FILENO) return cannot + "it is the standard input";
+  if (stream > STDERR_FILENO)
+    return cannot + "it names the tool's descriptor " + std::to_string(stream) +
+           ", no standard output (the output may be a file, /dev/stdout or /dev/stderr)";
+  if (StartedClosed(stream)) return cannot + "the standard " + StreamName(stream) + " was closed when the tool started";
+  struct stat st {};
+  if (::fstat(stream, &st) == 0)
+    if (std::string problem = OutputIsModelProblem(st, model); !problem.empty()) return problem;
+  if (const std::string why = simhost::WriteProblem(target); !why.empty()) return cannot + why;
   return {};
+}
+
+// The output written as a file: what the save will meet, tried or told
+// beforehand, so that an output it can't write is refused before the run.
+std::string FileProblem(const simhost::OutputTarget& target, const std::string& output, const std::string& model) {
+  const std::optional<struct stat> entry = target.Entry();
+  if (entry) {
+    if (std::string problem = OutputIsModelProblem(*entry, model); !problem.empty()) return problem;
+    if (S_ISDIR(entry->st_mode)) return "the output is a folder: " + output;
+  }
+  if (const std::string why = simhost::WriteProblem(target); !why.empty())
+    return "cannot write the output " + output + ": " + why;
+  if (!entry) return {};
+  std::string why = simhost::ReplaceProblem(target);
+  if (why.empty()) why = ReadOnlyProblem(target, *entry);
+  return why.empty() ? std::string() : "cannot replace the output " + output + ": " + why;
 }
 
 }  // namespace
@@ -123,17 +171,19 @@ std::string OutputProblem(const std::filesystem::path& output, const std::string
 ResolvedPath SystemFolder(const std::string& name) {
   ResolvedPath resolved;
   std::string absolute;
-  return Absolute(name, absolute, resolved) ? ResolveFolder(absolute) : resolved;
+  std::size_t working = 0;
+  return Absolute(name, absolute, working, resolved) ? ResolveFolder(absolute, working) : resolved;
 }
 
 ResolvedPath SystemPath(const std::string& name) {
   ResolvedPath resolved;
   std::string absolute;
-  if (!Absolute(name, absolute, resolved)) return resolved;
+  std::size_t working = 0;
+  if (!Absolute(name, absolute, working, resolved)) return resolved;
   const std::size_t slash = absolute.rfind('/');
   const std::string last = absolute.substr(slash + 1);
-  if (last.empty() || last == "." || last == "..") return ResolveFolder(absolute);
-  resolved = ResolveFolder(slash == 0 ? "/" : absolute.substr(0, slash));
+  if (last.empty() || last == "." || last == "..") return ResolveFolder(absolute, working);
+  resolved = ResolveFolder(slash == 0 ? "/" : absolute.substr(0, slash), working);
   if (!resolved.path.empty()) resolved.path /= last;
   return resolved;
 }
@@ -147,7 +197,7 @@ std::string HostFormProblem(const std::filesystem::path& path) {
     const std::string what = (std::next(part) == path.end() ? "its name \"" : "its folder \"") + name + "\"";
     if (name.find('\\') != std::string::npos)
       return what + " holds a backslash, which the CAD program reads as a folder separator";
-    if (platform::ToUtf8(platform::ToUtf16(name)) != name)
+    if (!IsUtf8(name))
       return what + " is not UTF-8 text, which the CAD program's names can't carry";
   }
   const std::string root = platform::DriveRoot();
@@ -168,13 +218,26 @@ JudgedPath JudgeModelFile(const std::string& model) {
   return {.path = resolved.path, .problem = ModelProblem(model, resolved.path)};
 }
 
-JudgedPath JudgeOutput(const std::string& output, const std::string& model) {
+JudgedOutput JudgeOutput(const std::string& output, const std::string& model) {
+  JudgedOutput judged;
   const ResolvedPath resolved = SystemPath(output);
-  if (!resolved.missing.empty())
-    return {.path = {}, .problem = "output folder not found: " + resolved.missing.string()};
-  if (resolved.path.empty())
-    return {.path = {}, .problem = "cannot write the output " + output + ": " + resolved.why};
-  return {.path = resolved.path, .problem = OutputProblem(resolved.path, model)};
+  if (!resolved.missing.empty()) {
+    judged.problem = "output folder not found: " + resolved.missing.string();
+  } else if (resolved.path.empty()) {
+    judged.problem = "cannot write the output " + output + ": " + resolved.why;
+  } else if (const std::string why = HostFormProblem(resolved.path); !why.empty()) {
+    judged.problem = "the output can't be given to the CAD program: " + why + ": " + resolved.path.string();
+  } else if (simhost::JudgedTarget target = simhost::JudgeTarget(resolved.path.string()); !target.target) {
+    judged.problem = "cannot write the output " + resolved.path.string() + ": " + target.problem;
+  } else {
+    judged.target = std::make_shared<simhost::OutputTarget>(std::move(*target.target));
+    const std::string path = resolved.path.string();
+    judged.problem = judged.target->IsStream() ? StreamProblem(*judged.target, path, model)
+                                               : FileProblem(*judged.target, path, model);
+  }
+  if (!judged.problem.empty()) return {.path = {}, .target = nullptr, .problem = std::move(judged.problem)};
+  judged.path = resolved.path;
+  return judged;
 }
 
 }  // namespace session

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "sim/host/OutputTarget.h"
 
 namespace session {
 
@@ -47,10 +50,22 @@ struct JudgedPath {
 // problem.
 JudgedPath JudgeModelFile(const std::string& model);
 
-// The output: new or a regular file (a link to one is followed), in a
-// folder that takes a new file of the output's name and the longer one it
-// is written under first, never the model's file; a file whose permission
-// bits let no one write it, or that the user may not write, is left alone.
-JudgedPath JudgeOutput(const std::string& output, const std::string& model);
+// The output, judged once: where its save goes is held from here on
+// (OutputTarget.h), whatever its path names later.
+struct JudgedOutput {
+  std::filesystem::path path;  // as the system resolves it, the path the module is given
+  std::shared_ptr<simhost::OutputTarget> target;
+  std::string problem;  // empty when the run can use the output
+};
+
+// The output: new or a regular file (a link to one is followed), never the
+// model's file, in a folder that takes a new file of the output's name and
+// the longer one it is written under first, and lets it be renamed over the
+// file there (an append-only, immutable or mounted file, or another user's
+// in a sticky folder, can't be); a file whose permission bits let no one
+// write it, or that the user may not write, is left alone. Or the tool's
+// standard output or error (/dev/stdout, /dev/fd/2, ...), written through
+// its descriptor where it was open when the tool started.
+JudgedOutput JudgeOutput(const std::string& output, const std::string& model);
 
 }  // namespace session

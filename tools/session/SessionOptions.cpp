@@ -7,6 +7,7 @@
 #include "tools/session/NumberText.h"
 #include "tools/session/SessionModel.h"
 #include "tools/session/SettingRules.h"
+#include "tools/session/Utf8Text.h"
 
 namespace session {
 namespace {
@@ -17,6 +18,9 @@ std::string EditValueProblem(const std::string& target, const std::string& text,
   switch (fault) {
     case NumberReading::Fault::None:
       return {};
+    case NumberReading::Fault::NotANumber:
+      return "--edit " + target + ": \"" + text +
+             "\" is no number the tool reads (it reads decimal numbers, such as 45, -2.5 or 1e3)";
     case NumberReading::Fault::NotFinite:
       return "--edit " + target + " takes a finite number, not \"" + text + "\"";
     case NumberReading::Fault::Overflows:
@@ -62,6 +66,9 @@ std::string TakeOutput(const std::string& value, SessionOptions& options) {
 }
 
 std::string TakeDocument(const std::string& value, SessionOptions& options) {
+  // The host names the document in wide text, which would carry U+FFFD for
+  // such a byte: another name than the one given.
+  if (!IsUtf8(value)) return "--doc takes UTF-8 text, not \"" + value + "\"";
   options.documentName = value;
   options.document = SessionOptions::Document::Named;
   return {};
@@ -115,7 +122,9 @@ const std::vector<CommandLineOption>& CommandLineOptions() {
        "or a STEP file (.step, .stp); sample:bracket when not given"},
       {"--output", "", "FILE", true, TakeOutput,
        "the host's output (JSON), session.json when not given; never the\n"
-       "model; an existing file (or the file a link names) is replaced whole"},
+       "model; an existing file (or the file a link names) is replaced whole;\n"
+       "/dev/stdout (or /dev/stderr) is written through that stream, and the\n"
+       "progress and summary then go to the standard error"},
       {"--set", "", "NAME=VALUE", false, TakeSetting,
        "a setting of the host (listed below); a later one of the same NAME wins"},
       {"--doc", "", "NAME", true, TakeDocument,
@@ -160,7 +169,10 @@ std::string ApplySetting(simhost::SettingsValues& settings, const std::string& n
   simhost::SettingsValues::ForEach(settings, [&](auto& field) {
     if (SettingNames()[index++] != name) return;
     if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::u16string>) {
-      field = platform::ToUtf16(value);
+      if (IsUtf8(value))
+        field = platform::ToUtf16(value);
+      else
+        error = "setting " + name + " takes " + AllowedValues(*rule) + ", not \"" + value + "\"";
     } else if (const auto number = ReadInt32(value); number && *number >= rule->low && *number <= rule->high) {
       field = *number;
     } else {

@@ -11,7 +11,6 @@
 #include "platform/PathMapping.h"
 #include "platform/TextConversion.h"
 #include "sim/creo/Session.h"
-#include "sim/host/FileReplacement.h"
 #include "sim/host/HostStorage.h"
 #include "sim/host/HostStreams.h"
 #include "sim/host/Recorder.h"
@@ -50,13 +49,14 @@ void Refresh(const SessionOptions& options, IPmPlugIn& plugIn, BSTR document, co
 // The transfer as the host runs it, with the recording host in place: the
 // module started in the CAD program registers its plug-in, which the host
 // finds in its plug-in registry.
-void Transfer(const SessionOptions& options, const std::filesystem::path& temporary, SessionObserver& observer,
+void Transfer(const SessionOptions& options, const SessionPaths& paths, SessionObserver& observer,
               SessionResult& result) {
   simhost::Recorder host;
   host.SetProbeOnSave(options.probeEvaluators);
+  host.SetOutput(result.outputPath, paths.outputTarget);
   const Clock::time_point start = Clock::now();
   const double massBefore = sim::Session::Get().Times().massProperties;
-  ModuleStart module(observer, temporary);
+  ModuleStart module(observer, paths.temporary);
   result.error = module.Problem();
   if (!result.error.empty()) return;
   ComPtr<IPmPlugIn> plugIn = host.PlugIn(u"ProEngineer");
@@ -102,34 +102,29 @@ void Transfer(const SessionOptions& options, const std::filesystem::path& tempor
   plugIn->Terminate();
 }
 
-// The paths a session uses, each as the system resolves it.
-struct SessionPaths {
-  std::filesystem::path output;
-  std::filesystem::path model;  // empty for a built-in sample
-  std::filesystem::path temporary;
-};
-
-// Every path that can refuse the run, judged before anything of it runs
-// (the model is read only when all can be used): a one-line refusal, else
-// empty with the paths set.
-std::string JudgePaths(const SessionOptions& options, SessionPaths& paths) {
-  const auto take = [](JudgedPath judged, std::filesystem::path& path) {
-    path = std::move(judged.path);
-    return std::move(judged.problem);
-  };
-  std::string problem = take(JudgeOutput(options.output, options.model), paths.output);
-  if (problem.empty()) problem = take(JudgeModelFile(options.model), paths.model);
-  if (problem.empty()) problem = take(JudgeTemporaryFolder(), paths.temporary);
-  return problem;
-}
-
 }  // namespace
 
-SessionResult RunSession(const SessionOptions& options, SessionObserver& observer) {
+JudgedSession JudgeSession(const SessionOptions& options) {
+  JudgedSession judged;
+  SessionPaths& paths = judged.paths;
+  JudgedOutput output = JudgeOutput(options.output, options.model);
+  paths.output = std::move(output.path);
+  paths.outputTarget = std::move(output.target);
+  judged.error = std::move(output.problem);
+  const auto take = [&judged](JudgedPath found, std::filesystem::path& path) {
+    path = std::move(found.path);
+    judged.error = std::move(found.problem);
+  };
+  if (judged.error.empty()) take(JudgeModelFile(options.model), paths.model);
+  if (judged.error.empty()) take(JudgeTemporaryFolder(), paths.temporary);
+  return judged;
+}
+
+SessionResult RunSession(const SessionOptions& options, JudgedSession judged, SessionObserver& observer) {
   const StopCleanup stops;
   SessionResult result;
-  SessionPaths paths;
-  result.error = JudgePaths(options, paths);
+  const SessionPaths& paths = judged.paths;
+  result.error = std::move(judged.error);
   if (result.error.empty()) {
     const Clock::time_point start = Clock::now();
     result.error = OpenSessionModel(options.model, paths.model);
@@ -138,10 +133,16 @@ SessionResult RunSession(const SessionOptions& options, SessionObserver& observe
   }
   if (!result.error.empty()) return result;
   result.outputPath = paths.output.string();
+  result.outputStream = judged.OutputStream();
   // Once the output is in place, a stop no longer undoes the run.
-  const simhost::HoldStopsOnceReplaced output(result.outputPath);
-  Transfer(options, paths.temporary, observer, result);
+  paths.outputTarget->HoldStopsOnceWritten();
+  Transfer(options, paths, observer, result);
   return result;
+}
+
+SessionResult RunSession(const SessionOptions& options, SessionObserver& observer) {
+  const StopCleanup stops;
+  return RunSession(options, JudgeSession(options), observer);
 }
 
 }  // namespace session

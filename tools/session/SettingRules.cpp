@@ -88,7 +88,7 @@ const SettingRule* FindSettingRule(const std::string& name) {
 }
 
 std::string AllowedValues(const SettingRule& rule) {
-  if (rule.text) return "any text";
+  if (rule.text) return "any UTF-8 text";
   if (std::int64_t{rule.high} - rule.low > 3) return std::to_string(rule.low) + " to " + std::to_string(rule.high);
   std::string words;
   for (int value = rule.low; value <= rule.high; ++value) {

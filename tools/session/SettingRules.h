@@ -10,7 +10,7 @@ namespace session {
 
 struct SettingRule {
   std::string name;
-  // Integer settings take low to high; a text setting takes any text.
+  // Integer settings take low to high; a text setting takes any UTF-8 text.
   bool text = false;
   int low = 0;
   int high = 1;
@@ -22,7 +22,7 @@ struct SettingRule {
 const std::vector<SettingRule>& SettingRules();
 const SettingRule* FindSettingRule(const std::string& name);
 // The allowed values in words: "0 or 1", "0, 1, 2 or 3", "0 to 15",
-// "-2147483648 to 2147483647", "any text".
+// "-2147483648 to 2147483647", "any UTF-8 text".
 std::string AllowedValues(const SettingRule& rule);
 
 // What each value of MixedBodyChoice keeps of a part that holds bodies of
