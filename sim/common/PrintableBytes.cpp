@@ -50,22 +50,6 @@ bool IsControl(char32_t point) { return point < 0x20 || (point >= 0x7F && point 
 
 }  // namespace
 
-std::string PrintableBytes(std::string_view bytes) {
-  std::string shown;
-  shown.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    if (byte == '\\') {
-      shown += "\\\\";
-    } else if (byte >= 0x20 && byte < 0x7F) {
-      shown += bytes[i];
-    } else {
-      AppendEscaped(shown, bytes.substr(i, 1));
-    }
-  }
-  return shown;
-}
-
 std::string PrintableLine(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());

@@ -1,15 +1,12 @@
 // Outside bytes (a file name, a token of a file) as a one-line message
-// shows them: printable ASCII as it is, but a backslash as \\ and every
-// other byte as \xNN, so that the message says exactly what was given and
-// stays one line, and no two texts show alike.
+// shows them. Messages carry such bytes as they are; the program that shows
+// a message makes it printable, once, where it shows it.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace simcommon {
-
-std::string PrintableBytes(std::string_view bytes);
 
 // A line for the terminal: UTF-8 text as it is, but every byte that is not
 // part of a well-formed UTF-8 sequence, and every control character (C0,

@@ -4,7 +4,6 @@
 #include <array>
 #include <limits>
 
-#include "sim/common/PrintableBytes.h"
 #include "sim/step/StepListRules.h"
 
 namespace sim {
@@ -44,9 +43,10 @@ constexpr std::size_t kShownLength = 24;
 constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kLaterSections = {
     {{"ANCHOR", "an"}, {"REFERENCE", "a"}, {"SIGNATURE", "a"}}};
 
-// Bytes of the file as a message shows them: printable, and short.
+// Bytes of the file as a message quotes them: short, and as they are; the
+// program that shows the message makes them printable, once.
 std::string Cut(std::string_view bytes) {
-  return simcommon::PrintableBytes(bytes.substr(0, kShownLength)) + (bytes.size() > kShownLength ? "..." : "");
+  return std::string(bytes.substr(0, kShownLength)) + (bytes.size() > kShownLength ? "..." : "");
 }
 
 std::string Shown(const StepLexeme& lexeme) {

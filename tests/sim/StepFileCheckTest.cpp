@@ -58,7 +58,8 @@ struct Case {
   std::string refusal;  // what the one line says; empty when the file is taken
 };
 
-// Each file taken without a word, or refused in one line that says what the case says.
+// Each file taken without a word, or refused with a line that says what the
+// case says (quoting the file's bytes as they are: the tool shows them).
 template <std::size_t kCount>
 void ExpectChecked(const Case (&cases)[kCount]) {
   for (const Case& c : cases) {
@@ -68,7 +69,6 @@ void ExpectChecked(const Case (&cases)[kCount]) {
       EXPECT_EQ(check.problem, "");
     } else {
       EXPECT_NE(check.problem.find(c.refusal), std::string::npos) << check.problem;
-      EXPECT_EQ(check.problem.find('\n'), std::string::npos) << "one line";
     }
     EXPECT_TRUE(check.warnings.empty());
     EXPECT_EQ(check.readerStart, 0u);
@@ -119,7 +119,7 @@ TEST(StepFileCheck, TakesWhatTheFormatAllowsAndRefusesWhatTheReaderCannotTake) {
       {"a list left open", Exchange("#1 = CARTESIAN_POINT('',(0.,0.,0.);\n"),
        "line 8 (#1 CARTESIAN_POINT): ',' or ')' expected, not ';'"},
       {"a control character", Exchange("#1 = CARTESIAN_POINT('',(0.,\x01 0.,0.));\n"),
-       "line 8 (#1 CARTESIAN_POINT): a value expected, not '\\x01'"},
+       "line 8 (#1 CARTESIAN_POINT): a value expected, not '\x01'"},
       {"an entity number too large for the reader", Exchange("#4294967297 = CARTESIAN_POINT('',(0.,0.,0.));\n"),
        "line 8: '#4294967297' is a larger entity number than the reader takes (up to #2147483647)"},
       {"a token of 1,025 characters on a line",
@@ -186,7 +186,7 @@ TEST(StepFileCheck, TextsAndBlanksAreReadAsTheReaderReadsThem) {
            "values"},
       {"a doubled quote before ',' in a valid text", product("'Size ''M8'', steel'"),
        "line 8 (#1 PRODUCT): in the text 'Size ''M8'', steel', a doubled quote is followed by ','"},
-      {"a doubled quote before blanks and ')'", product("'a''\n )'"), "line 8 (#1 PRODUCT): in the text 'a''\\x0A )'"},
+      {"a doubled quote before blanks and ')'", product("'a''\n )'"), "line 8 (#1 PRODUCT): in the text 'a''\n )'"},
       {"a tab after a closing quote", product("'HOLLOW'\t,'x'"),
        "line 8 (#1 PRODUCT): the text 'HOLLOW' is followed by a tab, where the reader would not end it but read on "
        "into what follows"},
@@ -231,7 +231,7 @@ TEST(StepFileCheck, TextsThatAreNotUtf8AreReadAsLatin1WithOneWarningEach) {
   };
   const std::string latin1 = "HOL\xE9LOW";
   const std::string latin1Warning =
-      " holds a text in bytes that are not UTF-8 ('HOL\\xE9LOW'); it was read as ISO 8859-1";
+      " holds a text in bytes that are not UTF-8 ('HOL\xE9LOW'); it was read as ISO 8859-1";
   const struct {
     const char* what;
     std::string text;
@@ -245,18 +245,18 @@ TEST(StepFileCheck, TextsThatAreNotUtf8AreReadAsLatin1WithOneWarningEach) {
       {"texts of two entities, one with an escape beside", Exchange("#1 = " + product(latin1, "") + "#2 = " +
                                                                     product("\\X\\E9 \xE9", "")),
        {"#1 PRODUCT" + latin1Warning,
-        "#2 PRODUCT holds a text in bytes that are not UTF-8 ('\\X\\E9 \\xE9'); it was read as ISO 8859-1"},
+        "#2 PRODUCT holds a text in bytes that are not UTF-8 ('\\X\\E9 \xE9'); it was read as ISO 8859-1"},
        {"'" + latin1 + "'", "'\\X\\E9 \xE9'"}},
       {"UTF-8 cut short", Exchange("#1 = " + product("caf\xC3", "")), {"#1 PRODUCT holds a text in bytes that are not "
-                                                                         "UTF-8 ('caf\\xC3'); it was read as ISO 8859-1"},
+                                                                         "UTF-8 ('caf\xC3'); it was read as ISO 8859-1"},
        {"'caf\xC3'"}},
       {"an overlong form and a surrogate in UTF-8's form",
        Exchange("#1 = " + product("\xC0\xAF", "") + "#2 = " + product("\xED\xA0\x80", "")),
-       {"#1 PRODUCT holds a text in bytes that are not UTF-8 ('\\xC0\\xAF'); it was read as ISO 8859-1",
-        "#2 PRODUCT holds a text in bytes that are not UTF-8 ('\\xED\\xA0\\x80'); it was read as ISO 8859-1"},
+       {"#1 PRODUCT holds a text in bytes that are not UTF-8 ('\xC0\xAF'); it was read as ISO 8859-1",
+        "#2 PRODUCT holds a text in bytes that are not UTF-8 ('\xED\xA0\x80'); it was read as ISO 8859-1"},
        {"'\xC0\xAF'", "'\xED\xA0\x80'"}},
       {"a text of the header", step_text::ReplaceLine(Exchange(kPoint), "FILE_NAME(", "FILE_NAME('M\xFCller','',(''),(''),'','','');"),
-       {"the header's FILE_NAME holds a text in bytes that are not UTF-8 ('M\\xFCller'); it was read as ISO 8859-1"},
+       {"the header's FILE_NAME holds a text in bytes that are not UTF-8 ('M\xFCller'); it was read as ISO 8859-1"},
        {"'M\xFCller'"}},
   };
   for (const auto& c : cases) {
