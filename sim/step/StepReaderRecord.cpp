@@ -3,7 +3,6 @@
 #include <Interface_Check.hxx>
 #include <Interface_EntityIterator.hxx>
 #include <Interface_Graph.hxx>
-#include <Interface_HGraph.hxx>
 #include <Interface_InterfaceModel.hxx>
 #include <STEPControl_Reader.hxx>
 #include <StepBasic_Product.hxx>
@@ -44,8 +43,6 @@
 #include <StepVisual_TextLiteral.hxx>
 #include <StepVisual_TextStyle.hxx>
 #include <TCollection_HAsciiString.hxx>
-#include <Transfer_TransientProcess.hxx>
-#include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
 
 #include <deque>
@@ -259,19 +256,16 @@ class RecordJudge {
     return Label(flaw.number) + (kind.empty() ? "" : ", " + kind + ",") + " left out: " + flaw.why;
   }
 
-  // The entities left out give way to one the reader reads nothing of, and
-  // the reader and its transfer look at the model through a new graph.
+  // The entities left out give way to one the reader reads nothing of. The
+  // graph the reader walks keeps each entity's place, so it finds the
+  // stand-in there (the library loses memory where it computes a graph
+  // anew).
   void UseTheModelAsLeft() {
     for (const int number : leftOut_) {
       Handle(StepBasic_ProductCategory) nothing = new StepBasic_ProductCategory;
       nothing->Init(new TCollection_HAsciiString("left out"), false, nullptr);
       model_->ReplaceEntity(number, nothing);
     }
-    session_->ComputeGraph(true);
-    session_->TransferReader()->SetGraph(session_->HGraph());
-    if (const Handle(Transfer_TransientProcess) process = session_->TransferReader()->TransientProcess();
-        !process.IsNull())
-      process->SetGraph(session_->HGraph());
   }
 
   STEPControl_Reader& reader_;

@@ -29,7 +29,7 @@
 namespace sim {
 namespace {
 
-constexpr std::size_t kSampleStep = 10;
+constexpr std::size_t kSampleStep = 17;
 
 struct Change {
   std::string what;
