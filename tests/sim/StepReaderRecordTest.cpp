@@ -10,9 +10,8 @@
 // references) never meets the flaw.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -213,6 +212,7 @@ TEST_F(StepReaderRecord, EachFlawRefusesNamingItsEntityOrReadsWholeWithAWarning)
        "", {"#5 PRODUCT_DEFINITION, which names a product, could not be read whole: Parameter n0.4 (frame_of_reference) "
             "not an Entity"}},
   };
+  std::map<std::string, std::string> geometryOf;  // each fixture's, read whole
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const bool data = c.fixture.find('\n') == std::string::npos;
@@ -223,7 +223,8 @@ TEST_F(StepReaderRecord, EachFlawRefusesNamingItsEntityOrReadsWholeWithAWarning)
       const StepDocument read = ReadStepFile(Write(changed));
       EXPECT_EQ(c.refusal, "") << "read, not refused";
       EXPECT_EQ(read.warnings, c.warnings);
-      EXPECT_EQ(StepDocumentGeometry(read), StepDocumentGeometry(ReadStepFile(Write(whole))));
+      if (!geometryOf.count(whole)) geometryOf[whole] = StepDocumentGeometry(ReadStepFile(Write(whole)));
+      EXPECT_EQ(StepDocumentGeometry(read), geometryOf[whole]);
       if (c.also) c.also(read);
     } catch (const GeomError& error) {
       EXPECT_EQ(error.what(), c.refusal);

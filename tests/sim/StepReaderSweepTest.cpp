@@ -7,14 +7,15 @@
 // format allows one (an optional value with a meaning of its own) makes
 // another valid file, whose read may send other geometry.
 //
-// The sweep reads the file about 1,300 times; the test reads a fixed
+// The sweep reads the file about 1,200 times; the test reads a fixed
 // sample of it, every kSampleStep-th change. QX_STEP_SWEEP=all reads all,
 // and QX_STEP_SWEEP_REPORT=FILE writes each change's verdict there.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
