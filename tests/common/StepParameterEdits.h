@@ -18,7 +18,7 @@ struct StepValuePlace {
   std::size_t parameter = 0;  // from 1
   std::size_t element = 0;    // of a list, from 1; 0: the whole parameter
   std::size_t begin = 0, end = 0;  // in the text
-  std::size_t listBegin = 0, listEnd = 0;  // the record's parameter list, parentheses included
+  std::size_t listBegin = 0;       // of the record's parameter list: its '('
 
   std::string What() const {
     return entity + " parameter " + std::to_string(parameter) +
@@ -40,14 +40,13 @@ inline std::vector<StepValuePlace> StepValuePlaces(std::string_view text) {
   bool inValue = false, inElement = false;
   std::size_t elementBegin = 0;
   const auto endValue = [&](std::size_t at) {
-    if (inValue) places.push_back({"#" + number + " " + type, parameter, 0, valueBegin, at, listBegin, 0});
+    if (inValue) places.push_back({"#" + number + " " + type, parameter, 0, valueBegin, at, listBegin});
     inValue = false;
   };
   const auto endElement = [&](std::size_t at) {
-    if (inElement) places.push_back({"#" + number + " " + type, parameter, element, elementBegin, at, listBegin, 0});
+    if (inElement) places.push_back({"#" + number + " " + type, parameter, element, elementBegin, at, listBegin});
     inElement = false;
   };
-  std::size_t recordStart = places.size();
   std::string_view pendingKeyword;
   for (sim::StepLexeme token = lexer.Next(); token.kind != sim::StepToken::kEnd; token = lexer.Next()) {
     if (token.kind == sim::StepToken::kKeyword && token.text == "ENDSEC" && depth == 0) break;
@@ -63,7 +62,6 @@ inline std::vector<StepValuePlace> StepValuePlaces(std::string_view text) {
         recordDepth = depth + 1;
         parameter = 1;
         listBegin = token.offset;
-        recordStart = places.size();
         valueBegin = token.offset + 1;
         inValue = false;
       } else if (insideRecord && depth == recordDepth) {
@@ -80,7 +78,6 @@ inline std::vector<StepValuePlace> StepValuePlaces(std::string_view text) {
       --depth;
       if (recordDepth > 0 && depth == recordDepth - 1) {
         endValue(token.offset);
-        for (std::size_t p = recordStart; p < places.size(); ++p) places[p].listEnd = token.offset + 1;
         recordDepth = 0;
       } else if (recordDepth > 0 && depth == recordDepth) {
         endElement(token.offset);
