@@ -255,8 +255,10 @@ class DocumentBuilder {
       }
       TDF_Label referred;
       if (!shapes_->GetReferredShape(pending.components(pending.next), referred)) {
-        ++pending.next;
-      } else if (const std::optional<int> known = Known(referred)) {
+        throw GeomError("the STEP reader gave the assembly \"" + platform::ToUtf8(pending.product.name) +
+                        "\" a component without its product, so the component would be dropped");
+      }
+      if (const std::optional<int> known = Known(referred)) {
         Place(pending, *known);
       } else {
         path.push_back(Begin(referred));

@@ -4,13 +4,10 @@
 #include <Interface_Graph.hxx>
 #include <Interface_InterfaceModel.hxx>
 #include <STEPControl_Reader.hxx>
-#include <StepBasic_Product.hxx>
 #include <StepBasic_ProductDefinition.hxx>
-#include <StepBasic_ProductDefinitionFormation.hxx>
 #include <StepRepr_NextAssemblyUsageOccurrence.hxx>
 #include <StepRepr_ProductDefinitionShape.hxx>
 #include <StepShape_ShapeDefinitionRepresentation.hxx>
-#include <TCollection_HAsciiString.hxx>
 #include <XSControl_WorkSession.hxx>
 
 #include "sim/step/StepEntityLabel.h"
@@ -23,10 +20,7 @@ constexpr const char* kNothing = ", so there is nothing to read";
 // The product "BLOCK" (#6 PRODUCT_DEFINITION).
 std::string ProductLabel(const Handle(Interface_InterfaceModel)& model,
                          const Handle(StepBasic_ProductDefinition)& definition) {
-  const Handle(StepBasic_ProductDefinitionFormation) formation = definition->Formation();
-  const Handle(StepBasic_Product) product = formation.IsNull() ? nullptr : formation->OfProduct();
-  const std::string name = product.IsNull() || product->Name().IsNull() ? "" : product->Name()->ToCString();
-  return "the product \"" + name + "\" (" + StepEntityLabel(model, definition) + ")";
+  return "the product \"" + StepProductName(definition) + "\" (" + StepEntityLabel(model, definition) + ")";
 }
 
 // The reader gives a product definition no shape, not even an empty one,

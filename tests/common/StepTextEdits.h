@@ -26,6 +26,15 @@ inline std::string ReplaceLine(std::string text, const std::string& start, const
   return text.replace(at + 1, end - at - 1, line);
 }
 
+// The text with the entity #`number` (over however many lines) replaced by
+// `entity`, its number and the ';' included.
+inline std::string ReplaceEntity(std::string text, const std::string& number, const std::string& entity) {
+  const std::size_t at = text.find("\n#" + number + " = ");
+  if (at == std::string::npos) throw std::invalid_argument("no entity #" + number);
+  const std::size_t end = text.find(";\n", at);
+  return text.replace(at + 1, end + 1 - (at + 1), entity);
+}
+
 // The text with `lines` added before the line that begins with `start`.
 inline std::string InsertBefore(std::string text, const std::string& start, const std::string& lines) {
   const std::size_t at = text.find("\n" + start);

@@ -97,7 +97,7 @@ TEST_F(StepWarningToolTest, TheToolSaysWhatTheReaderLeftOutOfTheFile) {
 
   ASSERT_EQ(Run(model, {}), 0) << err_;
   EXPECT_EQ(err_, "warning: " + StepText::Ref(style) +
-                      " POINT_STYLE left out: Parameter n0.2 (marker) : Entity has illegal type\n");
+                      " POINT_STYLE, a style, left out: Parameter n0.2 (marker) : Entity has illegal type\n");
   const nlohmann::json saved = nlohmann::json::parse(FileText(Output()));
   EXPECT_EQ(saved["parts"][0]["children"][0]["bodies"][0]["faces"].size(), 6u);
 }

@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "creo/Handles.h"
-#include "sim/creo/GeomBuild.h"
 #include "sim/creo/GeomError.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
@@ -34,7 +33,8 @@
 #include "tests/common/StepText.h"
 #include "tests/common/StepTextEdits.h"
 #include "tests/common/StepTranslators.h"
-#include "tests/common/UniqueTempFolder.h"
+#include "tests/sim/StepDocumentGeometry.h"
+#include "tests/sim/StepFileTest.h"
 
 namespace sim {
 namespace {
@@ -68,15 +68,8 @@ TEST(StepReader, APartKeepsItsBodiesShellsWiresLayersMaterialAndUnit) {
   EXPECT_TRUE(part.features[1].layers.empty());
   EXPECT_EQ(part.features[2].layers, std::vector<std::u16string>{u"L_QUILT"});
 
-  int counter = 0;
-  GeomModel model([&] { return ++counter; });
-  GeomBuild build;
-  for (size_t i = 0; i < part.features.size(); ++i) {
-    build.BeginFeature(static_cast<int>(i) + 1);
-    part.features[i].step(build, {});
-  }
-  model.Adopt(std::move(build));
-  const GeomModelState& state = model.State();
+  const std::unique_ptr<GeomModel> model = StepPartModel(part);
+  const GeomModelState& state = model->State();
   ASSERT_EQ(state.shells.size(), 2u) << "two bodies: two disjoint outer shells of one solid geometry";
   EXPECT_TRUE(state.shells[0].outer && state.shells[1].outer);
   ASSERT_EQ(state.quilts.size(), 1u);
@@ -163,29 +156,11 @@ TEST(StepReader, AFileThatCantBeReadIsAnError) {
 
 // The faces of the part's solid geometry, as the session builds it.
 std::size_t SolidFaces(const StepDocument& doc) {
-  const StepProduct& part = doc.products[doc.root];
-  int counter = 0;
-  GeomModel model([&] { return ++counter; });
-  GeomBuild build;
-  for (std::size_t i = 0; i < part.features.size(); ++i) {
-    build.BeginFeature(static_cast<int>(i) + 1);
-    part.features[i].step(build, {});
-  }
-  model.Adopt(std::move(build));
-  return model.State().solidSurfaces.size();
+  return StepPartModel(doc.products[doc.root])->State().solidSurfaces.size();
 }
 
-class StepReaderFiles : public ::testing::Test {
+class StepReaderFiles : public StepFileTest {
  protected:
-  void SetUp() override { folder_ = MakeUniqueTempFolder("qx-step-reader-"); }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::string Write(const std::string& text) {
-    const std::string path = (folder_ / "part.step").string();
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-
   // What reading the text says when it refuses it; "read" when it reads.
   std::string Refusal(const std::string& text) {
     try {
@@ -195,8 +170,6 @@ class StepReaderFiles : public ::testing::Test {
       return error.what();
     }
   }
-
-  std::filesystem::path folder_;
 };
 
 // The reader could not read these entities whole, and the shapes of the
@@ -224,7 +197,7 @@ TEST_F(StepReaderFiles, EntitiesNoShapeReachesAreLeftOutWithAWarning) {
          const int style = s.Add("POINT_STYLE(''," + StepText::Ref(marker) + ",POSITIVE_LENGTH_MEASURE(1.)," +
                                  StepText::Ref(colour) + ")");
          styled(s, solid, StepText::Ref(style));
-         return StepText::Ref(style) + " POINT_STYLE left out: Parameter n0.2 (marker) : Entity has illegal type";
+         return StepText::Ref(style) + " POINT_STYLE, a style, left out: Parameter n0.2 (marker) : Entity has illegal type";
        }},
       {"a text in a predefined font",
        [](StepText& s, const Ref&) {
@@ -235,20 +208,20 @@ TEST_F(StepReaderFiles, EntitiesNoShapeReachesAreLeftOutWithAWarning) {
          const int text = s.Add("TEXT_LITERAL('','note'," + StepText::Ref(placement) + ",'baseline left',.RIGHT.," +
                                 StepText::Ref(font) + ")");
          s.Add("DRAUGHTING_MODEL(''," + StepText::List({text}) + ",#10)");
-         return StepText::Ref(text) + " TEXT_LITERAL left out: Parameter n0.6 (font) : Entity has illegal type";
+         return StepText::Ref(text) + " TEXT_LITERAL, an annotation, left out: Parameter n0.6 (font) : Entity has illegal type";
        }},
       {"a curve style without a font",
        [&](StepText& s, const Ref& solid) {
          const int colour = s.Add("COLOUR_RGB('',0.,0.,1.)");
          const int style = s.Add("CURVE_STYLE('',$,POSITIVE_LENGTH_MEASURE(0.1)," + StepText::Ref(colour) + ")");
          styled(s, solid, StepText::Ref(style));
-         return StepText::Ref(style) + " CURVE_STYLE left out: Parameter n0.2 (curve_font) not an Entity";
+         return StepText::Ref(style) + " CURVE_STYLE, a style, left out: Parameter n0.2 (curve_font) not an Entity";
        }},
       {"a $ among a layer's items",
        [](StepText& s, const Ref& solid) {
          const int layer = s.Add("PRESENTATION_LAYER_ASSIGNMENT('L1',''," "(" + solid + ",$))");
-         return StepText::Ref(layer) + " PRESENTATION_LAYER_ASSIGNMENT left out: Parameter n0.2 (assigned_items) not "
-                                       "an Entity";
+         return StepText::Ref(layer) + " PRESENTATION_LAYER_ASSIGNMENT left out: the layer \"L1\" is not applied: "
+                                       "Parameter n0.2 (assigned_items) not an Entity";
        }},
       {"a representation holding a datum",
        [](StepText& s, const Ref&) {
