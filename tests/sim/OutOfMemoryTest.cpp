@@ -214,15 +214,15 @@ TEST_F(OutOfMemoryTest, TheGeometryLibrarysAllocationsAreWatchedWhateverItsEnvir
 #endif
 }
 
-// In a child whose address space leaves room for the numbers but not for a
-// buffer as large: std::stable_sort sorts with a smaller one, and memory
-// did not run short. Exits 0 when it holds.
+// In a child whose address space leaves room for the numbers but not for
+// the buffer std::stable_sort asks for first (half as large): it sorts with
+// a smaller one, or none, and memory did not run short. Exits 0 when it
+// holds.
 [[noreturn]] void SortShortOfMemory() {
-  if (!LimitAddressSpaceToNowAnd(96u << 20)) std::_Exit(10);
+  if (!LimitAddressSpaceToNowAnd(72u << 20)) std::_Exit(10);
   std::vector<std::int64_t> numbers(7u << 20);  // 56 MB
   for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = static_cast<std::int64_t>((i * 7919) % numbers.size());
-  // A buffer as large as the numbers can't be had.
-  if (!Unmet(::operator new(numbers.size() * sizeof(std::int64_t), std::nothrow))) std::_Exit(11);
+  if (!Unmet(::operator new((numbers.size() + 1) / 2 * sizeof(std::int64_t), std::nothrow))) std::_Exit(11);
   simcommon::ForgetMemoryShortage();
   std::stable_sort(numbers.begin(), numbers.end());
   if (!std::is_sorted(numbers.begin(), numbers.end())) std::_Exit(12);
