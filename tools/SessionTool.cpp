@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/common/MemoryShortage.h"
@@ -117,6 +118,22 @@ std::string OutOfMemoryLine(const std::vector<std::string>& arguments) {
   return "out of memory while opening or transferring the model: " + parsed.options->model;
 }
 
+// A library's own start, before main, allocates too, and one whose
+// allocation fails ends in std::terminate: that is said as memory, in one
+// line; anything else there ends as the C++ library ends it. Set before any
+// library starts; main sets its own handler.
+[[noreturn]] void TerminatedStarting() {
+  if (sim::HandlingOutOfMemory() || simcommon::MemoryRanShort()) {
+    constexpr std::string_view kLine = "qxpe-session: out of memory while starting\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kLine.data(), kLine.size());
+    ::_exit(1);
+  }
+  __gnu_cxx::__verbose_terminate_handler();
+  std::abort();
+}
+void WatchTheStart(int, char**, char**) { std::set_terminate(TerminatedStarting); }
+[[gnu::used, gnu::section(".preinit_array")]] void (*watchTheStart)(int, char**, char**) = WatchTheStart;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,13 +150,12 @@ int main(int argc, char** argv) {
   const session::StopCleanup stops(session::StopCleanup::Until::ProcessEnd);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const std::string outOfMemory = OutOfMemoryLine(arguments);
-  // A lack of memory is said as such wherever it was met, also where what
-  // met it answered with a status.
-  simcommon::NoteFailedAllocations();
   session::CleanUpOnTerminate("qxpe-session: " + outOfMemory);
   try {
     return Run(arguments);
   } catch (...) {
+    // A lack of memory is said as such wherever it was met, also where what
+    // met it answered with a status and this exception came of that.
     const std::string what = session::HandledExceptionText();
     if (sim::HandlingOutOfMemory() || simcommon::MemoryRanShort())
       Say(outOfMemory);

@@ -1,27 +1,33 @@
 #include "sim/common/MemoryShortage.h"
 
 #include <atomic>
-#include <new>
 
 namespace simcommon {
 namespace {
 
-std::atomic<bool> ranShort{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<unsigned long> shortages{0};
+static_assert(std::atomic<unsigned long>::is_always_lock_free);
+
+// Initial-exec: read inside the allocator, where reaching a thread's
+// variable must allocate nothing. This library is loaded with the program.
+[[gnu::tls_model("initial-exec")]] thread_local int fallbackDepth = 0;
 
 }  // namespace
 
-void NoteMemoryShortage() noexcept { ranShort.store(true); }
+void NoteMemoryShortage() noexcept { shortages.fetch_add(1); }
 
-bool MemoryRanShort() noexcept { return ranShort.load(); }
+bool MemoryRanShort() noexcept { return shortages.load() != 0; }
 
-void ForgetMemoryShortage() noexcept { ranShort.store(false); }
+unsigned long MemoryShortages() noexcept { return shortages.load(); }
 
-void NoteFailedAllocations() {
-  std::set_new_handler([] {
-    NoteMemoryShortage();
-    throw std::bad_alloc();
-  });
+void ForgetMemoryShortage() noexcept { shortages.store(0); }
+
+void NoteFailedAllocation() noexcept {
+  if (fallbackDepth == 0) NoteMemoryShortage();
 }
+
+FallbackAllocations::FallbackAllocations() noexcept { ++fallbackDepth; }
+
+FallbackAllocations::~FallbackAllocations() { --fallbackDepth; }
 
 }  // namespace simcommon

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "sim/common/MemoryShortage.h"
 #include "sim/creo/OutOfMemory.h"
 
 namespace sim {
@@ -61,13 +62,17 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& work
   const std::size_t helpers = std::min<std::size_t>(std::max(workers, 1u), count) - (count > 0 ? 1 : 0);
   std::vector<std::thread> threads;
   threads.reserve(helpers);
-  for (std::size_t t = 0; t < helpers; ++t) {
+  {
     // Without a further thread (none to start, or no memory for it) the ones
-    // started and the caller take all items.
-    try {
-      threads.emplace_back(drain);
-    } catch (...) {
-      break;
+    // started and the caller take all items: memory that a thread's start
+    // lacked is no shortage.
+    const simcommon::FallbackAllocations fallback;
+    for (std::size_t t = 0; t < helpers; ++t) {
+      try {
+        threads.emplace_back(drain);
+      } catch (...) {
+        break;
+      }
     }
   }
   drain();

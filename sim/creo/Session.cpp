@@ -93,21 +93,25 @@ Model* Session::Load(std::u16string_view path, int type) {
   const ModelPath parsed = ModelPath::Parse(path);
   if (parsed.IsStepFile()) {
     loadError_.clear();
+    const unsigned long shortages = simcommon::MemoryShortages();
+    const auto ranShort = [shortages] { return simcommon::MemoryShortages() != shortages; };
     try {
       const std::u16string key = NameKey(path);
       auto read = stepFiles_.find(key);
       if (read == stepFiles_.end()) read = stepFiles_.emplace(key, &ImportStepFile(path)).first;
       Model& model = *read->second;
-      if (!simcommon::MemoryRanShort()) return type == PRO_MDL_ANY || type == model.Type() ? &model : nullptr;
+      if (!ranShort()) return type == PRO_MDL_ANY || type == model.Type() ? &model : nullptr;
     } catch (const std::exception& error) {
-      if (!HandlingOutOfMemory() && !simcommon::MemoryRanShort()) {
+      NoteIfOutOfMemory();
+      if (!ranShort()) {
         loadError_ = error.what();
         return nullptr;
       }
     }
-    // A lack of memory is no fault of the file, also where a stand-in
-    // answered it with a status (a model that fails to regenerate); and a
-    // model built while memory ran short may lack what the memory was for.
+    // A lack of memory while this file was opened is no fault of the file,
+    // also where what met it answered with a status (a model that fails to
+    // regenerate); and a model built while memory ran short may lack what
+    // the memory was for.
     loadError_ = "out of memory while opening the model";
     return nullptr;
   }

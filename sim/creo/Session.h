@@ -50,8 +50,8 @@ class Session {
   // PRO_MDL_ANY.
   Model* Load(std::u16string_view path, int type);
   // Why the last Load of a STEP file found no model (one line; empty after
-  // one that did). Once memory ran short in the process (see
-  // simcommon::MemoryRanShort), a Load finds none, for that reason.
+  // one that did). Where memory ran short while it read and built the file
+  // (see simcommon::MemoryShortage), a Load finds none, for that reason.
   const std::string& LoadError() const { return loadError_; }
 
   // Windows: ids from 1; the session starts with window 1, showing nothing.

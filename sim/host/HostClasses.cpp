@@ -32,7 +32,10 @@ platform::CreateFunction Creator(std::shared_ptr<Recording> recording, std::stri
       if (FAILED(injected)) return injected;
       if (injected == FaultPlan::kSucceedEmpty) return S_OK;
       ComPtr<T> object = platform::MakeComObject<T>(recording);
-      if (!object) return E_OUTOFMEMORY;
+      if (!object) {
+        simcommon::NoteMemoryShortage();
+        return E_OUTOFMEMORY;
+      }
       return object->QueryInterface(riid, ppv);
     } catch (const std::bad_alloc&) {
       simcommon::NoteMemoryShortage();

@@ -52,7 +52,10 @@ class HostObject {
 template <class T, class I, class... Args>
 HRESULT HandOut(const std::shared_ptr<Recording>& recording, I** out, Args&&... args) {
   ComPtr<T> made = platform::MakeComObject<T>(recording, std::forward<Args>(args)...);
-  if (!made) return E_OUTOFMEMORY;
+  if (!made) {
+    simcommon::NoteMemoryShortage();
+    return E_OUTOFMEMORY;
+  }
   *out = made.Detach();
   return S_OK;
 }

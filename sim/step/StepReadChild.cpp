@@ -20,7 +20,6 @@ void ReadStepFileInChild(int fd, const std::string& path, ChildChannel& channel)
   try {
     // The reader's environment and tables are made here, in its process.
     PrepareStepReading();
-    WatchReaderMessages();
     StepReadListener listener;
     listener.notice = [&](const std::string& warning) { channel.Send(step_answer::kNotice, warning); };
     listener.beforeTransfer = [&](const std::string& entity) { channel.Send(step_answer::kNotRead, entity); };
@@ -31,14 +30,19 @@ void ReadStepFileInChild(int fd, const std::string& path, ChildChannel& channel)
   } catch (const Standard_OutOfMemory&) {
     OutOfMemory();
   } catch (const std::exception& error) {
+    OutOfMemoryIfShort();
     channel.Send(step_answer::kRefused, error.what());
     return;
   } catch (const Standard_Failure& failure) {
+    OutOfMemoryIfShort();
     const char* message = failure.GetMessageString();
     channel.Send(step_answer::kRefused, std::string("the STEP reader failed: ") + failure.DynamicType()->Name() +
                                             (message && *message ? std::string(": ") + message : ""));
     return;
   }
+  // A reader that ran short may have caught it and gone on: what it made
+  // may lack what the memory was for.
+  OutOfMemoryIfShort();
   channel.Send(step_answer::kDocument, answer);
 }
 

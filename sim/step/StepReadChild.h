@@ -2,8 +2,7 @@
 // in (internal to sim/step), and the frames the child answers with.
 //
 // A lack of memory while reading is told apart as such (StepReadMemory.h):
-// the child ends with the out-of-memory answer, before the reader goes on
-// in a state it did not foresee, or before the fault that follows it.
+// the child ends with the out-of-memory answer in place of any other.
 //
 // Its tests make it fail as a reader may through StepReaderFault.h.
 #pragma once

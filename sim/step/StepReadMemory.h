@@ -1,12 +1,11 @@
-// How the reader's process learns that memory ran out (internal to
-// sim/step), so that the read ends with the out-of-memory answer and not as
-// a fault of the file: an allocation by new that fails, the reader's own
-// word that one of its allocations did, an exception that could not be made
-// (std::terminate), and a fault that follows a failed allocation (the
-// reader's clean-up after one may abort in free() or touch what was never
-// made). The reader's allocations that fail are not seen where they fail,
-// so a fault counts as memory run out when the process's address space came
-// within 16 MB of its limit (ulimit -v): what a failed allocation leaves.
+// How the reader's process ends when memory ran short while it read
+// (internal to sim/step): with the out-of-memory answer, whatever the reader
+// did after the allocation that failed (caught the failure and went on to
+// answer with what it had, ended in std::terminate, faulted in its
+// clean-up), so that the answer of a reader that ran short is never built.
+// The shortage is known where the allocation failed (simcommon's
+// MemoryShortage: the program's allocation watch, or a lack of memory that
+// reached an edge of the read), never guessed from how the process ended.
 #pragma once
 
 #include "sim/common/ChildRun.h"
@@ -15,9 +14,10 @@ namespace sim {
 
 // Set before anything of the read allocates.
 void WatchMemory(ChildChannel& channel);
-// Set once the reader's messages go nowhere else (after PrepareStepReading).
-void WatchReaderMessages();
 // Ends the process with the out-of-memory answer.
 [[noreturn]] void OutOfMemory();
+// The same, when memory ran short in this process: before any answer but a
+// notice.
+void OutOfMemoryIfShort();
 
 }  // namespace sim

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -59,6 +61,28 @@ void RaiseNamed(std::string_view asked) {
   std::abort();
 }
 
+// More than any allocator gives: the request fails at once.
+volatile std::size_t unmet = SIZE_MAX / 2;
+
+// An allocation fails, and the read goes on: as a reader that caught its
+// own lack of memory and answered with what it had.
+void FailOneAllocation() { planted = static_cast<char*>(std::malloc(unmet)); }
+
+// A nothrow new fails, and the read goes on without that memory, as
+// std::stable_sort goes on with a smaller buffer.
+void FallBack() { planted = new (std::nothrow) char[unmet]; }
+
+// The limit on the reader's address space, in kilobytes, that the variable
+// QX_SIM_STEP_READER_LIMIT asks for: as `ulimit -v` on this process alone.
+void LimitAsTestsAsk() {
+  const char* asked = std::getenv("QX_SIM_STEP_READER_LIMIT");
+  if (!asked || !*asked) return;
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_AS, &limit) != 0) ::_exit(5);
+  limit.rlim_cur = static_cast<rlim_t>(std::strtoull(asked, nullptr, 10)) << 10;
+  if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(5);
+}
+
 // Lost before the read, which goes on: only the leak check can tell.
 void PlantLeak() {
   planted = new char[48];
@@ -83,6 +107,7 @@ void WaitUntilContinued(ChildChannel& channel) {
 }  // namespace
 
 void FailAsTestsAsk(ChildChannel& channel, void (*outOfMemory)()) {
+  LimitAsTestsAsk();
   const char* fault = std::getenv("QX_SIM_STEP_READER_FAULT");
   if (!fault || !*fault) return;
   const std::string_view asked(fault);
@@ -95,6 +120,9 @@ void FailAsTestsAsk(ChildChannel& channel, void (*outOfMemory)()) {
   if (asked == "huge") AnswerTooLarge(channel);
   if (asked == "short") AbortShortOfMemory();
   if (asked == "leak") PlantLeak();
+  if (asked == "partial") FailOneAllocation();
+  if (asked == "fallback") FallBack();
+  if (asked == "terminate") std::terminate();
 #ifdef QX_SANITIZED
   if (asked == "sanitizer") {
     // A report as the sanitizer makes one of a bad read: the process ends by it.

@@ -1,10 +1,13 @@
-// The session tool short of memory in its own process (its worker threads
-// included), once the STEP reader's process has read the file: wherever the
-// run met the lack (the model's build, the mass properties' workers, the
-// transfer, the host's save), it says so in one line, exits 1, leaves no
-// session folder and no partly written output, and an old output stays as
-// it was. The limits start above what the reader took in a run without one,
-// so that they fall after the read on any machine.
+// The session tool short of memory, in its own process (its worker threads
+// included) once the STEP reader's process has read the file, or in the
+// reader's process alone: wherever the run met the lack (the read, the
+// model's build, the mass properties' workers, the transfer, the host's
+// save), it ends whole with every face, or says so in one line, exits 1,
+// leaves no session folder and no partly written output, and an old output
+// stays as it was. The limits on the whole run start above what the reader
+// took in a run without one, so that they fall after the read on any
+// machine. Memory is said only where it ran short: std::terminate with no
+// exception is a fault of the program.
 #include <gtest/gtest.h>
 
 #include <Standard_OutOfMemory.hxx>
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -68,48 +72,113 @@ std::size_t ReaderPeak(pid_t run) {
   }
 }
 
+// "faces N" of the summary's totals; empty when it has none.
+std::string FacesOf(const std::string& out) {
+  const std::size_t at = out.find(", faces ");
+  return at == std::string::npos ? std::string() : out.substr(at + 2, out.find(',', at + 2) - at - 2);
+}
+
+// A part of some megabytes, its run without a limit (how large its reader's
+// address space grew, how many faces it sent), and runs under limits, each
+// of which ends whole with every face, or says in one line that memory ran
+// out (exit 1), and leaves no session folder, no partly written output, and
+// an old output as it was.
+class LimitedRuns {
+ public:
+  explicit LimitedRuns(int solids) : folder_(MakeUniqueTempFolder("qx-e2e-memory-")), tool_(folder_) {
+    WriteLoftedPart((folder_ / "part.step").string(), solids);
+    const pid_t unlimited = tool_.Start(kRun);
+    readerPeak_ = ReaderPeak(unlimited);
+    const ToolOutcome whole = tool_.Wait(unlimited);
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    faces_ = FacesOf(whole.out);
+  }
+  ~LimitedRuns() { fs::remove_all(folder_); }
+  LimitedRuns(const LimitedRuns&) = delete;
+  LimitedRuns& operator=(const LimitedRuns&) = delete;
+
+  std::size_t ReaderGrewTo() const { return readerPeak_; }
+
+  // One run: the tool with its arguments after `before`, started as `start`
+  // says. Whether it ended whole; `said` is the line of one that did not.
+  bool EndsWhole(std::vector<std::string> before, const ToolStart& start, std::string& said) {
+    std::ofstream(folder_ / "out.json", std::ios::binary) << kOld;
+    before.insert(before.end(), kRun.begin(), kRun.end());
+    const ToolOutcome outcome = tool_.Run(before, start);
+    EXPECT_EQ(NamesIn(tool_.Temporary()), std::vector<std::string>{});
+    EXPECT_EQ(NamesIn(folder_), (std::vector<std::string>{"out.json", "part.step", "stderr", "stdout", "tmp"}));
+    if (outcome.status == 0) {
+      EXPECT_EQ(FacesOf(outcome.out), faces_) << outcome.out;
+      EXPECT_TRUE(FileText(folder_ / "out.json").starts_with("{"));
+      return true;
+    }
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_EQ(FileText(folder_ / "out.json"), kOld);
+    EXPECT_TRUE(outcome.err.starts_with("qxpe-session: out of memory ")) << outcome.err;
+    EXPECT_TRUE(outcome.err.ends_with(": part.step\n")) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    said = outcome.err;
+    return false;
+  }
+
+ private:
+  const std::vector<std::string> kRun = {"--model", "part.step", "--output", "out.json"};
+  const std::string kOld = "the output of an earlier run\n";
+  fs::path folder_;
+  SessionToolRunner tool_;
+  std::size_t readerPeak_ = 0;
+  std::string faces_;
+};
+
 TEST(SessionToolMemory, ShortOfMemoryAfterTheReadIsOneLineExitOneAndNothingLeft) {
 #ifdef QX_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
 #else
-  const fs::path folder = MakeUniqueTempFolder("qx-e2e-memory-");
-  WriteLoftedPart((folder / "part.step").string(), 64);
-  SessionToolRunner tool(folder);
-  const std::vector<std::string> run = {"--model", "part.step", "--output", "out.json"};
-  const pid_t unlimited = tool.Start(run);
-  const std::size_t readerPeak = ReaderPeak(unlimited);
-  ASSERT_EQ(tool.Wait(unlimited).status, 0);
-  ASSERT_GT(readerPeak, 0u);
-
-  const std::string old = "the output of an earlier run\n";
-  const std::vector<std::string> left = {"out.json", "part.step", "stderr", "stdout", "tmp"};
+  LimitedRuns runs(64);
+  ASSERT_GT(runs.ReaderGrewTo(), 0u);
   int shortInTheSession = 0;
   bool whole = false;
   // Upwards until the run ends whole: every limit below that is short.
-  for (std::size_t limit = readerPeak + (8u << 20); !whole && limit < readerPeak + (512u << 20); limit += 8u << 20) {
+  for (std::size_t limit = runs.ReaderGrewTo() + (8u << 20); !whole && limit < runs.ReaderGrewTo() + (512u << 20);
+       limit += 8u << 20) {
     SCOPED_TRACE("ulimit -v " + std::to_string(limit >> 10));
-    std::ofstream(folder / "out.json", std::ios::binary) << old;
-    std::vector<std::string> limited = {"-c", "ulimit -v " + std::to_string(limit >> 10) + " && exec \"$0\" \"$@\"",
-                                        QX_SESSION_TOOL};
-    limited.insert(limited.end(), run.begin(), run.end());
-    const ToolOutcome outcome = tool.Run(limited, {.program = "/bin/sh"});
-    EXPECT_EQ(NamesIn(tool.Temporary()), std::vector<std::string>{});
-    EXPECT_EQ(NamesIn(folder), left);
-    if (outcome.status == 0) {
-      whole = true;
-      EXPECT_TRUE(FileText(folder / "out.json").starts_with("{"));
-      continue;
-    }
-    EXPECT_EQ(outcome.status, 1) << outcome.err;
-    EXPECT_EQ(FileText(folder / "out.json"), old);
-    EXPECT_TRUE(outcome.err.starts_with("qxpe-session: out of memory ")) << outcome.err;
-    EXPECT_TRUE(outcome.err.ends_with(": part.step\n")) << outcome.err;
-    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
-    if (outcome.err.find("reading the STEP file") == std::string::npos) ++shortInTheSession;
+    const std::string limited = "ulimit -v " + std::to_string(limit >> 10) + " && exec \"$0\" \"$@\"";
+    std::string said;
+    whole = runs.EndsWhole({"-c", limited, QX_SESSION_TOOL}, {.program = "/bin/sh"}, said);
+    if (!whole && said.find("reading the STEP file") == std::string::npos) ++shortInTheSession;
   }
   EXPECT_TRUE(whole) << "no limit let the run end whole";
   EXPECT_GT(shortInTheSession, 0) << "no limit was short in the session's own process";
-  fs::remove_all(folder);
+#endif
+}
+
+// The STEP reader's process short of memory, limited alone (the test hook
+// QX_SIM_STEP_READER_LIMIT), from below the address space it starts with up
+// to a limit that lets it read the whole part: every run ends whole or says
+// that memory ran out reading the file; never a model built from what a
+// reader that ran short answered (it may catch its lack and answer with
+// what it had).
+TEST(SessionToolMemory, ShortOfMemoryInTheReaderIsOneLineExitOneAndNothingLeft) {
+#ifdef QX_SANITIZED
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+#else
+  LimitedRuns runs(40);
+  ASSERT_GT(runs.ReaderGrewTo(), 0u);
+  int shortRuns = 0;
+  bool whole = false;
+  for (std::size_t limit = runs.ReaderGrewTo() - (40u << 20); !whole && limit < runs.ReaderGrewTo() + (64u << 20);
+       limit += 4u << 20) {
+    SCOPED_TRACE("the reader's address space limited to " + std::to_string(limit >> 10) + " KB");
+    ::setenv("QX_SIM_STEP_READER_LIMIT", std::to_string(limit >> 10).c_str(), 1);
+    std::string said;
+    whole = runs.EndsWhole({}, {}, said);
+    ::unsetenv("QX_SIM_STEP_READER_LIMIT");
+    if (whole) continue;
+    ++shortRuns;
+    EXPECT_EQ(said, "qxpe-session: out of memory reading the STEP file: part.step\n");
+  }
+  EXPECT_TRUE(whole) << "no limit let the reader read the whole part";
+  EXPECT_GT(shortRuns, 0) << "no limit left the reader short";
 #endif
 }
 
@@ -117,14 +186,28 @@ TEST(SessionToolMemory, ShortOfMemoryAfterTheReadIsOneLineExitOneAndNothingLeft)
 // what the run listed for removal goes, one line says why, and the status
 // is 1 for a lack of memory, SIGABRT for a fault of the program. A child
 // of the run that terminates leaves its parent's files alone.
-enum class Cause { NoException, BadAlloc, KernelOutOfMemory, OtherException, InAForkedChild };
+enum class Cause {
+  NoException,
+  AfterAFailedAllocation,
+  BadAlloc,
+  KernelOutOfMemory,
+  OtherException,
+  InAForkedChild
+};
+
+// More than any allocator gives: a request for it fails at once.
+volatile std::size_t unmet = SIZE_MAX / 4;
+void* volatile given = nullptr;
 
 // What ends the thread that it runs on: an exception escaping a thread's
-// function ends the process in std::terminate.
+// function ends the process in std::terminate; so does, with no exception,
+// a pure virtual call, or an exception that could not be made once an
+// allocation failed.
 void NothingCatches(Cause cause) {
   if (cause == Cause::BadAlloc) throw std::bad_alloc();
   if (cause == Cause::KernelOutOfMemory) throw Standard_OutOfMemory("malloc failed");
   if (cause == Cause::OtherException) throw std::logic_error("a fault of the program");
+  if (cause == Cause::AfterAFailedAllocation) given = std::malloc(unmet);
   std::terminate();
 }
 
@@ -134,6 +217,7 @@ void NothingCatches(Cause cause) {
   ::setrlimit(RLIMIT_CORE, &noCore);
   const int err = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (err < 0 || ::dup2(err, STDERR_FILENO) < 0) std::_Exit(20);
+  simcommon::ForgetMemoryShortage();
   session::CleanUpOnTerminate("qxpe-session: out of memory while opening or transferring the model: part.step");
   const simhost::RemovedOnStop listed(file.string());
   std::ofstream(file) << "made";
@@ -160,8 +244,10 @@ TEST(SessionToolMemory, TerminateRemovesWhatTheRunMadeAndSaysMemoryWhenItWasMemo
   };
   const std::string memory = "qxpe-session: out of memory while opening or transferring the model: part.step\n";
   const Case cases[] = {
-      // An exception that could not be made: std::terminate with none active.
-      {Cause::NoException, 1, memory, false},
+      {Cause::NoException, -SIGABRT, "qxpe-session: unexpected failure\n", false},
+#ifndef QX_SANITIZED  // their allocator reports a request it can't meet as an error of its own
+      {Cause::AfterAFailedAllocation, 1, memory, false},
+#endif
       {Cause::BadAlloc, 1, memory, false},
       {Cause::KernelOutOfMemory, 1, memory, false},
       {Cause::OtherException, -SIGABRT, "qxpe-session: unexpected failure: a fault of the program\n", false},
@@ -186,7 +272,8 @@ TEST(SessionToolMemory, TerminateRemovesWhatTheRunMadeAndSaysMemoryWhenItWasMemo
 
 // A lack of memory is said as such whatever the module and the host made of
 // it: the module's E_OUTOFMEMORY, or a lack a stand-in answered with a
-// status before the module went on (here: to send no body).
+// status before the module went on (here: to send no body). A transfer that
+// succeeded is a success, whatever ran short on the way.
 TEST(SessionToolMemory, AFailedTransferIsSaidAsMemoryWhenMemoryRanShort) {
   session::SessionOptions options;
   options.model = "part.step";
@@ -200,7 +287,8 @@ TEST(SessionToolMemory, AFailedTransferIsSaidAsMemoryWhenMemoryRanShort) {
   recording.events.push_back(noBody);
   simcommon::NoteMemoryShortage();
   EXPECT_EQ(session::DescribeFailure(E_FAIL, recording, options), memory);
-  EXPECT_EQ(session::DescribeFailure(S_OK, recording, options), memory);
+  EXPECT_EQ(session::DescribeFailure(S_OK, simhost::Recording{}, options), "");
+  EXPECT_EQ(session::DescribeFailure(S_OK, recording, options), "");
   simcommon::ForgetMemoryShortage();
 }
 

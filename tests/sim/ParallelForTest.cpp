@@ -4,14 +4,11 @@
 #include "sim/creo/ParallelFor.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -19,6 +16,7 @@
 #include <vector>
 
 #include "sim/common/MemoryShortage.h"
+#include "tests/common/AddressSpaceLimit.h"
 
 namespace sim {
 namespace {
@@ -71,12 +69,7 @@ TEST(ParallelFor, TheLowestFailingItemsExceptionWinsAndNoItemStartsAfterAFailure
 // for exceptions; keeping one alive per item used that up and ended the
 // process in std::terminate. Run in a child, which the limit leaves short.
 [[noreturn]] void RunShortOfMemory() {
-  long pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
-  struct rlimit limit {};
-  ::getrlimit(RLIMIT_AS, &limit);
-  limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64u << 20);
-  if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(10);
+  if (!LimitAddressSpaceToNowAnd(64u << 20)) std::_Exit(10);
   // Everything the process may still take is taken, but four megabytes on
   // its heap: room enough for the loop, not for an exception kept per item.
   std::array<void*, 64> room{};

@@ -272,6 +272,8 @@ TEST_F(StepReaderInput, AReaderThatEndsBadlyIsOneLineAndThisProcessGoesOn) {
   const std::pair<const char*, const char*> cases[] = {
       {"SIGSEGV", "the STEP reader crashed (SIGSEGV)"},
       {"SIGABRT", "the STEP reader crashed (SIGABRT)"},
+      // std::terminate with no exception (a pure virtual call): a fault, not memory.
+      {"terminate", "the STEP reader crashed (SIGABRT)"},
       {"SIGINT", "the STEP reader was ended by SIGINT"},
       {"SIGTERM", "the STEP reader was ended by SIGTERM"},
       {"SIGHUP", "the STEP reader was ended by SIGHUP"},
@@ -456,6 +458,28 @@ TEST_F(StepReaderInput, RunningOutOfMemoryIsSaidAsSuch) {
     ::setrlimit(RLIMIT_AS, &before);
     ::unsetenv("QX_SIM_STEP_READER_FAULT");
     EXPECT_EQ(refusal, "out of memory reading the STEP file");
+  }
+#endif
+}
+
+// Memory that ran short in the reader's process is known where the
+// allocation failed: a reader that caught the failure and went on answers
+// that memory ran out, never the document it made; an allocation whose
+// caller does without it (a nothrow new) is no shortage.
+TEST_F(StepReaderInput, AReaderThatRanShortIsOutOfMemoryWhateverItAnsweredNext) {
+#ifdef QX_SANITIZED
+  GTEST_SKIP() << "the sanitizers' allocator reports a request it can't meet as an error of its own";
+#else
+  const std::string hollow = DataText("brep-hollow.step");
+  const std::pair<const char*, const char*> cases[] = {
+      {"partial", "out of memory reading the STEP file"},
+      {"fallback", "read"},
+  };
+  for (const auto& [fault, says] : cases) {
+    SCOPED_TRACE(fault);
+    ::setenv("QX_SIM_STEP_READER_FAULT", fault, 1);
+    EXPECT_EQ(Refusal(hollow), says);
+    ::unsetenv("QX_SIM_STEP_READER_FAULT");
   }
 #endif
 }

@@ -56,6 +56,7 @@ std::string Described(HRESULT hr, const simhost::Recording& recording, const sim
 
 std::string DescribeFailure(HRESULT hr, const simhost::Recording& recording, const SessionOptions& options) {
   std::string failure = Described(hr, recording, options.settings);
+  if (failure.empty()) return failure;
   // Asked after the host's records were read, since looking for why no
   // body was sent may meet the lack of memory too.
   if (hr == E_OUTOFMEMORY || simcommon::MemoryRanShort()) return "out of memory while transferring the model: " + options.model;

@@ -1,7 +1,7 @@
 // Why a session failed, in one line for the user, from what the host
 // received: the reason its save wrote nothing, why no body was sent, or the
-// module's first error; or that memory ran out, whatever the module and the
-// host made of that.
+// module's first error; or, for a session that failed, that memory ran
+// out, whatever the module and the host made of that.
 #pragma once
 
 #include <string>
@@ -13,7 +13,7 @@
 namespace session {
 
 // hr: the transfer's result. Empty when it succeeded and the host received
-// no error, and memory did not run short in the process
+// no error, whether or not memory ran short in the process
 // (simcommon::MemoryRanShort).
 std::string DescribeFailure(HRESULT hr, const simhost::Recording& recording, const SessionOptions& options);
 

@@ -7,6 +7,7 @@
 #include <exception>
 #include <string_view>
 
+#include "sim/common/MemoryShortage.h"
 #include "sim/common/PrintableBytes.h"
 #include "sim/creo/OutOfMemory.h"
 #include "sim/host/RemovedOnStop.h"
@@ -28,9 +29,13 @@ void Say(std::string_view text) {
   }
 }
 
-// The line for an exception that is no lack of memory, from inside the
-// handler; memory is there to make it.
+// The line for a fault of the program, from inside the handler; memory is
+// there to make it.
 void SayUnexpected() noexcept {
+  if (!std::current_exception()) {
+    Say("qxpe-session: unexpected failure\n");
+    return;
+  }
   try {
     const std::string what = HandledExceptionText();
     Say("qxpe-session: unexpected failure: " +
@@ -47,7 +52,7 @@ void SayUnexpected() noexcept {
   if (ending.exchange(true))
     for (;;) ::pause();
   simhost::RemoveListedOnStop();
-  if (!std::current_exception() || sim::HandlingOutOfMemory()) {
+  if (sim::HandlingOutOfMemory() || simcommon::MemoryRanShort()) {
     Say(*memorySaid);
     ::_exit(1);
   }
@@ -58,6 +63,8 @@ void SayUnexpected() noexcept {
 }  // namespace
 
 std::string HandledExceptionText() {
+  // A bare rethrow with none handled would end in std::terminate.
+  if (!std::current_exception()) return {};
   try {
     throw;
   } catch (const std::exception& error) {

@@ -1,10 +1,12 @@
 // A run that std::terminate ends cleans up as a stop does: what it made is
-// removed (simhost::RemoveListedOnStop), and one line says why. The usual
-// cause is a lack of memory: an exception that could not even be made ends
-// there with none active, and so does a std::bad_alloc or an OpenCASCADE
-// Standard_OutOfMemory that reached the edge of a thread. The process then
-// exits with status 1, as a run that failed for memory anywhere else does:
-// it said why, and left nothing. Any other cause is a fault of the program:
+// removed (simhost::RemoveListedOnStop), and one line says why. A lack of
+// memory ends there as a std::bad_alloc or an OpenCASCADE
+// Standard_OutOfMemory that reached the edge of a thread, or as an
+// exception that could not even be made once an allocation failed
+// (simcommon::MemoryRanShort). The process then exits with status 1, as a
+// run that failed for memory anywhere else does: it said why, and left
+// nothing. Any other cause (another exception, or none: a pure virtual
+// call, a thread left joinable, a bare rethrow) is a fault of the program:
 // after its line the process aborts, so that its status says that it
 // crashed, not that the run failed.
 //
@@ -23,9 +25,9 @@ namespace session {
 // said when memory ran out (a line feed is added).
 void CleanUpOnTerminate(const std::string& memoryLine);
 
-// Inside a handler (a catch block, or std::terminate's entered by an
-// exception): what the exception handled says; empty for one that says
-// nothing (no std::exception).
+// Inside a handler (a catch block, or std::terminate's): what the exception
+// handled says; empty for one that says nothing (no std::exception) and
+// where none is handled.
 std::string HandledExceptionText();
 
 }  // namespace session
