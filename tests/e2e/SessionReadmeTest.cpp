@@ -1,6 +1,6 @@
 // The README's session commands run as written, through scripts/session,
-// against the built tool; and what the README says of the tool's settings is
-// what the tool says.
+// against the built tool; and what the tool's reference (docs/) says of its
+// settings is what the tool says.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -153,12 +153,12 @@ std::string Spaced(const std::string& text) {
   return single;
 }
 
-// The README lists what each MixedBodyChoice keeps as the help does, from
-// the module's own choice of kinds.
+// The session tool's reference lists what each MixedBodyChoice keeps as the
+// help does, from the module's own choice of kinds.
 TEST(SessionReadme, SaysWhatEachMixedBodyChoiceKeepsAsTheHelpDoes) {
-  const std::string readme = Spaced(FileText(SourceFolder() / "README.md"));
+  const std::string reference = Spaced(FileText(SourceFolder() / "docs" / "session-tool.md"));
   const std::string choices = session::MixedBodyChoices();
-  EXPECT_NE(readme.find(Spaced(choices)), std::string::npos) << choices;
+  EXPECT_NE(reference.find(Spaced(choices)), std::string::npos) << choices;
   EXPECT_NE(Spaced(session::SettingsHelp()).find(Spaced(choices)), std::string::npos) << session::SettingsHelp();
 }
 
