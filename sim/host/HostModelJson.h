@@ -1,5 +1,5 @@
 // The host model as JSON: what HostModel::SaveToFile writes (the format is
-// described in the top-level README under "Host output (JSON)").
+// described in docs/output.md).
 #pragma once
 
 #include <string>

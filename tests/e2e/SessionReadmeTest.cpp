@@ -1,11 +1,14 @@
 // The README's session commands run as written, through scripts/session,
-// against the built tool; and what the README says of the tool's settings is
-// what the tool says.
+// against the built tool; and what the tool's reference (docs/) says of its
+// settings is what the tool says.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,13 +156,60 @@ std::string Spaced(const std::string& text) {
   return single;
 }
 
-// The README lists what each MixedBodyChoice keeps as the help does, from
-// the module's own choice of kinds.
+// The session tool's reference lists what each MixedBodyChoice keeps as the
+// help does, from the module's own choice of kinds.
 TEST(SessionReadme, SaysWhatEachMixedBodyChoiceKeepsAsTheHelpDoes) {
-  const std::string readme = Spaced(FileText(SourceFolder() / "README.md"));
+  const std::string reference = Spaced(FileText(SourceFolder() / "docs" / "session-tool.md"));
   const std::string choices = session::MixedBodyChoices();
-  EXPECT_NE(readme.find(Spaced(choices)), std::string::npos) << choices;
+  EXPECT_NE(reference.find(Spaced(choices)), std::string::npos) << choices;
   EXPECT_NE(Spaced(session::SettingsHelp()).find(Spaced(choices)), std::string::npos) << session::SettingsHelp();
+}
+
+// A heading's anchor as the Markdown renderer makes it: lower case, spaces to
+// hyphens, every other character but letters, digits, "-" and "_" left out.
+std::string Anchor(const std::string& heading) {
+  std::string anchor;
+  for (const char c : heading) {
+    if (c == ' ')
+      anchor += '-';
+    else if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')
+      anchor += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return anchor;
+}
+
+std::set<std::string> Anchors(const std::filesystem::path& file) {
+  std::set<std::string> anchors;
+  for (const std::string& line : Lines(FileText(file))) {
+    const std::size_t text = line.find_first_not_of('#');
+    if (text > 0 && text != std::string::npos && line[text] == ' ') anchors.insert(Anchor(line.substr(text + 1)));
+  }
+  return anchors;
+}
+
+// Every relative link of the README and the reference leads to a file or
+// folder that exists, and to a heading that file has.
+TEST(SessionReadme, EveryLinkLeadsToWhatItNames) {
+  std::vector<std::filesystem::path> pages = {SourceFolder() / "README.md"};
+  for (const auto& entry : std::filesystem::directory_iterator(SourceFolder() / "docs"))
+    if (entry.path().extension() == ".md") pages.push_back(entry.path());
+  ASSERT_GT(pages.size(), 1u) << "the reference is in docs/";
+  const std::regex link(R"(\]\(([^)\s]+)\))");
+  for (const std::filesystem::path& page : pages) {
+    const std::string text = FileText(page);
+    for (std::sregex_iterator at(text.begin(), text.end(), link), end; at != end; ++at) {
+      const std::string target = (*at)[1];
+      if (target.find("://") != std::string::npos) continue;
+      SCOPED_TRACE(page.filename().string() + ": " + target);
+      const std::size_t hash = target.find('#');
+      const std::filesystem::path file =
+          hash == 0 ? page : page.parent_path() / target.substr(0, hash);
+      ASSERT_TRUE(std::filesystem::exists(file));
+      if (hash != std::string::npos) {
+        EXPECT_TRUE(Anchors(file).contains(target.substr(hash + 1)));
+      }
+    }
+  }
 }
 
 }  // namespace
