@@ -1,8 +1,9 @@
 // libFuzzer target over the check a STEP file passes before the session's
 // reader sees it. The input is the file's text: the check reads outside
 // text, so it must take any bytes, in time linear in them and without
-// recursion, say a refusal in one line, and say of a file whose first
-// bytes are no STEP file what the check of its head alone says.
+// recursion, and say of a file whose first bytes are no STEP file what the
+// check of its head alone says. (A refusal quotes the file's bytes as they
+// are; the program that shows it makes it one printable line.)
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const sim::StepFileCheck check = sim::CheckStepText(text);
-  if (check.problem.find('\n') != std::string::npos || check.readerStart > size) __builtin_trap();
+  if (check.readerStart > size) __builtin_trap();
   const std::string head = sim::StepHeadProblem(text.substr(0, sim::kStepHeadBytes));
   if (!head.empty() && head != check.problem) __builtin_trap();
   return 0;
