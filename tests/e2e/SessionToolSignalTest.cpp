@@ -177,28 +177,21 @@ TEST_F(SessionToolSignalTest, AStopOnceTheOutputIsInPlaceIsHeldToTheEnd) {
   }
 }
 
-// The reader of the tool's report goes away (as `| head -1` does): the run
+// The reader of the tool's report is gone (as after `| head -1`) before the
+// run writes its first line, which comes before the output is made: the run
 // ends by SIGPIPE after removing what it made; started with SIGPIPE ignored
 // it runs on and exits 1, for its report was not written.
 TEST_F(SessionToolSignalTest, AReaderThatGoesAwayEndsTheRunAsAFailure) {
   for (const bool ignored : {false, true}) {
     SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE as default");
-    ToolOutcome outcome;
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      std::ofstream(folder_ / "piped.json") << "old";
-      // The tool holds the only writing end, and no reading end.
-      int pipe[2];
-      ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
-      const pid_t pid = tool_.Start({"--output", "piped.json"}, {.out = pipe[1], .temporaryFolder = {}, .pipeSignalIgnored = ignored});
-      ::close(pipe[1]);
-      // The first line, then the reader is gone.
-      char c = 0;
-      while (::read(pipe[0], &c, 1) == 1 && c != '\n') {
-      }
-      ::close(pipe[0]);
-      outcome = tool_.Wait(pid);
-      if (outcome.status != 0) break;
-    }
+    std::ofstream(folder_ / "piped.json") << "old";
+    // The tool holds the only writing end, and no reading end is left.
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    ::close(pipe[0]);
+    const pid_t pid = tool_.Start({"--output", "piped.json"}, {.out = pipe[1], .temporaryFolder = {}, .pipeSignalIgnored = ignored});
+    ::close(pipe[1]);
+    const ToolOutcome outcome = tool_.Wait(pid);
     if (!ignored) {
       EXPECT_EQ(outcome.status, -SIGPIPE) << outcome.err;
       EXPECT_TRUE(FileText(folder_ / "piped.json") == "old") << "the old output was replaced";
