@@ -98,9 +98,9 @@ std::string CutAndClosed(const std::string& text) {
   return text.substr(0, half + 1) + "ENDSEC;\nEND-ISO-10303-21;\n";
 }
 
-// Each of these crashed the process (a fault in the reader's check or
-// transfer, or a stack overflow), or read only a part of the file without
-// a word, or took seconds per text.
+// Handed to the reader unchecked, each of these crashes the process (a
+// fault in the reader's check or transfer, or a stack overflow), or reads
+// only a part of the file without a word, or takes seconds per text.
 TEST_F(StepReaderInput, FilesTheReaderCannotTakeAreRefusedInOneLine) {
   const std::string hollow = DataText("brep-hollow.step");
   const std::string sheet = DataText("brep-plate-sheet.step");
