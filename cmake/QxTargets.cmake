@@ -34,7 +34,8 @@ function(qx_test_library name)
 endfunction()
 
 # One GoogleTest executable per test folder; EXCLUDE names sources of the
-# folder that a test library already compiles.
+# folder that a test library already compiles. Each of its tests ends at
+# QX_TEST_TIMEOUT seconds (set by tests/CMakeLists.txt).
 function(qx_test_suite name)
   cmake_parse_arguments(ARG "" "" "DIRS;LIBS;EXCLUDE" ${ARGN})
   qx_sources(srcs ${ARG_DIRS})
@@ -48,7 +49,7 @@ function(qx_test_suite name)
   qx_test_code(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    PROPERTIES ENVIRONMENT "QX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data" TIMEOUT ${QX_TEST_TIMEOUT})
 endfunction()
 
 # A library from the sources of the given folders; headers-only while a folder

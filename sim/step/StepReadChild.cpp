@@ -43,6 +43,7 @@ void ReadStepFileInChild(int fd, const std::string& path, ChildChannel& channel)
   // A reader that ran short may have caught it and gone on: what it made
   // may lack what the memory was for.
   OutOfMemoryIfShort();
+  ReportAsTestsAsk(channel);
   channel.Send(step_answer::kDocument, answer);
 }
 

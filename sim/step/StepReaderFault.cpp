@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <new>
 #include <string>
 #include <string_view>
@@ -135,6 +136,16 @@ void FailAsTestsAsk(ChildChannel& channel, void (*outOfMemory)()) {
   RaiseNamed(asked);
 }
 
+void ReportAsTestsAsk(ChildChannel& channel) {
+  const char* asked = std::getenv("QX_SIM_STEP_READER_FAULT");
+  if (!asked || std::string_view(asked) != "peak") return;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmPeak:"))
+      channel.Send(step_answer::kNotice, "the reader's process took at most " +
+                                             std::to_string(std::stoull(line.substr(7))) + " kB of address space");
+}
+
 }  // namespace sim
 
 #else
@@ -142,6 +153,7 @@ void FailAsTestsAsk(ChildChannel& channel, void (*outOfMemory)()) {
 namespace sim {
 
 void FailAsTestsAsk(ChildChannel&, void (*)()) {}
+void ReportAsTestsAsk(ChildChannel&) {}
 
 }  // namespace sim
 

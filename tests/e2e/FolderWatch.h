@@ -4,8 +4,8 @@
 #pragma once
 
 #include <sys/inotify.h>
+#include <sys/types.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -17,9 +17,10 @@ class FolderWatch {
   FolderWatch(const FolderWatch&) = delete;
   FolderWatch& operator=(const FolderWatch&) = delete;
 
-  // The name of the nth event from now on whose name begins with prefix;
-  // empty when none came within the time.
-  std::string WaitFor(const std::string& prefix, int nth = 1, std::chrono::seconds time = std::chrono::seconds(30));
+  // The name of the nth event from now on whose name begins with prefix,
+  // once it came; empty when the run (a child of this process that is not
+  // yet waited for) ended without it.
+  std::string WaitFor(const std::string& prefix, pid_t run, int nth = 1);
 
  private:
   int fd_ = -1;

@@ -7,17 +7,16 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "FolderWatch.h"
 #include "PartSession.h"
 #include "SessionToolRunner.h"
 #include "tests/common/UniqueTempFolder.h"
@@ -186,14 +185,13 @@ TEST_F(SessionToolExitTest, AStoppedRunRemovesItsInstallFolder) {
     // exits with 0 every time and fails below.
     ToolOutcome outcome;
     for (int attempt = 0; attempt < 5; ++attempt) {
+      FolderWatch made(folder_ / "tmp");
       const pid_t pid = Start({"--output", "stopped.json", "--probe-evaluators"});
       // Stopped as soon as its install folder is there.
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-      while (Names(folder_ / "tmp").empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      ASSERT_FALSE(Names(folder_ / "tmp").empty()) << "the run made no install folder";
+      const bool installed = !made.WaitFor("", pid).empty();
       ::kill(pid, signal);
       outcome = Wait(pid);
+      ASSERT_TRUE(installed) << "the run made no install folder";
       if (outcome.status != 0) break;
       // Finished before the signal: its install folder is gone, its output whole.
       EXPECT_TRUE(Names(folder_ / "tmp").empty()) << Names(folder_ / "tmp").front();

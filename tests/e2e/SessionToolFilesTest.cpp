@@ -644,7 +644,7 @@ TEST_F(SessionToolFilesTest, AnOutputLinkSwitchedDuringTheRunNeverLeadsTheSaveTo
   {
     FolderWatch removed(folder_, IN_DELETE);
     const pid_t pid = tool_.Start(arguments);
-    ASSERT_FALSE(removed.WaitFor(".other.json.").empty()) << "the check made no file beside other.json";
+    ASSERT_FALSE(removed.WaitFor(".other.json.", pid).empty()) << "the check made no file beside other.json";
     point("part.step");
     const ToolOutcome outcome = tool_.Wait(pid);
     EXPECT_EQ(outcome.status, 0) << outcome.err;

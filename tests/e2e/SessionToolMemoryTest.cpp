@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,30 +45,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A process's "VmPeak" in bytes; 0 when it is gone.
-std::size_t PeakOf(const std::string& pid) {
-  std::ifstream status("/proc/" + pid + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with("VmPeak:")) return std::stoul(line.substr(7)) << 10;
-  return 0;
-}
-
-// The largest address space a child of the run took (its STEP reader's
-// process), sampled until the run has ended; the run is left to be waited
-// for.
-std::size_t ReaderPeak(pid_t run) {
-  std::size_t peak = 0;
-  for (;;) {
-    siginfo_t info{};
-    if (::waitid(P_PID, static_cast<id_t>(run), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == run)
-      return peak;
-    std::error_code error;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(run) + "/task", error)) {
-      std::ifstream children(task.path() / "children");
-      for (std::string child; children >> child;) peak = std::max(peak, PeakOf(child));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+// The largest address space the run's STEP reader took, in bytes, as the
+// reader's own notice says it (QX_SIM_STEP_READER_FAULT=peak); 0 without one.
+std::size_t ReaderPeakIn(const std::string& err) {
+  const std::string notice = "warning: the reader's process took at most ";
+  const std::size_t at = err.find(notice);
+  return at == std::string::npos ? 0 : std::stoul(err.substr(at + notice.size())) << 10;
 }
 
 // "faces N" of the summary's totals; empty when it has none.
@@ -87,10 +68,11 @@ class LimitedRuns {
  public:
   explicit LimitedRuns(int solids) : folder_(MakeUniqueTempFolder("qx-e2e-memory-")), tool_(folder_) {
     WriteLoftedPart((folder_ / "part.step").string(), solids);
-    const pid_t unlimited = tool_.Start(kRun);
-    readerPeak_ = ReaderPeak(unlimited);
-    const ToolOutcome whole = tool_.Wait(unlimited);
+    ::setenv("QX_SIM_STEP_READER_FAULT", "peak", 1);
+    const ToolOutcome whole = tool_.Run(kRun);
+    ::unsetenv("QX_SIM_STEP_READER_FAULT");
     EXPECT_EQ(whole.status, 0) << whole.err;
+    readerPeak_ = ReaderPeakIn(whole.err);
     faces_ = FacesOf(whole.out);
   }
   ~LimitedRuns() { fs::remove_all(folder_); }

@@ -4,6 +4,7 @@
 // working folder changes what the reader does.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/prctl.h>
@@ -11,11 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "SessionToolRunner.h"
@@ -34,7 +33,48 @@ class SessionToolReader : public ::testing::Test {
   }
   void TearDown() override {
     ::unsetenv("QX_SIM_STEP_READER_FAULT");
+    if (err_ >= 0) ::close(err_);
     std::filesystem::remove_all(folder_);
+  }
+
+  // A run whose reader waits before it reads until it is sent SIGCONT
+  // (QX_SIM_STEP_READER_FAULT=stop), its standard error into a pipe.
+  struct WaitingRead {
+    pid_t run = 0;
+    pid_t reader = 0;    // 0 when the run said no notice of a waiting reader first
+    std::string notice;  // what the run said first, up to its line's end, as it came
+  };
+  WaitingRead StartWithAWaitingReader(SessionToolRunner& tool) {
+    int ends[2];
+    EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    err_ = ends[0];
+    ::setenv("QX_SIM_STEP_READER_FAULT", "stop", 1);
+    WaitingRead read;
+    read.run = tool.Start({"--model", "part.step", "--output", "out.json"}, {.err = ends[1]});
+    ::unsetenv("QX_SIM_STEP_READER_FAULT");
+    ::close(ends[1]);
+    char c = 0;
+    while (::read(err_, &c, 1) == 1) {
+      read.notice += c;
+      if (c == '\n') break;
+    }
+    const std::string waits = "warning: the reader's process waits before it reads: ";
+    if (read.notice.starts_with(waits)) {
+      read.reader = std::stoi(read.notice.substr(waits.size()));
+    } else {
+      // Nothing is left waiting for a test that gave up.
+      ::kill(read.run, SIGKILL);
+      tool.Wait(read.run);
+    }
+    return read;
+  }
+
+  // What the run said after its first line, once it has ended.
+  std::string SaidAfter() const {
+    std::string rest;
+    char bytes[4096];
+    for (ssize_t size; (size = ::read(err_, bytes, sizeof bytes)) > 0;) rest.append(bytes, static_cast<std::size_t>(size));
+    return rest;
   }
 
   // The names in the test's folder and in the run's temporary folder.
@@ -45,6 +85,7 @@ class SessionToolReader : public ::testing::Test {
   }
 
   std::filesystem::path folder_;
+  int err_ = -1;  // the reading end of the run's standard error, when a pipe
 };
 
 TEST_F(SessionToolReader, AReaderThatEndsBadlyIsOneLineExitOneAndLeavesNothing) {
@@ -70,25 +111,18 @@ TEST_F(SessionToolReader, AReaderThatEndsBadlyIsOneLineExitOneAndLeavesNothing) 
 }
 
 // A notice of the read (a warning before the reader starts) is printed
-// when it comes, while the reader still works, and only then.
+// when it comes, while the reader still works, and only then: the reader
+// waits for this test to have seen it, so a notice held back until the
+// reader's end leaves the test waiting until its time limit fails it.
 TEST_F(SessionToolReader, ANoticeOfTheReadIsPrintedAtOnce) {
-  ::setenv("QX_SIM_STEP_READER_FAULT", "stop", 1);
   SessionToolRunner tool(folder_);
-  const pid_t run = tool.Start({"--model", "part.step", "--output", "out.json"});
-  const std::string notice = "warning: the reader's process waits before it reads: ";
-  // The reader waits, stopped, until the notice was seen.
-  std::string said;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (said.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-    said = FileText(folder_ / "stderr");
-    if (said.find('\n') == std::string::npos) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(said.starts_with(notice)) << said;
-  const pid_t reader = std::stoi(said.substr(notice.size()));
-  ASSERT_EQ(::kill(reader, SIGCONT), 0);
-  const ToolOutcome outcome = tool.Wait(run);
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(outcome.err, said) << "the notice once, and nothing else";
+  const WaitingRead read = StartWithAWaitingReader(tool);
+  ASSERT_GT(read.reader, 0) << read.notice;
+  ASSERT_EQ(::kill(read.reader, SIGCONT), 0);
+  const ToolOutcome outcome = tool.Wait(read.run);
+  const std::string after = SaidAfter();
+  EXPECT_EQ(outcome.status, 0) << read.notice << after;
+  EXPECT_EQ(after, "") << "the notice once, and nothing else";
   EXPECT_NE(outcome.out.find("faces 8"), std::string::npos) << outcome.out;
 }
 
@@ -108,44 +142,18 @@ TEST_F(SessionToolReader, MessageFilesInTheWorkingFolderChangeNothing) {
 TEST_F(SessionToolReader, AStoppedRunEndsItsReader) {
   // Orphans come to this process, which can then wait for them.
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-  ::setenv("QX_SIM_STEP_READER_FAULT", "hang", 1);
   SessionToolRunner tool(folder_);
-  const pid_t run = tool.Start({"--model", "part.step", "--output", "out.json"});
-  // The reader is the run's one child once it has started.
-  pid_t reader = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (reader == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::ifstream children("/proc/" + std::to_string(run) + "/task/" + std::to_string(run) + "/children");
-    children >> reader;
-    if (reader == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_NE(reader, 0) << "the run started no reader";
-  // Stopped only once the reader is past its start and waits as asked: it
-  // sleeps nowhere else.
-  const auto state = [&] {
-    std::ifstream stat("/proc/" + std::to_string(reader) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t end = line.rfind(')');
-    return end == std::string::npos || end + 2 >= line.size() ? '?' : line[end + 2];
-  };
-  while (state() != 'S' && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_EQ(state(), 'S');
-  ::kill(run, SIGTERM);
-  const ToolOutcome outcome = tool.Wait(run);
+  // Stopped once the reader is past its start and waits as asked.
+  const WaitingRead read = StartWithAWaitingReader(tool);
+  ASSERT_GT(read.reader, 0) << read.notice;
+  ::kill(read.run, SIGTERM);
+  const ToolOutcome outcome = tool.Wait(read.run);
   EXPECT_EQ(outcome.status, -SIGTERM);
+  // Let go on, a reader that outlived its run would read and end another
+  // way; one that the run's end killed is killed.
+  ::kill(read.reader, SIGCONT);
   int status = 0;
-  pid_t ended = 0;
-  while (ended == 0 && std::chrono::steady_clock::now() < deadline) {
-    ended = ::waitpid(reader, &status, WNOHANG);
-    if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (ended != reader) {
-    ::kill(reader, SIGKILL);
-    ::waitpid(reader, nullptr, 0);
-    FAIL() << "the reader outlived its run";
-  }
+  ASSERT_EQ(::waitpid(read.reader, &status, 0), read.reader);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
   ::prctl(PR_SET_CHILD_SUBREAPER, 0);
   EXPECT_EQ(NamesIn(folder_ / "tmp"), std::vector<std::string>{});

@@ -47,7 +47,8 @@ class SessionToolRunner {
   explicit SessionToolRunner(std::filesystem::path folder);
 
   pid_t Start(const std::vector<std::string>& arguments, const ToolStart& start = {});
-  // A run that has not ended after two minutes is killed, and the test fails.
+  // Waits for the run's end, however long it takes: the test's own time
+  // limit (tests/CMakeLists.txt) ends a run that never ends.
   ToolOutcome Wait(pid_t pid) const;
   ToolOutcome Run(const std::vector<std::string>& arguments, const ToolStart& start = {}) {
     return Wait(Start(arguments, start));

@@ -70,16 +70,16 @@ class SessionToolSignalTest : public ::testing::Test {
     fs::path file;  // present while the moment lasts
     if (moment == Moment::Save) {
       // The first is made and removed by the check before the run.
-      const std::string temporary = beside.WaitFor(".stopped.json.", 2);
+      const std::string temporary = beside.WaitFor(".stopped.json.", pid, 2);
       if (temporary.empty()) return Stop::NeverCame;
       file = folder_ / temporary;
     } else {
-      const std::string session = tmp.WaitFor("qxpe-session-");
+      const std::string session = tmp.WaitFor("qxpe-session-", pid);
       if (session.empty()) return Stop::NeverCame;
       file = tool_.Temporary() / session;
       if (moment == Moment::BetweenTransfers) {
         FolderWatch inside(file);
-        if (inside.WaitFor("first-transfer.json").empty()) return Stop::NeverCame;
+        if (inside.WaitFor("first-transfer.json", pid).empty()) return Stop::NeverCame;
         file /= "first-transfer.json";
       }
     }
@@ -158,7 +158,7 @@ TEST_F(SessionToolSignalTest, AStopOnceTheOutputIsInPlaceIsHeldToTheEnd) {
         if (existed) std::ofstream(folder_ / "made.json") << "old";
         FolderWatch beside(folder_);
         const pid_t pid = tool_.Start({"--set", "GeometryMode=3", "--output", "made.json"});
-        const bool saved = !beside.WaitFor("made.json").empty();
+        const bool saved = !beside.WaitFor("made.json", pid).empty();
         ::kill(pid, SIGSTOP);
         siginfo_t info{};
         frozen = ::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WEXITED | WNOWAIT) == 0 &&

@@ -21,7 +21,6 @@
 
 #include "sim/common/ChildRun.h"
 #include "tests/common/UniqueTempFolder.h"
-#include "tests/common/Watchdog.h"
 
 namespace sim {
 namespace {
@@ -35,7 +34,6 @@ std::string Pattern(std::size_t size) {
 // Frames larger than the pipe holds come whole and in order: the parent
 // reads while the child writes.
 TEST(ChildRun, AnAnswerLargerThanThePipeComesWholeFrameByFrame) {
-  const Watchdog watchdog(60);
   const std::vector<std::size_t> sizes = {0, 1, 65536, 65537, std::size_t{8} << 20, 3};
   std::vector<ChildFrame> frames;
   const ChildEnd end = RunInChild(
@@ -55,7 +53,6 @@ TEST(ChildRun, AnAnswerLargerThanThePipeComesWholeFrameByFrame) {
 // Each frame is handed on when it comes, not when the child has ended: the
 // child waits for its parent to have taken the first before it ends.
 TEST(ChildRun, FramesAreHandedOnAsTheyCome) {
-  const Watchdog watchdog(60);
   int back[2];
   ASSERT_EQ(::pipe(back), 0);
   bool firstBeforeEnd = false;
@@ -79,7 +76,6 @@ TEST(ChildRun, FramesAreHandedOnAsTheyCome) {
 // The child whose answer would pass its bound is stopped by the parent,
 // which says so; the answer's frames before it came.
 TEST(ChildRun, AnAnswerPastItsBoundStopsTheChild) {
-  const Watchdog watchdog(60);
   std::vector<std::string> taken;
   const ChildEnd end = RunInChild(
       [](ChildChannel& channel) {
@@ -97,7 +93,6 @@ TEST(ChildRun, AnAnswerPastItsBoundStopsTheChild) {
 // An exception while the answer is taken leaves no child: it is killed and
 // reaped before the exception goes on (no zombie, nothing to wait for).
 TEST(ChildRun, AnExceptionWhileTheAnswerIsTakenLeavesNoChild) {
-  const Watchdog watchdog(60);
   pid_t child = 0;
   EXPECT_THROW(RunInChild(
                    [](ChildChannel& channel) {

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "creo/Curves.h"
@@ -286,17 +287,53 @@ TEST(GeomPresentation, CutsMadeTogetherLeaveEachFeatureItsOwnSurfaces) {
   EXPECT_NEAR(Volume(built.state().solid), Volume(solid) - (4 - M_PI) * 10, 1e-6);
 }
 
+// A plane of a solid as a test names it, whatever its id and its place in
+// the model's order: the feature that made it, how many faces it has, its
+// normal (turned so that its first coordinate that is not 0 is positive),
+// its offset along that normal, and its box.
+struct PlaneOfSolid {
+  int feature = 0;
+  std::size_t faces = 0;
+  gp_XYZ normal;
+  double offset = 0;
+  gp_XYZ min, max;
+
+  static PlaneOfSolid Of(const ProSurfaceObject& surface) {
+    const gp_Ax3 frame = surface.form.Frame();
+    gp_Dir n = frame.Direction();
+    if (n.X() + n.Y() * 1e-3 + n.Z() * 1e-6 < 0) n.Reverse();
+    return {surface.feature, surface.faces.size(), n.XYZ(), frame.Location().XYZ().Dot(n.XYZ()),
+            surface.form.XyzMin().XYZ(), surface.form.XyzMax().XYZ()};
+  }
+  bool Matches(const PlaneOfSolid& other) const {
+    constexpr double kTolerance = 1e-6;
+    return feature == other.feature && faces == other.faces && (normal - other.normal).Modulus() < kTolerance &&
+           std::abs(offset - other.offset) < kTolerance && (min - other.min).Modulus() < kTolerance &&
+           (max - other.max).Modulus() < kTolerance;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const PlaneOfSolid& plane) {
+  // No "-0".
+  const auto xyz = [&](const gp_XYZ& p) { out << "{" << p.X() + 0.0 << ", " << p.Y() + 0.0 << ", " << p.Z() + 0.0 << "}"; };
+  out << "{" << plane.feature << ", " << plane.faces << ", ";
+  xyz(plane.normal);
+  out << ", " << plane.offset << ", ";
+  xyz(plane.min);
+  out << ", ";
+  xyz(plane.max);
+  return out << "}";
+}
+
 // Where a surface lies, apart from its id: a plane by its equation, any
 // other surface by its feature, kind and box.
 std::string WhereIs(const ProSurfaceObject& surface) {
   char text[200];
   if (surface.form.Type() == PRO_SRF_PLANE) {
-    const gp_Ax3 frame = surface.form.Frame();
-    gp_Dir n = frame.Direction();
-    if (n.X() + n.Y() * 1e-3 + n.Z() * 1e-6 < 0) n.Reverse();
+    const PlaneOfSolid plane = PlaneOfSolid::Of(surface);
     const auto round = [](double x) { return std::round(x * 1e6) / 1e6 + 0.0; };  // no "-0"
-    std::snprintf(text, sizeof text, "%d plane %.6f %.6f %.6f %.6f", surface.feature, round(n.X()), round(n.Y()),
-                  round(n.Z()), round(gp_Vec(frame.Location().XYZ()).Dot(gp_Vec(n))));
+    std::snprintf(text, sizeof text, "%d plane %.6f %.6f %.6f %.6f", surface.feature, round(plane.normal.X()),
+                  round(plane.normal.Y()), round(plane.normal.Z()), round(plane.offset));
   } else {
     const gp_Pnt& a = surface.form.XyzMin();
     const gp_Pnt& b = surface.form.XyzMax();
@@ -418,10 +455,32 @@ TEST(GeomPresentation, AnEdgeKeepsItsIdWhenAnotherBetweenTheSameSurfacesGoes) {
   EXPECT_EQ(state.Edge(before.begin()->second), nullptr) << "the piece before the slot is gone";
 }
 
+// The planes seen are those expected, each once, in whatever order: what
+// is missing and what is not expected are listed.
+void ExpectSamePlanes(const std::vector<PlaneOfSolid>& seen, std::vector<PlaneOfSolid> expected) {
+  std::vector<PlaneOfSolid> unexpected;
+  for (const PlaneOfSolid& plane : seen) {
+    const auto match = std::find_if(expected.begin(), expected.end(), [&](const PlaneOfSolid& e) { return e.Matches(plane); });
+    if (match == expected.end()) {
+      unexpected.push_back(plane);
+    } else {
+      expected.erase(match);
+    }
+  }
+  const auto listed = [](const std::vector<PlaneOfSolid>& planes) {
+    std::ostringstream text;
+    for (const PlaneOfSolid& plane : planes) text << "\n  " << plane;
+    return text.str();
+  };
+  EXPECT_TRUE(expected.empty()) << "missing:" << listed(expected);
+  EXPECT_TRUE(unexpected.empty()) << "not expected:" << listed(unexpected);
+}
+
 // Bodies included as they are join the solid in their order, each a solid
 // of its own with its own surfaces: a cut asked for between them reaches
 // the bodies before it and not those after, and a body fused after them
-// joins the one it overlaps.
+// joins the one it overlaps. The surfaces are checked by what they are, in
+// whatever order the modelling algorithms return them.
 TEST(GeomPresentation, IncludedBodiesJoinTheSolidInOrderAndACutReachesOnlyThoseBefore) {
   const auto box = [](double x) { return BRepPrimAPI_MakeBox(gp_Pnt(x, 0, 0), 10, 10, 10).Shape(); };
   const auto include = [](const TopoDS_Shape& bodies) -> GeomStep {
@@ -446,53 +505,62 @@ TEST(GeomPresentation, IncludedBodiesJoinTheSolidInOrderAndACutReachesOnlyThoseB
   ASSERT_EQ(state.shells.size(), 4u);
   for (const GeomShell& shell : state.shells) EXPECT_TRUE(shell.outer);
   EXPECT_EQ(state.edges.size(), 100u);
-  // Faces, feature and plane of each surface in id order: the ids follow
-  // the solid's order (the fused body first, then the included ones as they
-  // came), each box keeps its six surfaces and each tunnel wall is one
-  // surface of three faces.
-  const std::vector<std::string> expected = {
-      "1 4 plane 0.000000 1.000000 0.000000 0.000000",
-      "1 4 plane 0.000000 1.000000 0.000000 0.000000",
-      "1 4 plane 0.000000 0.000000 1.000000 0.000000",
-      "1 4 plane 0.000000 0.000000 1.000000 0.000000",
-      "1 5 plane 0.000000 1.000000 0.000000 0.000000",
-      "1 4 plane 0.000000 0.000000 1.000000 10.000000",
-      "1 4 plane 0.000000 0.000000 1.000000 10.000000",
-      "1 4 plane 0.000000 1.000000 0.000000 10.000000",
-      "1 4 plane 0.000000 1.000000 0.000000 10.000000",
-      "1 5 plane 0.000000 0.000000 1.000000 0.000000",
-      "1 5 plane 1.000000 0.000000 0.000000 75.000000",
-      "1 5 plane 0.000000 0.000000 1.000000 10.000000",
-      "1 4 plane 1.000000 0.000000 0.000000 60.000000",
-      "1 5 plane 0.000000 1.000000 0.000000 10.000000",
-      "1 1 plane 1.000000 0.000000 0.000000 0.000000",
-      "1 1 plane 0.000000 1.000000 0.000000 0.000000",
-      "1 1 plane 0.000000 0.000000 1.000000 10.000000",
-      "1 1 plane 0.000000 0.000000 1.000000 0.000000",
-      "1 1 plane 0.000000 1.000000 0.000000 10.000000",
-      "3 3 plane 0.000000 0.000000 1.000000 4.000000",
-      "3 3 plane 0.000000 1.000000 0.000000 6.000000",
-      "3 3 plane 0.000000 0.000000 1.000000 6.000000",
-      "3 3 plane 0.000000 1.000000 0.000000 4.000000",
-      "1 1 plane 1.000000 0.000000 0.000000 10.000000",
-      "1 2 plane 1.000000 0.000000 0.000000 20.000000",
-      "1 2 plane 0.000000 1.000000 0.000000 0.000000",
-      "1 2 plane 0.000000 0.000000 1.000000 10.000000",
-      "1 2 plane 0.000000 0.000000 1.000000 0.000000",
-      "1 2 plane 0.000000 1.000000 0.000000 10.000000",
-      "1 2 plane 1.000000 0.000000 0.000000 30.000000",
-      "1 2 plane 1.000000 0.000000 0.000000 40.000000",
-      "1 2 plane 0.000000 1.000000 0.000000 0.000000",
-      "1 2 plane 0.000000 0.000000 1.000000 10.000000",
-      "1 2 plane 0.000000 0.000000 1.000000 0.000000",
-      "1 2 plane 0.000000 1.000000 0.000000 10.000000",
-      "1 2 plane 1.000000 0.000000 0.000000 50.000000"};
-  std::vector<std::string> shown;
+  // Each box keeps its six surfaces, the overlapping two fused, and each
+  // tunnel wall is one surface of three faces, through the boxes included
+  // before the cut and no further.
+  const gp_XYZ x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+  const std::vector<PlaneOfSolid> expected = {
+      // feature, faces, normal, offset, box
+      // The first box, the tunnel through it.
+      {1, 1, x, 0, {0, 0, 0}, {0, 10, 10}},
+      {1, 1, x, 10, {10, 0, 0}, {10, 10, 10}},
+      {1, 1, y, 0, {0, 0, 0}, {10, 0, 10}},
+      {1, 1, y, 10, {0, 10, 0}, {10, 10, 10}},
+      {1, 1, z, 0, {0, 0, 0}, {10, 10, 0}},
+      {1, 1, z, 10, {0, 0, 10}, {10, 10, 10}},
+      // The two boxes included together, the tunnel through both.
+      {2, 1, x, 20, {20, 0, 0}, {20, 10, 10}},
+      {2, 1, x, 30, {30, 0, 0}, {30, 10, 10}},
+      {2, 1, y, 0, {20, 0, 0}, {30, 0, 10}},
+      {2, 1, y, 10, {20, 10, 0}, {30, 10, 10}},
+      {2, 1, z, 0, {20, 0, 0}, {30, 10, 0}},
+      {2, 1, z, 10, {20, 0, 10}, {30, 10, 10}},
+      {2, 1, x, 40, {40, 0, 0}, {40, 10, 10}},
+      {2, 1, x, 50, {50, 0, 0}, {50, 10, 10}},
+      {2, 1, y, 0, {40, 0, 0}, {50, 0, 10}},
+      {2, 1, y, 10, {40, 10, 0}, {50, 10, 10}},
+      {2, 1, z, 0, {40, 0, 0}, {50, 10, 0}},
+      {2, 1, z, 10, {40, 0, 10}, {50, 10, 10}},
+      // The tunnel's walls, from the first box to the end of the last
+      // included before it.
+      {3, 3, y, 4, {0, 4, 4}, {50, 4, 6}},
+      {3, 3, y, 6, {0, 6, 4}, {50, 6, 6}},
+      {3, 3, z, 4, {0, 4, 4}, {50, 6, 4}},
+      {3, 3, z, 6, {0, 4, 6}, {50, 6, 6}},
+      // The box included after the cut, whole, its sides cut where the box
+      // fused to it begins.
+      {4, 1, x, 60, {60, 0, 0}, {60, 10, 10}},
+      {4, 1, y, 0, {60, 0, 0}, {65, 0, 10}},
+      {4, 1, y, 0, {65, 0, 0}, {70, 0, 10}},
+      {4, 1, y, 10, {60, 10, 0}, {65, 10, 10}},
+      {4, 1, y, 10, {65, 10, 0}, {70, 10, 10}},
+      {4, 1, z, 0, {60, 0, 0}, {65, 10, 0}},
+      {4, 1, z, 0, {65, 0, 0}, {70, 10, 0}},
+      {4, 1, z, 10, {60, 0, 10}, {65, 10, 10}},
+      {4, 1, z, 10, {65, 0, 10}, {70, 10, 10}},
+      // The box fused to it, beyond it.
+      {5, 1, x, 75, {75, 0, 0}, {75, 10, 10}},
+      {5, 1, y, 0, {70, 0, 0}, {75, 0, 10}},
+      {5, 1, y, 10, {70, 10, 0}, {75, 10, 10}},
+      {5, 1, z, 0, {70, 0, 0}, {75, 10, 0}},
+      {5, 1, z, 10, {70, 0, 10}, {75, 10, 10}}};
+  std::vector<PlaneOfSolid> seen;
   for (auto* s : state.solidSurfaces) {
-    EXPECT_EQ(s->id, 101 + static_cast<int>(shown.size()));
-    shown.push_back(std::to_string(s->faces.size()) + " " + WhereIs(*s));
+    EXPECT_EQ(s->id, 101 + static_cast<int>(seen.size())) << "ids in the order the surfaces are presented";
+    ASSERT_EQ(s->form.Type(), PRO_SRF_PLANE) << s->id;
+    seen.push_back(PlaneOfSolid::Of(*s));
   }
-  EXPECT_EQ(shown, expected);
+  ExpectSamePlanes(seen, expected);
 }
 
 }  // namespace

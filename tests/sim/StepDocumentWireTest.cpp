@@ -7,8 +7,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "sim/creo/GeomError.h"
 #include "sim/step/StepDocumentWire.h"
@@ -60,21 +64,52 @@ TEST(StepDocumentWire, AnAnswerCutAnywhereIsRefused) {
   }
 }
 
+// Where the shapes' bytes lie in an answer, from their length to their sum:
+// after the magic, the length unit, the root and the warnings.
+std::pair<std::size_t, std::size_t> ShapeBytesIn(std::string_view answer) {
+  std::size_t at = 0;
+  const auto count = [&] {
+    std::uint64_t value = 0;
+    std::memcpy(&value, answer.data() + at, sizeof value);
+    at += sizeof value;
+    return static_cast<std::size_t>(value);
+  };
+  const std::size_t magic = count();
+  at += magic;
+  const std::size_t unit = count();
+  at += unit * sizeof(char16_t) + sizeof(std::int32_t);
+  for (std::size_t warnings = count(); warnings > 0; --warnings) {
+    const std::size_t warning = count();
+    at += warning;
+  }
+  const std::size_t begin = at;
+  const std::size_t shapes = count();
+  return {begin, at + shapes + sizeof(std::uint64_t)};
+}
+
+// Any byte changed is refused or decoded; one in the shapes' bytes, their
+// length or their sum is refused before OpenCASCADE's reader of them, which
+// trusts every count and index it reads, meets it.
 TEST(StepDocumentWire, AnAnswerWithAByteChangedIsRefusedOrDecoded) {
   const std::string answer = RealAnswer("brep-hollow.step");
-  int refused = 0;
+  const auto [shapesBegin, shapesEnd] = ShapeBytesIn(answer);
+  ASSERT_LT(shapesBegin, shapesEnd);
+  ASSERT_LT(shapesEnd, answer.size());
   for (std::size_t at = 0; at < answer.size(); ++at) {
     for (const unsigned char flip : {0x01, 0x80, 0xFF}) {
       std::string changed = answer;
       changed[at] = static_cast<char>(changed[at] ^ flip);
+      bool refused = false;
       try {
         DecodeStepDocument(changed);
       } catch (const GeomError&) {
-        ++refused;
+        refused = true;
+      }
+      if (at >= shapesBegin && at < shapesEnd) {
+        EXPECT_TRUE(refused) << "byte " << at << " of the shapes' bytes ^ " << int{flip};
       }
     }
   }
-  EXPECT_GT(refused, 0);
 }
 
 // Writes the fuzz target's seeds (fuzz/seeds/StepDocumentWire): the real

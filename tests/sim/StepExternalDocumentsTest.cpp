@@ -1,10 +1,10 @@
 // The documents a STEP file names as where its products' shapes are: none
-// is read, and none is looked for. The reader's transfer looked on disk for
-// the file each reference to a document file names (access(), for every
-// reference of the file, before it asked whether it had read the document
-// already), and the warning named the document file's own id where the
-// file named another. Now the transfer is handed no reference it would
-// look for, and the warning names the file the reference names.
+// is read, and none is looked for. Handed a reference to a document file,
+// the reader's transfer looks on disk for the file it names (access(), for
+// every reference of the file, before it asks whether it read the document
+// already), and its warning names the document file's own id where the
+// file names another: the transfer is handed no reference it would look
+// for, and the warning names the file the reference names.
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPConstruct_ExternRefs.hxx>
 #include <STEPControl_Reader.hxx>

@@ -156,7 +156,7 @@ TEST(StepFileCheck, TakesWhatTheFormatAllowsAndRefusesWhatTheReaderCannotTake) {
 }
 
 // Where the reader would cut the text into other tokens than the format
-// does, whatever it read differently was hidden from the check or lost
+// does, whatever it reads differently is hidden from the check or lost
 // without a word: each such file is refused at the line where the two part.
 TEST(StepFileCheck, TextsAndBlanksAreReadAsTheReaderReadsThem) {
   const auto product = [](const std::string& values) {
@@ -333,7 +333,7 @@ TEST(StepFileCheck, TheEnvelopeIsTheOneTheReaderTakes) {
 }
 
 // The reader reads the first element of these lists, or every row as long
-// as the first, without asking how many there are: emptied, each crashed it.
+// as the first, without asking how many there are: emptied, each crashes it.
 TEST(StepFileCheck, ListsTheReaderNeedsFilledAreRefusedEmpty) {
   const std::string points = "#2 = CARTESIAN_POINT('',(0.,0.,0.));\n#3 = CARTESIAN_POINT('',(1.,0.,0.));\n";
   const std::string surface =

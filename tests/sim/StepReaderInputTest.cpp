@@ -23,7 +23,6 @@
 #include "tests/common/StepText.h"
 #include "tests/common/StepTextEdits.h"
 #include "tests/common/UniqueTempFolder.h"
-#include "tests/common/Watchdog.h"
 
 namespace sim {
 namespace {
@@ -98,9 +97,9 @@ std::string CutAndClosed(const std::string& text) {
   return text.substr(0, half + 1) + "ENDSEC;\nEND-ISO-10303-21;\n";
 }
 
-// Each of these crashed the process (a fault in the reader's check or
-// transfer, or a stack overflow), or read only a part of the file without
-// a word, or took seconds per text.
+// Handed to the reader unchecked, each of these crashes the process (a
+// fault in the reader's check or transfer, or a stack overflow), or reads
+// only a part of the file without a word, or takes seconds per text.
 TEST_F(StepReaderInput, FilesTheReaderCannotTakeAreRefusedInOneLine) {
   const std::string hollow = DataText("brep-hollow.step");
   const std::string sheet = DataText("brep-plate-sheet.step");
@@ -319,8 +318,8 @@ TEST_F(StepReaderInput, TheReaderReadsTheFileThatWasOpened) {
   const std::string path = Write("part.step", DataText("brep-hollow.step"));
   const std::string other = Write("other.step", DataText("part-two-bodies-inch.step"));
   ::setenv("QX_SIM_STEP_READER_FAULT", "stop", 1);
-  // A notice that came only after the read would leave the reader waiting.
-  const Watchdog watchdog(60);
+  // A notice that came only after the read would leave the reader waiting,
+  // and this test until its time limit (tests/CMakeLists.txt) fails it.
   std::vector<std::string> notices;
   const StepDocument read = ReadStepFile(path, [&](const std::string& notice) {
     notices.push_back(notice);
@@ -399,7 +398,6 @@ TEST_F(StepReaderInput, AnAnswerLargerThanThePipeIsReadWhole) {
     solids.push_back(step.Solid("", step.Shell(true, step.CubeFaces({2.0 * i, 0, 0}, 1, &shared))));
   }
   const std::string path = Write("cubes.step", step.File("CUBES", "ADVANCED_BREP_SHAPE_REPRESENTATION", solids));
-  const Watchdog watchdog(120);
   const StepDocument read = ReadStepFile(path);
   ASSERT_EQ(read.products.size(), 1u);
   EXPECT_EQ(read.products[0].features.size(), static_cast<std::size_t>(kCubes));

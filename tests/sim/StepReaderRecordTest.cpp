@@ -78,9 +78,9 @@ TEST_F(StepReaderRecord, EachFlawRefusesNamingItsEntityOrReadsWholeWithAWarning)
     EXPECT_EQ(Root(read).features[2].layers, std::vector<std::u16string>{u"L_QUILT"});
   };
   const Case cases[] = {
-      // The reader could not read a value of the shapes' geometry: it
-      // moved the void out of the box, flipped a face, made a circle a
-      // point, or crashed on an entity it emptied.
+      // The reader cannot read a value of the shapes' geometry: transferred
+      // as read, the void moves out of the box, a face flips, a circle
+      // becomes a point, or the reader crashes on an entity it emptied.
       {"a $ for a coordinate of the void's centre", "brep-hollow.step", Entity("354", "CARTESIAN_POINT('',(10.,10.,$))"),
        "the STEP reader cannot take #354 CARTESIAN_POINT: Parameter n0.3 (coordinates) not a Real"},
       {"a $ for a face's same_sense", "brep-hollow.step", Entity("17", "ADVANCED_FACE('',(#18),#32,$)"),
@@ -156,9 +156,9 @@ TEST_F(StepReaderRecord, EachFlawRefusesNamingItsEntityOrReadsWholeWithAWarning)
        },
        "the STEP reader would drop the component #529 NEXT_ASSEMBLY_USAGE_OCCURRENCE (\"PIN\" in \"SUB\"): the "
        "product \"PIN\" has no shape"},
-      // What the reader reads across the whole file: it crashed on a layer
-      // named $ and on a density's unit with a $, and applied a layer it
-      // said it left out.
+      // What the reader reads across the whole file: left alone, it
+      // crashes on a layer named $ and on a density's unit with a $, and
+      // applies a layer it says it left out.
       {"a layer named $", "part-two-bodies-inch.step",
        Entity("619", inchLayer + "($,'visible',(#15))"), "",
        {"#619 PRESENTATION_LAYER_ASSIGNMENT left out: a layer is not applied: Parameter n0.1 (name) not a quoted String"},

@@ -172,11 +172,10 @@ class StepReaderFiles : public StepFileTest {
   }
 };
 
-// The reader could not read these entities whole, and the shapes of the
+// The reader cannot read these entities whole, and the shapes of the
 // file's product reach none of them (styles, annotations and layers only
-// refer to shapes): each was refused, with the whole file, for the entity
-// alone. Now it is left out with a warning, and the part reads face for
-// face.
+// refer to shapes): the file is not refused for one of them; it is left
+// out with a warning, and the part reads face for face.
 TEST_F(StepReaderFiles, EntitiesNoShapeReachesAreLeftOutWithAWarning) {
   using Ref = std::string;
   struct Case {
@@ -289,9 +288,9 @@ TEST_F(StepReaderFiles, ARefusalSaysWhyAndNamesOnlyWhatTheShapesReach) {
 // A name the file gives in UTF-8, in the format's escapes or in bytes of
 // ISO 8859-1 (as older exporters write an accented letter) is the same name
 // in the session, whatever it names: a product, a coordinate system, a
-// layer, a material. Bytes of ISO 8859-1 were read as UTF-8, and
-// each swallowed the bytes after it ("HOL\xE9LOW" became "HOL苏W"); a name
-// in them is now said once for its entity.
+// layer, a material. Read as UTF-8, a byte of ISO 8859-1 swallows the bytes
+// after it ("HOL\xE9LOW" would be "HOL苏W"); a name in them is said once
+// for its entity.
 TEST_F(StepReaderFiles, NamesAreReadAsTheFileMeantThem) {
   const std::string part = step_text::DataText("part-two-bodies-inch.step");
   const struct {
