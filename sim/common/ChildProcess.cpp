@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-namespace sim {
+namespace simcommon {
 namespace {
 
 // Called through syscall: the C library's declarations of these miss their
@@ -57,4 +57,4 @@ ChildStatus ChildProcess::Wait() {
   return status;
 }
 
-}  // namespace sim
+}  // namespace simcommon

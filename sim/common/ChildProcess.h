@@ -8,7 +8,7 @@
 
 #include <sys/types.h>
 
-namespace sim {
+namespace simcommon {
 
 // How a child ended, as far as its parent could learn.
 struct ChildStatus {
@@ -38,4 +38,4 @@ class ChildProcess {
   bool reaped_ = false;
 };
 
-}  // namespace sim
+}  // namespace simcommon

@@ -23,10 +23,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-namespace sim {
+namespace simcommon {
 namespace {
-
-using simcommon::Descriptor;
 
 // The status of a child in which a sanitizer reported an error.
 constexpr int kChildSanitizerReport = 71;
@@ -244,4 +242,4 @@ std::string SignalName(int signal) {
   return "signal " + std::to_string(signal);
 }
 
-}  // namespace sim
+}  // namespace simcommon

@@ -26,7 +26,7 @@
 
 #include "sim/common/ChildFrames.h"
 
-namespace sim {
+namespace simcommon {
 
 // Why the parent ended the child itself, before it ended on its own.
 enum class ChildStop {
@@ -72,4 +72,4 @@ bool IsFaultSignal(int signal);
 // "SIGSEGV" for SIGSEGV, "signal 42" for one without a name.
 std::string SignalName(int signal);
 
-}  // namespace sim
+}  // namespace simcommon

@@ -13,7 +13,7 @@
 
 namespace sim {
 
-void ReadStepFileInChild(int fd, const std::string& path, ChildChannel& channel) {
+void ReadStepFileInChild(int fd, const std::string& path, simcommon::ChildChannel& channel) {
   WatchMemory(channel);
   FailAsTestsAsk(channel, OutOfMemory);
   std::string answer;

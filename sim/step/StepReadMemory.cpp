@@ -14,7 +14,7 @@ namespace sim {
 namespace {
 
 // Where the out-of-memory answer goes, from wherever the process ends.
-ChildChannel* answerChannel = nullptr;
+simcommon::ChildChannel* answerChannel = nullptr;
 
 // A fault after memory ran short is said as memory, and still ends the
 // process by its signal.
@@ -48,7 +48,7 @@ void OutOfMemoryIfShort() {
   if (simcommon::MemoryRanShort()) OutOfMemory();
 }
 
-void WatchMemory(ChildChannel& channel) {
+void WatchMemory(simcommon::ChildChannel& channel) {
   answerChannel = &channel;
   // What the session's process lacked before the fork is not this read's.
   simcommon::ForgetMemoryShortage();

@@ -13,7 +13,7 @@
 namespace sim {
 
 // Set before anything of the read allocates.
-void WatchMemory(ChildChannel& channel);
+void WatchMemory(simcommon::ChildChannel& channel);
 // Ends the process with the out-of-memory answer.
 [[noreturn]] void OutOfMemory();
 // The same, when memory ran short in this process: before any answer but a

@@ -79,7 +79,7 @@ class ReaderAnswer {
  public:
   explicit ReaderAnswer(const StepNoticeSink& notice) : notice_(notice) {}
 
-  void Take(ChildFrame&& frame) {
+  void Take(simcommon::ChildFrame&& frame) {
     last_ = frame.kind;
     if (frame.kind == step_answer::kNotice) {
       if (notice_) notice_(frame.bytes);
@@ -109,9 +109,9 @@ class ReaderAnswer {
 // The line for a reader that a signal ended: a fault is a crash; SIGKILL,
 // which this process did not send, is most often the system out of memory;
 // any other signal ended it.
-std::string EndedBySignal(const ChildEnd& end, const ReaderAnswer& answer) {
-  const std::string name = SignalName(end.signal);
-  if (IsFaultSignal(end.signal))
+std::string EndedBySignal(const simcommon::ChildEnd& end, const ReaderAnswer& answer) {
+  const std::string name = simcommon::SignalName(end.signal);
+  if (simcommon::IsFaultSignal(end.signal))
     return "the STEP reader crashed (" + name + (end.coreWithheld ? ", no core file written" : "") + ")" +
            answer.AfterNotRead();
   if (end.signal == SIGKILL) return "the STEP reader was killed (SIGKILL); the system may have run out of memory";
@@ -120,16 +120,16 @@ std::string EndedBySignal(const ChildEnd& end, const ReaderAnswer& answer) {
 
 // The line that says why the child's end gave no document; empty when it
 // gave one (or a refusal, which the caller says).
-std::string Problem(const ChildEnd& end, const ReaderAnswer& answer) {
+std::string Problem(const simcommon::ChildEnd& end, const ReaderAnswer& answer) {
   if (!end.started)
     return end.startError == ENOMEM ? kOutOfMemory
                                     : "cannot start the STEP reader: " + std::string(std::strerror(end.startError));
   // This process ended the reader for a reason of its own: that reason, not
   // the kill, is what happened.
-  if (end.stop == ChildStop::kAnswerTooLarge)
+  if (end.stop == simcommon::ChildStop::kAnswerTooLarge)
     return "the STEP reader's answer is larger than the " + std::to_string(kAnswerGigabytes) +
            " GB the session takes; the reader was ended";
-  if (end.stop == ChildStop::kAnswerUnreadable)
+  if (end.stop == simcommon::ChildStop::kAnswerUnreadable)
     return "the STEP reader's answer could not be read (" + std::string(std::strerror(end.stopError)) +
            "); the reader was ended";
   // A fault after the child said that memory ran out is that lack of memory.
@@ -148,9 +148,9 @@ std::string Problem(const ChildEnd& end, const ReaderAnswer& answer) {
 StepDocument Read(const std::string& path, const StepNoticeSink& notice) {
   const ModelFile file(path);
   ReaderAnswer answer(notice);
-  const ChildEnd end = RunInChild([&](ChildChannel& channel) { ReadStepFileInChild(file.Get(), path, channel); },
-                                  [&](ChildFrame&& frame) { answer.Take(std::move(frame)); }, kAnswerBound,
-                                  {file.Get()});
+  const simcommon::ChildEnd end = simcommon::RunInChild(
+      [&](simcommon::ChildChannel& channel) { ReadStepFileInChild(file.Get(), path, channel); },
+      [&](simcommon::ChildFrame&& frame) { answer.Take(std::move(frame)); }, kAnswerBound, {file.Get()});
   if (const std::string problem = Problem(end, answer); !problem.empty()) throw GeomError(problem);
   if (answer.Last() == step_answer::kRefused) throw GeomError(answer.Final());
   StepDocument document = DecodeStepDocument(answer.Final());

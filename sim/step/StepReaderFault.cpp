@@ -35,7 +35,7 @@ void RaiseNamed(std::string_view asked) {
   for (int signal = 1; signal < NSIG; ++signal) {
     const char* name = ::sigabbrev_np(signal);
     if (!name || asked != std::string("SIG") + name) continue;
-    if (IsFaultSignal(signal)) ::signal(signal, SIG_DFL);
+    if (simcommon::IsFaultSignal(signal)) ::signal(signal, SIG_DFL);
     ::raise(signal);
   }
 }
@@ -45,7 +45,7 @@ void RaiseNamed(std::string_view asked) {
 }
 
 // The head of an answer larger than the session takes, and no more.
-[[noreturn]] void AnswerTooLarge(ChildChannel& channel) {
+[[noreturn]] void AnswerTooLarge(simcommon::ChildChannel& channel) {
   channel.Begin(step_answer::kDocument, std::uint64_t{1} << 62);
   WaitForEver();
 }
@@ -92,7 +92,7 @@ void PlantLeak() {
 // The test, told at once, acts while this process waits, then lets it read
 // by SIGCONT. The signal is held from before the notice, so that one sent
 // as soon as the notice arrives is not lost before the wait begins.
-void WaitUntilContinued(ChildChannel& channel) {
+void WaitUntilContinued(simcommon::ChildChannel& channel) {
   sigset_t continued;
   ::sigemptyset(&continued);
   ::sigaddset(&continued, SIGCONT);
@@ -106,7 +106,7 @@ void WaitUntilContinued(ChildChannel& channel) {
 
 }  // namespace
 
-void FailAsTestsAsk(ChildChannel& channel, void (*outOfMemory)()) {
+void FailAsTestsAsk(simcommon::ChildChannel& channel, void (*outOfMemory)()) {
   LimitAsTestsAsk();
   const char* fault = std::getenv("QX_SIM_STEP_READER_FAULT");
   if (!fault || !*fault) return;
@@ -141,7 +141,7 @@ void FailAsTestsAsk(ChildChannel& channel, void (*outOfMemory)()) {
 
 namespace sim {
 
-void FailAsTestsAsk(ChildChannel&, void (*)()) {}
+void FailAsTestsAsk(simcommon::ChildChannel&, void (*)()) {}
 
 }  // namespace sim
 

@@ -11,6 +11,6 @@ namespace sim {
 
 // Called in the reader's process before the read; `outOfMemory` ends it as
 // memory that ran out does.
-void FailAsTestsAsk(ChildChannel& channel, void (*outOfMemory)());
+void FailAsTestsAsk(simcommon::ChildChannel& channel, void (*outOfMemory)());
 
 }  // namespace sim

@@ -23,7 +23,7 @@
 #include "tests/common/UniqueTempFolder.h"
 #include "tests/common/Watchdog.h"
 
-namespace sim {
+namespace simcommon {
 namespace {
 
 std::string Pattern(std::size_t size) {
@@ -165,4 +165,4 @@ TEST(ChildRunDeathTest, TheWorksDescriptorsOnStandardNumbersStayTheWorks) {
 }
 
 }  // namespace
-}  // namespace sim
+}  // namespace simcommon
