@@ -12,8 +12,8 @@
 
 #include "platform/TextConversion.h"
 #include "sim/common/ChildRun.h"
+#include "sim/common/HandledOutOfMemory.h"
 #include "sim/creo/GeomError.h"
-#include "sim/creo/OutOfMemory.h"
 #include "sim/step/NestingDepth.h"
 #include "sim/step/StepAssemblyCheck.h"
 #include "sim/step/StepDocumentWire.h"
@@ -167,7 +167,7 @@ StepDocument ReadStepFile(const std::string& path, const StepNoticeSink& notice)
   try {
     return Read(path, notice);
   } catch (...) {
-    if (HandlingOutOfMemory()) throw GeomError(kOutOfMemory);
+    if (simcommon::HandlingOutOfMemory()) throw GeomError(kOutOfMemory);
     throw;
   }
 }
