@@ -43,7 +43,7 @@ void BM_TakeAnswer(benchmark::State& state) {
         },
         [&](simcommon::ChildFrame&& taken) { kept.push_back(std::move(taken)); }, std::uint64_t{8} << 30, {});
     risen = StatusBytes("VmHWM:") - before;
-    if (!end.exited || end.status != 0) state.SkipWithError("the child did not answer whole");
+    if (!end.ExitedWith(0)) state.SkipWithError("the child did not answer whole");
   }
   state.counters["peak per answer byte"] = risen / static_cast<double>(answer);
 }

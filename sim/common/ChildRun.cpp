@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdio_ext.h>
 #include <vector>
 
@@ -141,18 +142,18 @@ bool LeaksAreTheWorks() {
   ::_exit(status);
 }
 
-// A signal whose default action writes a core file.
-bool DumpsCore(int signal) { return IsFaultSignal(signal) || signal == SIGQUIT || signal == SIGXCPU || signal == SIGXFSZ; }
-
-bool CoreAllowed() {
-  struct rlimit core {};
-  return ::getrlimit(RLIMIT_CORE, &core) == 0 && core.rlim_cur != 0;
-}
+// How taking the answer ended: the pipe ended (inside a frame or not), or
+// the parent ended the child for a reason of its own (the way it gives).
+struct AnswerTaken {
+  bool cut = false;
+  std::optional<ChildEnd::Way> endedFor{};
+  int error = 0;
+};
 
 // Takes the frames as they come, until the pipe ends or the parent ends the
 // child for a reason of its own.
-void TakeAnswer(int fd, std::uint64_t bound, const std::function<void(ChildFrame&&)>& take, ChildProcess& child,
-                ChildEnd& end) {
+AnswerTaken TakeAnswer(int fd, std::uint64_t bound, const std::function<void(ChildFrame&&)>& take,
+                       ChildProcess& child) {
   ChildFrameReader reader(fd, bound);
   for (;;) {
     ChildFrame frame;
@@ -161,64 +162,52 @@ void TakeAnswer(int fd, std::uint64_t bound, const std::function<void(ChildFrame
         take(std::move(frame));
         continue;
       case ChildFrameReader::Next::kEnd:
-        return;
+        return {};
       case ChildFrameReader::Next::kCut:
-        end.cut = true;
-        return;
+        return {.cut = true};
       case ChildFrameReader::Next::kTooLarge:
-        end.stop = ChildStop::kAnswerTooLarge;
         child.Kill();
-        return;
-      case ChildFrameReader::Next::kFailed:
-        end.stop = ChildStop::kAnswerUnreadable;
-        end.stopError = errno;
+        return {.endedFor = ChildEnd::Way::kAnswerTooLarge};
+      case ChildFrameReader::Next::kFailed: {
+        const int error = errno;
         child.Kill();
-        return;
+        return {.endedFor = ChildEnd::Way::kAnswerUnreadable, .error = error};
+      }
     }
   }
 }
+
+ChildEnd NotStarted(int error) { return {.way = ChildEnd::Way::kNotStarted, .error = error}; }
 
 }  // namespace
 
 ChildEnd RunInChild(const std::function<void(ChildChannel&)>& work, const std::function<void(ChildFrame&&)>& take,
                     std::uint64_t answerBound, const std::vector<int>& workDescriptors) {
-  ChildEnd end;
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) {
-    end.started = false;
-    end.startError = errno;
-    return end;
-  }
+  if (::pipe2(ends, O_CLOEXEC) != 0) return NotStarted(errno);
   Descriptor reading(ends[0]);
   Descriptor writing(ends[1]);
-  const bool coreAllowed = CoreAllowed();
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
-  if (pid < 0) {
-    end.started = false;
-    end.startError = errno;
-    return end;
-  }
+  if (pid < 0) return NotStarted(errno);
   if (pid == 0) {
     reading.Close();
     RunChild(parent, writing.Release(), work, workDescriptors);
   }
   ChildProcess child(pid);
   writing.Close();
-  TakeAnswer(reading.Get(), answerBound, take, child, end);
+  const AnswerTaken taken = TakeAnswer(reading.Get(), answerBound, take, child);
   reading.Close();
-  const ChildStatus status = child.Wait();
-  end.statusKnown = status.known;
-  end.exited = status.exited;
-  end.status = status.status;
-  end.signal = status.signal;
-  end.coreWithheld = coreAllowed && status.signal != 0 && DumpsCore(status.signal) && !status.coreDumped;
+  ChildEnd end = child.Wait();
 #ifdef QX_SANITIZED
-  if (end.exited && end.status == kChildSanitizerReport) {
+  if (end.ExitedWith(kChildSanitizerReport)) {
     std::fputs("a sanitizer reported an error in a child process (above); ending this one too\n", stderr);
     std::abort();
   }
 #endif
+  // Ended by this process, the child ended for that reason, not by the kill.
+  if (taken.endedFor) return {.way = *taken.endedFor, .error = taken.error};
+  end.cut = taken.cut;
   return end;
 }
 

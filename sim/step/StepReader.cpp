@@ -121,27 +121,34 @@ std::string EndedBySignal(const simcommon::ChildEnd& end, const ReaderAnswer& an
 // The line that says why the child's end gave no document; empty when it
 // gave one (or a refusal, which the caller says).
 std::string Problem(const simcommon::ChildEnd& end, const ReaderAnswer& answer) {
-  if (!end.started)
-    return end.startError == ENOMEM ? kOutOfMemory
-                                    : "cannot start the STEP reader: " + std::string(std::strerror(end.startError));
-  // This process ended the reader for a reason of its own: that reason, not
-  // the kill, is what happened.
-  if (end.stop == simcommon::ChildStop::kAnswerTooLarge)
-    return "the STEP reader's answer is larger than the " + std::to_string(kAnswerGigabytes) +
-           " GB the session takes; the reader was ended";
-  if (end.stop == simcommon::ChildStop::kAnswerUnreadable)
-    return "the STEP reader's answer could not be read (" + std::string(std::strerror(end.stopError)) +
-           "); the reader was ended";
+  using Way = simcommon::ChildEnd::Way;
+  switch (end.way) {
+    case Way::kNotStarted:
+      return end.error == ENOMEM ? kOutOfMemory
+                                 : "cannot start the STEP reader: " + std::string(std::strerror(end.error));
+    // This process ended the reader for a reason of its own: that reason,
+    // not the kill, is what happened.
+    case Way::kAnswerTooLarge:
+      return "the STEP reader's answer is larger than the " + std::to_string(kAnswerGigabytes) +
+             " GB the session takes; the reader was ended";
+    case Way::kAnswerUnreadable:
+      return "the STEP reader's answer could not be read (" + std::string(std::strerror(end.error)) +
+             "); the reader was ended";
+    case Way::kExited:
+    case Way::kSignalled:
+    case Way::kReapedElsewhere:
+      break;
+  }
   // A fault after the child said that memory ran out is that lack of memory.
   if (answer.Last() == step_answer::kOutOfMemory && !end.cut) return kOutOfMemory;
-  if (end.signal != 0) return EndedBySignal(end, answer);
+  if (end.way == Way::kSignalled) return EndedBySignal(end, answer);
   // Where someone else took the child's end (SIGCHLD ignored, or a handler
   // that reaps every child), a whole answer is its end: it is the last
   // thing the child does.
-  const bool exitedWell = !end.statusKnown || end.status == 0;
+  const bool exitedWell = end.way == Way::kReapedElsewhere || end.status == 0;
   if (!end.cut && exitedWell && answer.Whole()) return {};
-  const std::string ended =
-      end.statusKnown ? "exit status " + std::to_string(end.status) : "its exit status was taken elsewhere";
+  const std::string ended = end.way == Way::kExited ? "exit status " + std::to_string(end.status)
+                                                    : "its exit status was taken elsewhere";
   return "the STEP reader ended without a whole answer (" + ended + ")" + answer.AfterNotRead();
 }
 
