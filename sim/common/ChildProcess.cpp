@@ -49,13 +49,12 @@ ChildProcess::~ChildProcess() {
     Kill();
     Wait();
   }
-  if (descriptor_ >= 0) ::close(descriptor_);
 }
 
 void ChildProcess::Kill() {
   if (reaped_) return;
-  if (descriptor_ >= 0)
-    KillByDescriptor(descriptor_);
+  if (descriptor_.Get() >= 0)
+    KillByDescriptor(descriptor_.Get());
   else
     ::kill(pid_, SIGKILL);
 }
@@ -66,7 +65,7 @@ ChildEnd ChildProcess::Wait() {
   siginfo_t info{};
   int waited = 0;
   do {
-    waited = descriptor_ >= 0 ? ::waitid(P_PIDFD, static_cast<id_t>(descriptor_), &info, WEXITED)
+    waited = descriptor_.Get() >= 0 ? ::waitid(P_PIDFD, static_cast<id_t>(descriptor_.Get()), &info, WEXITED)
                               : ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED);
   } while (waited != 0 && errno == EINTR);
   reaped_ = true;

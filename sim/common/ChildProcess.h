@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include "sim/common/ChildEnd.h"
+#include "sim/common/Descriptor.h"
 
 namespace simcommon {
 
@@ -26,7 +27,7 @@ class ChildProcess {
 
  private:
   pid_t pid_;
-  int descriptor_ = -1;
+  Descriptor descriptor_;  // -1 where the system has none
   bool coreAllowed_;  // by this process's limit, when the child was made
   bool reaped_ = false;
 };

@@ -74,25 +74,23 @@ void NoStandardOutput(const std::vector<int>& workDescriptors) {
     return std::find(workDescriptors.begin(), workDescriptors.end(), standard) == workDescriptors.end();
   };
   ::__fpurge(stdout);
-  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null < 0) return;
-  if (replaceable(STDOUT_FILENO)) ::dup2(null, STDOUT_FILENO);
+  Descriptor null(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+  if (null.Get() < 0) return;
+  if (replaceable(STDOUT_FILENO)) ::dup2(null.Get(), STDOUT_FILENO);
 #ifndef QX_SANITIZED
   ::__fpurge(stderr);
-  if (replaceable(STDERR_FILENO)) ::dup2(null, STDERR_FILENO);
+  if (replaceable(STDERR_FILENO)) ::dup2(null.Get(), STDERR_FILENO);
 #endif
   // Opened on a standard number that was free, it stays as that stream.
-  if (null > STDERR_FILENO) ::close(null);
+  if (null.Get() <= STDERR_FILENO) null.Release();
 }
 
 // The channel's end on a number above the standard ones, which the child
 // replaces: the pipe is the child's own, so its number may change. -1 when
 // no number is free.
-int ChannelAboveStandard(int fd) {
-  if (fd > STDERR_FILENO) return fd;
-  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-  ::close(fd);
-  return moved;
+int ChannelAboveStandard(Descriptor fd) {
+  if (fd.Get() > STDERR_FILENO) return fd.Release();
+  return ::fcntl(fd.Get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
 }
 
 #ifdef QX_SANITIZED
@@ -104,12 +102,11 @@ int ChannelAboveStandard(int fd) {
 // block by the array's lower bound), in a test that built models before it
 // read a file.
 bool LeaksAreTheWorks() {
-  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null < 0) return false;
-  __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(null)));
+  const Descriptor null(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+  if (null.Get() < 0) return false;
+  __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(null.Get())));
   const bool clean = __lsan_do_recoverable_leak_check() == 0;
   __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(STDERR_FILENO)));
-  ::close(null);
   return clean;
 }
 #endif
@@ -117,7 +114,7 @@ bool LeaksAreTheWorks() {
 [[noreturn]] void RunChild(pid_t parent, int fd, const std::function<void(ChildChannel&)>& work,
                            const std::vector<int>& workDescriptors) {
   PlainSignals();
-  fd = ChannelAboveStandard(fd);
+  fd = ChannelAboveStandard(Descriptor(fd));
   if (fd < 0) ::_exit(kChildUncaught);
   NoStandardOutput(workDescriptors);
   NoCoreFile();

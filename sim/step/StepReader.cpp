@@ -12,6 +12,7 @@
 
 #include "platform/TextConversion.h"
 #include "sim/common/ChildRun.h"
+#include "sim/common/Descriptor.h"
 #include "sim/common/HandledOutOfMemory.h"
 #include "sim/creo/GeomError.h"
 #include "sim/step/NestingDepth.h"
@@ -36,20 +37,14 @@ class ModelFile {
  public:
   explicit ModelFile(const std::string& path)
       : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
-    if (fd_ < 0) throw GeomError(std::string("cannot open the STEP file: ") + std::strerror(errno));
+    if (fd_.Get() < 0) throw GeomError(std::string("cannot open the STEP file: ") + std::strerror(errno));
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd_);
-      throw GeomError("the STEP file is not a regular file");
-    }
+    if (::fstat(fd_.Get(), &st) != 0 || !S_ISREG(st.st_mode)) throw GeomError("the STEP file is not a regular file");
   }
-  ~ModelFile() { ::close(fd_); }
-  ModelFile(const ModelFile&) = delete;
-  ModelFile& operator=(const ModelFile&) = delete;
-  int Get() const { return fd_; }
+  int Get() const { return fd_.Get(); }
 
  private:
-  int fd_;
+  simcommon::Descriptor fd_;
 };
 
 // The products as the session will make them: none may contain itself, and

@@ -9,18 +9,17 @@
 #include <filesystem>
 #include <string>
 
+#include "sim/common/Descriptor.h"
+
 class FolderWatch {
  public:
   // events: inotify's mask of the events watched.
   explicit FolderWatch(const std::filesystem::path& folder, unsigned events = IN_CREATE | IN_MOVED_TO);
-  ~FolderWatch();
-  FolderWatch(const FolderWatch&) = delete;
-  FolderWatch& operator=(const FolderWatch&) = delete;
 
   // The name of the nth event from now on whose name begins with prefix;
   // empty when none came within the time.
   std::string WaitFor(const std::string& prefix, int nth = 1, std::chrono::seconds time = std::chrono::seconds(30));
 
  private:
-  int fd_ = -1;
+  simcommon::Descriptor fd_;
 };
