@@ -4,10 +4,10 @@
 #include <type_traits>
 
 #include "platform/TextConversion.h"
+#include "platform/Utf8Sequence.h"
 #include "tools/session/NumberText.h"
 #include "tools/session/SessionModel.h"
 #include "tools/session/SettingRules.h"
-#include "tools/session/Utf8Text.h"
 
 namespace session {
 namespace {
@@ -68,7 +68,7 @@ std::string TakeOutput(const std::string& value, SessionOptions& options) {
 std::string TakeDocument(const std::string& value, SessionOptions& options) {
   // The host names the document in wide text, which would carry U+FFFD for
   // such a byte: another name than the one given.
-  if (!IsUtf8(value)) return "--doc takes UTF-8 text, not \"" + value + "\"";
+  if (!platform::IsUtf8(value)) return "--doc takes UTF-8 text, not \"" + value + "\"";
   options.documentName = value;
   options.document = SessionOptions::Document::Named;
   return {};
@@ -169,7 +169,7 @@ std::string ApplySetting(simhost::SettingsValues& settings, const std::string& n
   simhost::SettingsValues::ForEach(settings, [&](auto& field) {
     if (SettingNames()[index++] != name) return;
     if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::u16string>) {
-      if (IsUtf8(value))
+      if (platform::IsUtf8(value))
         field = platform::ToUtf16(value);
       else
         error = "setting " + name + " takes " + AllowedValues(*rule) + ", not \"" + value + "\"";
