@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -90,8 +91,14 @@ int Report(std::FILE* report, const session::SessionResult& result, const sessio
   return kTransferFailed;
 }
 
+// The output where the line names none, as the environment gives it.
+std::string DefaultOutput() {
+  const char* given = std::getenv("QX_SESSION_DEFAULT_OUTPUT");
+  return given ? given : "";
+}
+
 int Run(const std::vector<std::string>& arguments) {
-  const session::ParsedOptions parsed = session::ParseArguments(arguments);
+  const session::ParsedOptions parsed = session::ParseArguments(arguments, DefaultOutput());
   if (parsed.help) {
     std::fputs(session::Usage().c_str(), stdout);
     std::fputs(session::SettingsHelp().c_str(), stdout);

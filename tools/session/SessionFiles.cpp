@@ -218,6 +218,11 @@ JudgedPath JudgeModelFile(const std::string& model) {
   return {.path = resolved.path, .problem = ModelProblem(model, resolved.path)};
 }
 
+std::string MakeOutputFolder(const std::string& folder) {
+  if (folder.empty() || ::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) return {};
+  return "cannot make the output's folder " + folder + ": " + std::strerror(errno);
+}
+
 JudgedOutput JudgeOutput(const std::string& output, const std::string& model) {
   JudgedOutput judged;
   const ResolvedPath resolved = SystemPath(output);
