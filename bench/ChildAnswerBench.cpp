@@ -29,11 +29,11 @@ void BM_TakeAnswer(benchmark::State& state) {
   const std::size_t frame = state.range(1) != 0 ? std::size_t{1} << 20 : answer;
   double risen = 0;
   for (auto _ : state) {
-    std::vector<sim::ChildFrame> kept;
+    std::vector<simcommon::ChildFrame> kept;
     ResetPeak();
     const double before = StatusBytes("VmRSS:");
-    const sim::ChildEnd end = sim::RunInChild(
-        [&](sim::ChildChannel& channel) {
+    const simcommon::ChildEnd end = simcommon::RunInChild(
+        [&](simcommon::ChildChannel& channel) {
           // Sent in blocks, so that the child holds no more than one.
           const std::string block(std::size_t{1} << 20, 'x');
           for (std::size_t sent = 0; sent < answer; sent += frame) {
@@ -41,9 +41,9 @@ void BM_TakeAnswer(benchmark::State& state) {
             for (std::size_t part = 0; part < frame; part += block.size()) channel.Write(block);
           }
         },
-        [&](sim::ChildFrame&& taken) { kept.push_back(std::move(taken)); }, std::uint64_t{8} << 30, {});
+        [&](simcommon::ChildFrame&& taken) { kept.push_back(std::move(taken)); }, std::uint64_t{8} << 30, {});
     risen = StatusBytes("VmHWM:") - before;
-    if (!end.exited || end.status != 0) state.SkipWithError("the child did not answer whole");
+    if (!end.ExitedWith(0)) state.SkipWithError("the child did not answer whole");
   }
   state.counters["peak per answer byte"] = risen / static_cast<double>(answer);
 }

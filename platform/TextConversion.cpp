@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/LastError.h"
+#include "platform/Utf8Sequence.h"
 
 namespace {
 
@@ -10,41 +11,9 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes one UTF-8 sequence at s[i]; false for an invalid one (one byte is then consumed).
 bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& cp) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  int n;
-  char32_t min;
-  if (b0 < 0x80) {
-    cp = b0;
-    ++i;
-    return true;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    n = 1, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    n = 2, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    n = 3, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    ++i;
-    return false;
-  }
-  if (i + n >= s.size()) {
-    ++i;
-    return false;
-  }
-  for (int k = 1; k <= n; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return false;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++i;
-    return false;
-  }
-  i += n + 1;
-  return true;
+  const std::size_t length = platform::Utf8SequenceAt(s.substr(i), cp);
+  i += length == 0 ? 1 : length;
+  return length != 0;
 }
 
 // Decodes one code point of UTF-16; false for a lone surrogate.

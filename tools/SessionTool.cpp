@@ -5,15 +5,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "sim/common/MemoryShortage.h"
+#include "sim/common/HandledOutOfMemory.h"
 #include "sim/common/PrintableBytes.h"
-#include "sim/creo/OutOfMemory.h"
 #include "tools/ProgressView.h"
 #include "tools/session/SessionHelp.h"
 #include "tools/session/SessionRun.h"
@@ -91,8 +91,14 @@ int Report(std::FILE* report, const session::SessionResult& result, const sessio
   return kTransferFailed;
 }
 
+// The output where the line names none, as the environment gives it.
+std::string DefaultOutput() {
+  const char* given = std::getenv("QX_SESSION_DEFAULT_OUTPUT");
+  return given ? given : "";
+}
+
 int Run(const std::vector<std::string>& arguments) {
-  const session::ParsedOptions parsed = session::ParseArguments(arguments);
+  const session::ParsedOptions parsed = session::ParseArguments(arguments, DefaultOutput());
   if (parsed.help) {
     std::fputs(session::Usage().c_str(), stdout);
     std::fputs(session::SettingsHelp().c_str(), stdout);
@@ -123,7 +129,7 @@ std::string OutOfMemoryLine(const std::vector<std::string>& arguments) {
 // line; anything else there ends as the C++ library ends it. Set before any
 // library starts; main sets its own handler.
 [[noreturn]] void TerminatedStarting() {
-  if (sim::HandlingOutOfMemory() || simcommon::MemoryRanShort()) {
+  if (simcommon::OutOfMemoryIsTheCause()) {
     constexpr std::string_view kLine = "qxpe-session: out of memory while starting\n";
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kLine.data(), kLine.size());
     ::_exit(1);
@@ -157,7 +163,7 @@ int main(int argc, char** argv) {
     // A lack of memory is said as such wherever it was met, also where what
     // met it answered with a status and this exception came of that.
     const std::string what = session::HandledExceptionText();
-    if (sim::HandlingOutOfMemory() || simcommon::MemoryRanShort())
+    if (simcommon::OutOfMemoryIsTheCause())
       Say(outOfMemory);
     else
       Say(what.empty() ? "unexpected failure" : what);

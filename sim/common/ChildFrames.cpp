@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace sim {
+namespace simcommon {
 namespace {
 
 constexpr std::size_t kHeadBytes = 1 + sizeof(std::uint64_t);
@@ -61,4 +61,4 @@ ChildFrameReader::Next ChildFrameReader::Read(ChildFrame& frame) {
   return static_cast<std::size_t>(body) < frame.bytes.size() ? Next::kCut : Next::kFrame;
 }
 
-}  // namespace sim
+}  // namespace simcommon

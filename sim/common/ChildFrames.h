@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace sim {
+namespace simcommon {
 
 struct ChildFrame {
   char kind = 0;
@@ -48,4 +48,4 @@ class ChildFrameReader {
   std::uint64_t left_;  // what the answer may still take
 };
 
-}  // namespace sim
+}  // namespace simcommon

@@ -8,18 +8,10 @@
 
 #include <sys/types.h>
 
-namespace sim {
+#include "sim/common/ChildEnd.h"
+#include "sim/common/Descriptor.h"
 
-// How a child ended, as far as its parent could learn.
-struct ChildStatus {
-  // False when someone else took the child's end (SIGCHLD ignored, or a
-  // handler that reaps every child), so nothing more is known.
-  bool known = false;
-  bool exited = false;
-  int status = 0;  // the exit status, when it exited
-  int signal = 0;  // the signal that ended it
-  bool coreDumped = false;
-};
+namespace simcommon {
 
 class ChildProcess {
  public:
@@ -29,13 +21,15 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   void Kill();
-  // Waits for the child's end and reaps it; once.
-  ChildStatus Wait();
+  // Waits for the child's end and reaps it; once. Exited, signalled, or
+  // reaped elsewhere.
+  ChildEnd Wait();
 
  private:
   pid_t pid_;
-  int descriptor_ = -1;
+  Descriptor descriptor_;  // -1 where the system has none
+  bool coreAllowed_;  // by this process's limit, when the child was made
   bool reaped_ = false;
 };
 
-}  // namespace sim
+}  // namespace simcommon

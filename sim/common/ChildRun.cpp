@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdio_ext.h>
 #include <vector>
 
@@ -23,10 +24,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-namespace sim {
+namespace simcommon {
 namespace {
-
-using simcommon::Descriptor;
 
 // The status of a child in which a sanitizer reported an error.
 constexpr int kChildSanitizerReport = 71;
@@ -75,25 +74,23 @@ void NoStandardOutput(const std::vector<int>& workDescriptors) {
     return std::find(workDescriptors.begin(), workDescriptors.end(), standard) == workDescriptors.end();
   };
   ::__fpurge(stdout);
-  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null < 0) return;
-  if (replaceable(STDOUT_FILENO)) ::dup2(null, STDOUT_FILENO);
+  Descriptor null(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+  if (null.Get() < 0) return;
+  if (replaceable(STDOUT_FILENO)) ::dup2(null.Get(), STDOUT_FILENO);
 #ifndef QX_SANITIZED
   ::__fpurge(stderr);
-  if (replaceable(STDERR_FILENO)) ::dup2(null, STDERR_FILENO);
+  if (replaceable(STDERR_FILENO)) ::dup2(null.Get(), STDERR_FILENO);
 #endif
   // Opened on a standard number that was free, it stays as that stream.
-  if (null > STDERR_FILENO) ::close(null);
+  if (null.Get() <= STDERR_FILENO) null.Release();
 }
 
 // The channel's end on a number above the standard ones, which the child
 // replaces: the pipe is the child's own, so its number may change. -1 when
 // no number is free.
-int ChannelAboveStandard(int fd) {
-  if (fd > STDERR_FILENO) return fd;
-  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-  ::close(fd);
-  return moved;
+int ChannelAboveStandard(Descriptor fd) {
+  if (fd.Get() > STDERR_FILENO) return fd.Release();
+  return ::fcntl(fd.Get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
 }
 
 #ifdef QX_SANITIZED
@@ -105,12 +102,11 @@ int ChannelAboveStandard(int fd) {
 // block by the array's lower bound), in a test that built models before it
 // read a file.
 bool LeaksAreTheWorks() {
-  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null < 0) return false;
-  __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(null)));
+  const Descriptor null(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+  if (null.Get() < 0) return false;
+  __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(null.Get())));
   const bool clean = __lsan_do_recoverable_leak_check() == 0;
   __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(STDERR_FILENO)));
-  ::close(null);
   return clean;
 }
 #endif
@@ -118,7 +114,7 @@ bool LeaksAreTheWorks() {
 [[noreturn]] void RunChild(pid_t parent, int fd, const std::function<void(ChildChannel&)>& work,
                            const std::vector<int>& workDescriptors) {
   PlainSignals();
-  fd = ChannelAboveStandard(fd);
+  fd = ChannelAboveStandard(Descriptor(fd));
   if (fd < 0) ::_exit(kChildUncaught);
   NoStandardOutput(workDescriptors);
   NoCoreFile();
@@ -143,18 +139,18 @@ bool LeaksAreTheWorks() {
   ::_exit(status);
 }
 
-// A signal whose default action writes a core file.
-bool DumpsCore(int signal) { return IsFaultSignal(signal) || signal == SIGQUIT || signal == SIGXCPU || signal == SIGXFSZ; }
-
-bool CoreAllowed() {
-  struct rlimit core {};
-  return ::getrlimit(RLIMIT_CORE, &core) == 0 && core.rlim_cur != 0;
-}
+// How taking the answer ended: the pipe ended (inside a frame or not), or
+// the parent ended the child for a reason of its own (the way it gives).
+struct AnswerTaken {
+  bool cut = false;
+  std::optional<ChildEnd::Way> endedFor{};
+  int error = 0;
+};
 
 // Takes the frames as they come, until the pipe ends or the parent ends the
 // child for a reason of its own.
-void TakeAnswer(int fd, std::uint64_t bound, const std::function<void(ChildFrame&&)>& take, ChildProcess& child,
-                ChildEnd& end) {
+AnswerTaken TakeAnswer(int fd, std::uint64_t bound, const std::function<void(ChildFrame&&)>& take,
+                       ChildProcess& child) {
   ChildFrameReader reader(fd, bound);
   for (;;) {
     ChildFrame frame;
@@ -163,64 +159,52 @@ void TakeAnswer(int fd, std::uint64_t bound, const std::function<void(ChildFrame
         take(std::move(frame));
         continue;
       case ChildFrameReader::Next::kEnd:
-        return;
+        return {};
       case ChildFrameReader::Next::kCut:
-        end.cut = true;
-        return;
+        return {.cut = true};
       case ChildFrameReader::Next::kTooLarge:
-        end.stop = ChildStop::kAnswerTooLarge;
         child.Kill();
-        return;
-      case ChildFrameReader::Next::kFailed:
-        end.stop = ChildStop::kAnswerUnreadable;
-        end.stopError = errno;
+        return {.endedFor = ChildEnd::Way::kAnswerTooLarge};
+      case ChildFrameReader::Next::kFailed: {
+        const int error = errno;
         child.Kill();
-        return;
+        return {.endedFor = ChildEnd::Way::kAnswerUnreadable, .error = error};
+      }
     }
   }
 }
+
+ChildEnd NotStarted(int error) { return {.way = ChildEnd::Way::kNotStarted, .error = error}; }
 
 }  // namespace
 
 ChildEnd RunInChild(const std::function<void(ChildChannel&)>& work, const std::function<void(ChildFrame&&)>& take,
                     std::uint64_t answerBound, const std::vector<int>& workDescriptors) {
-  ChildEnd end;
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) {
-    end.started = false;
-    end.startError = errno;
-    return end;
-  }
+  if (::pipe2(ends, O_CLOEXEC) != 0) return NotStarted(errno);
   Descriptor reading(ends[0]);
   Descriptor writing(ends[1]);
-  const bool coreAllowed = CoreAllowed();
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
-  if (pid < 0) {
-    end.started = false;
-    end.startError = errno;
-    return end;
-  }
+  if (pid < 0) return NotStarted(errno);
   if (pid == 0) {
     reading.Close();
     RunChild(parent, writing.Release(), work, workDescriptors);
   }
   ChildProcess child(pid);
   writing.Close();
-  TakeAnswer(reading.Get(), answerBound, take, child, end);
+  const AnswerTaken taken = TakeAnswer(reading.Get(), answerBound, take, child);
   reading.Close();
-  const ChildStatus status = child.Wait();
-  end.statusKnown = status.known;
-  end.exited = status.exited;
-  end.status = status.status;
-  end.signal = status.signal;
-  end.coreWithheld = coreAllowed && status.signal != 0 && DumpsCore(status.signal) && !status.coreDumped;
+  ChildEnd end = child.Wait();
 #ifdef QX_SANITIZED
-  if (end.exited && end.status == kChildSanitizerReport) {
+  if (end.ExitedWith(kChildSanitizerReport)) {
     std::fputs("a sanitizer reported an error in a child process (above); ending this one too\n", stderr);
     std::abort();
   }
 #endif
+  // Ended by this process, the child ended for that reason, not by the kill.
+  if (taken.endedFor) return {.way = *taken.endedFor, .error = taken.error};
+  end.cut = taken.cut;
   return end;
 }
 
@@ -244,4 +228,4 @@ std::string SignalName(int signal) {
   return "signal " + std::to_string(signal);
 }
 
-}  // namespace sim
+}  // namespace simcommon

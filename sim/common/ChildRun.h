@@ -24,33 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "sim/common/ChildEnd.h"
 #include "sim/common/ChildFrames.h"
 
-namespace sim {
-
-// Why the parent ended the child itself, before it ended on its own.
-enum class ChildStop {
-  kNone,
-  kAnswerTooLarge,    // its answer would have passed the bound
-  kAnswerUnreadable,  // the pipe failed (ChildEnd::stopError says why)
-};
-
-struct ChildEnd {
-  bool started = true;  // false: no child could be made
-  int startError = 0;   // errno, when none could be made
-  bool cut = false;     // the pipe ended inside a frame
-  ChildStop stop = ChildStop::kNone;
-  int stopError = 0;
-  // How the child ended. statusKnown is false when someone else took its
-  // end (SIGCHLD ignored, or a handler that reaps every child).
-  bool statusKnown = false;
-  bool exited = false;
-  int status = 0;
-  int signal = 0;
-  // The parent's limit would have let the child's crash write a core file,
-  // and none was written.
-  bool coreWithheld = false;
-};
+namespace simcommon {
 
 // The status of a child whose work let an exception out.
 constexpr int kChildUncaught = 70;
@@ -72,4 +49,4 @@ bool IsFaultSignal(int signal);
 // "SIGSEGV" for SIGSEGV, "signal 42" for one without a name.
 std::string SignalName(int signal);
 
-}  // namespace sim
+}  // namespace simcommon

@@ -1,4 +1,5 @@
-// A descriptor closed with its holder, or before.
+// A descriptor closed with its holder, or before: the one owner of a
+// descriptor, held alone or by a class that adds what it knows of it.
 #pragma once
 
 #include <unistd.h>
@@ -25,9 +26,10 @@ class Descriptor {
   int Get() const { return fd_; }
   // Hands the descriptor over: the holder no longer closes it.
   int Release() { return std::exchange(fd_, -1); }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+  // Closes it now: whether that went without an error (errno says which).
+  bool Close() {
+    const int fd = std::exchange(fd_, -1);
+    return fd < 0 || ::close(fd) == 0;
   }
 
  private:

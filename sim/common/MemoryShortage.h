@@ -7,7 +7,8 @@
 //    inside a FallbackAllocations scope);
 //  - at the edges where the stand-ins answer a lack of memory with a status
 //    (a TOOLKIT status, an HRESULT, a refused file), for the allocators the
-//    watch does not see (the sanitizers' own, a library's own pools).
+//    watch does not see (the sanitizers' own, a library's own pools): the
+//    exception they handle tells it (HandledOutOfMemory.h).
 // The stand-ins' statuses would blame the model; the program driving them
 // says memory instead, for work that failed. The session's process and the
 // STEP reader's (a fork of it) tell memory alike.

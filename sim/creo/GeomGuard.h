@@ -11,8 +11,8 @@
 #include <string>
 
 #include "creo/Status.h"
+#include "sim/common/HandledOutOfMemory.h"
 #include "sim/creo/GeomError.h"
-#include "sim/creo/OutOfMemory.h"
 
 namespace sim {
 
@@ -37,7 +37,7 @@ ProError Guarded(Body&& body) noexcept {
   try {
     return body();
   } catch (...) {
-    NoteIfOutOfMemory();
+    simcommon::NoteIfHandlingOutOfMemory();
     return PRO_TK_GENERAL_ERROR;
   }
 }

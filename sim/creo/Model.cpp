@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "platform/TextConversion.h"
+#include "sim/common/HandledOutOfMemory.h"
 #include "sim/creo/GeomBuild.h"
 #include "sim/creo/GeomModel.h"
-#include "sim/creo/OutOfMemory.h"
 #include "sim/creo/Session.h"
 #include "sim/creo/Text.h"
 
@@ -251,7 +251,7 @@ ProError Model::Rebuild() {
   } catch (const std::exception&) {
     // A step that can't be made fails the regeneration; one that lacked
     // memory is no fault of the model, and is noted as such.
-    NoteIfOutOfMemory();
+    simcommon::NoteIfHandlingOutOfMemory();
     return PRO_TK_GENERAL_ERROR;
   }
   // The stamp moved when the model was changed (Touch); regenerating what

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "sim/common/HandledOutOfMemory.h"
 #include "sim/common/MemoryShortage.h"
-#include "sim/creo/OutOfMemory.h"
 
 namespace sim {
 namespace {
@@ -19,7 +19,7 @@ class FirstFailure {
  public:
   // Inside the handler of item i's exception.
   void Take(std::size_t item) noexcept {
-    NoteIfOutOfMemory();
+    simcommon::NoteIfHandlingOutOfMemory();
     const std::lock_guard lock(mutex_);
     if (item < item_) {
       item_ = item;

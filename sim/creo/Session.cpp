@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <exception>
 
+#include "sim/common/HandledOutOfMemory.h"
 #include "sim/common/MemoryShortage.h"
 #include "sim/creo/BuiltinModels.h"
 #include "sim/creo/ModelImporter.h"
 #include "sim/creo/ModelPath.h"
-#include "sim/creo/OutOfMemory.h"
 #include "sim/creo/Text.h"
 
 namespace sim {
@@ -102,7 +102,7 @@ Model* Session::Load(std::u16string_view path, int type) {
       Model& model = *read->second;
       if (!ranShort()) return type == PRO_MDL_ANY || type == model.Type() ? &model : nullptr;
     } catch (const std::exception& error) {
-      NoteIfOutOfMemory();
+      simcommon::NoteIfHandlingOutOfMemory();
       if (!ranShort()) {
         loadError_ = error.what();
         return nullptr;

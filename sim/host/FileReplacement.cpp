@@ -110,7 +110,7 @@ std::string ReplaceFileAt(const OutputTarget& target, std::string_view bytes) {
   bool done = WriteAll(beside.fd.Get(), bytes) && (!permissions || ::fchmod(beside.fd.Get(), *permissions) == 0) &&
               ::fsync(beside.fd.Get()) == 0;
   int failure = errno;
-  if (::close(beside.fd.Release()) != 0 && done) {
+  if (!beside.fd.Close() && done) {
     done = false;
     failure = errno;
   }

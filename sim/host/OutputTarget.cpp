@@ -120,40 +120,19 @@ std::optional<JudgedTarget> Walk(const std::string& path) {
       if (!S_ISREG(followed->st_mode)) return Refused(NotRegular(followed->st_mode));
       return Refused("it is a link to a file that has no path of its own (deleted, or another process's)");
     }
-    return JudgedTarget{.target = OutputTarget(folder.Release(), name), .problem = {}};
+    return JudgedTarget{.target = OutputTarget(std::move(folder), name), .problem = {}};
   }
 }
 
 }  // namespace
 
-OutputTarget::~OutputTarget() {
-  if (folder_ >= 0) ::close(folder_);
-}
-
-OutputTarget::OutputTarget(OutputTarget&& other) noexcept
-    : folder_(std::exchange(other.folder_, -1)),
-      name_(std::move(other.name_)),
-      stream_(other.stream_),
-      holdStops_(other.holdStops_) {}
-
-OutputTarget& OutputTarget::operator=(OutputTarget&& other) noexcept {
-  if (this != &other) {
-    if (folder_ >= 0) ::close(folder_);
-    folder_ = std::exchange(other.folder_, -1);
-    name_ = std::move(other.name_);
-    stream_ = other.stream_;
-    holdStops_ = other.holdStops_;
-  }
-  return *this;
-}
-
 std::string OutputTarget::FolderPath() const {
-  return folder_ < 0 ? std::string() : LinkText(AT_FDCWD, "/proc/self/fd/" + std::to_string(folder_));
+  return Folder() < 0 ? std::string() : LinkText(AT_FDCWD, "/proc/self/fd/" + std::to_string(Folder()));
 }
 
 std::optional<struct stat> OutputTarget::Entry() const {
   struct stat st {};
-  if (folder_ < 0 || ::fstatat(folder_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  if (Folder() < 0 || ::fstatat(Folder(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
   return st;
 }
 

@@ -11,24 +11,21 @@
 #include <optional>
 #include <string>
 
+#include "sim/common/Descriptor.h"
+
 namespace simhost {
 
 class OutputTarget {
  public:
-  // The file `name` in the folder open as `folder` (owned from here on).
-  OutputTarget(int folder, std::string name) : folder_(folder), name_(std::move(name)) {}
+  // The file `name` in the folder open as `folder`.
+  OutputTarget(simcommon::Descriptor folder, std::string name) : folder_(std::move(folder)), name_(std::move(name)) {}
   // The process's own descriptor.
   explicit OutputTarget(int stream) : stream_(stream) {}
-  ~OutputTarget();
-  OutputTarget(OutputTarget&& other) noexcept;
-  OutputTarget& operator=(OutputTarget&& other) noexcept;
-  OutputTarget(const OutputTarget&) = delete;
-  OutputTarget& operator=(const OutputTarget&) = delete;
 
   bool IsStream() const { return stream_ >= 0; }
   int Stream() const { return stream_; }
   // The folder held (opened with O_PATH), and the file's name in it.
-  int Folder() const { return folder_; }
+  int Folder() const { return folder_.Get(); }
   const std::string& Name() const { return name_; }
   // The held folder's path as the system names it now, for messages.
   std::string FolderPath() const;
@@ -44,7 +41,7 @@ class OutputTarget {
   bool HoldsStopsOnceWritten() const { return holdStops_; }
 
  private:
-  int folder_ = -1;
+  simcommon::Descriptor folder_;
   std::string name_;
   int stream_ = -1;
   bool holdStops_ = false;

@@ -1,9 +1,5 @@
 #include "sim/step/StepLatin1Texts.h"
 
-#include <climits>
-
-#include "platform/TextConversion.h"
-
 namespace sim {
 namespace {
 
@@ -20,21 +16,6 @@ void AppendLatin1AsUtf8(std::string& out, std::string_view latin1) {
 }
 
 }  // namespace
-
-bool IsUtf8(std::string_view bytes) {
-  // The conversion takes a length of int; a longer text is judged in parts,
-  // each cut before a byte that begins a character (where the three before
-  // a cut are all continuations, the part after it begins with one, and
-  // is not UTF-8).
-  while (bytes.size() > INT_MAX) {
-    std::size_t cut = INT_MAX;
-    while (cut > INT_MAX - 3 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
-    if (!IsUtf8(bytes.substr(0, cut))) return false;
-    bytes.remove_prefix(cut);
-  }
-  return bytes.empty() || MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
-                                              static_cast<int>(bytes.size()), nullptr, 0) != 0;
-}
 
 std::string StepTextWithLatin1AsUtf8(std::string text, std::span<const StepTextSpan> latin1) {
   if (latin1.empty()) return text;

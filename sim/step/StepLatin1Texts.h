@@ -27,9 +27,6 @@ struct StepTextSpan {
   std::uint64_t length : 16 = 0;
 };
 
-// Well-formed UTF-8 (no overlong form, no surrogate, nothing past U+10FFFF).
-bool IsUtf8(std::string_view bytes);
-
 // The file's text as the reader is handed it: the texts at `latin1` (in
 // file order, none overlapping) with each byte from 0x80 read as ISO
 // 8859-1 and written in UTF-8 (two bytes); the text itself when there is none.

@@ -1,9 +1,6 @@
 #include "sim/step/StepReadChild.h"
 
 #include <Standard_Failure.hxx>
-#include <Standard_OutOfMemory.hxx>
-
-#include <new>
 
 #include "sim/creo/GeomError.h"
 #include "sim/step/StepDocumentWire.h"
@@ -13,9 +10,9 @@
 
 namespace sim {
 
-void ReadStepFileInChild(int fd, const std::string& path, ChildChannel& channel) {
-  WatchMemory(channel);
-  FailAsTestsAsk(channel, OutOfMemory);
+void ReadStepFileInChild(int fd, const std::string& path, simcommon::ChildChannel& channel) {
+  WatchMemoryInReader(channel);
+  FailAsTestsAsk(channel, ExitReaderOutOfMemory);
   std::string answer;
   try {
     // The reader's environment and tables are made here, in its process.
@@ -25,16 +22,12 @@ void ReadStepFileInChild(int fd, const std::string& path, ChildChannel& channel)
     listener.beforeTransfer = [&](const std::string& entity) { channel.Send(step_answer::kNotRead, entity); };
     const StepReadResult result = ReadStepFileHere(fd, path, listener);
     answer = EncodeStepDocument(result);
-  } catch (const std::bad_alloc&) {
-    OutOfMemory();
-  } catch (const Standard_OutOfMemory&) {
-    OutOfMemory();
   } catch (const std::exception& error) {
-    OutOfMemoryIfShort();
+    ExitReaderIfOutOfMemory();
     channel.Send(step_answer::kRefused, error.what());
     return;
   } catch (const Standard_Failure& failure) {
-    OutOfMemoryIfShort();
+    ExitReaderIfOutOfMemory();
     const char* message = failure.GetMessageString();
     channel.Send(step_answer::kRefused, std::string("the STEP reader failed: ") + failure.DynamicType()->Name() +
                                             (message && *message ? std::string(": ") + message : ""));
@@ -42,7 +35,7 @@ void ReadStepFileInChild(int fd, const std::string& path, ChildChannel& channel)
   }
   // A reader that ran short may have caught it and gone on: what it made
   // may lack what the memory was for.
-  OutOfMemoryIfShort();
+  ExitReaderIfOutOfMemory();
   ReportAsTestsAsk(channel);
   channel.Send(step_answer::kDocument, answer);
 }

@@ -23,6 +23,6 @@ constexpr char kOutOfMemory = 'M';  // memory ran out while reading (the child m
 
 // Reads the file open at `fd` (which `path` named when it was opened: the
 // name a product without one takes).
-void ReadStepFileInChild(int fd, const std::string& path, ChildChannel& channel);
+void ReadStepFileInChild(int fd, const std::string& path, simcommon::ChildChannel& channel);
 
 }  // namespace sim

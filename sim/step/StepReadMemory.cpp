@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <exception>
 
+#include "sim/common/HandledOutOfMemory.h"
 #include "sim/common/MemoryShortage.h"
-#include "sim/creo/OutOfMemory.h"
 #include "sim/step/StepReadChild.h"
 
 namespace sim {
 namespace {
 
 // Where the out-of-memory answer goes, from wherever the process ends.
-ChildChannel* answerChannel = nullptr;
+simcommon::ChildChannel* answerChannel = nullptr;
 
 // A fault after memory ran short is said as memory, and still ends the
 // process by its signal.
@@ -39,16 +39,16 @@ void WatchFaults() {
 
 }  // namespace
 
-void OutOfMemory() {
+void ExitReaderOutOfMemory() {
   if (answerChannel) answerChannel->Send(step_answer::kOutOfMemory, {});
   ::_exit(0);
 }
 
-void OutOfMemoryIfShort() {
-  if (simcommon::MemoryRanShort()) OutOfMemory();
+void ExitReaderIfOutOfMemory() {
+  if (simcommon::OutOfMemoryIsTheCause()) ExitReaderOutOfMemory();
 }
 
-void WatchMemory(ChildChannel& channel) {
+void WatchMemoryInReader(simcommon::ChildChannel& channel) {
   answerChannel = &channel;
   // What the session's process lacked before the fork is not this read's.
   simcommon::ForgetMemoryShortage();
@@ -56,7 +56,7 @@ void WatchMemory(ChildChannel& channel) {
   // could not be made after an allocation failed, ends in std::terminate;
   // any other way there (a pure virtual call, a bare rethrow) is a fault.
   std::set_terminate([] {
-    if (simcommon::MemoryRanShort() || HandlingOutOfMemory()) OutOfMemory();
+    ExitReaderIfOutOfMemory();
     std::abort();
   });
   WatchFaults();

@@ -12,12 +12,12 @@
 
 namespace sim {
 
-// Set before anything of the read allocates.
-void WatchMemory(ChildChannel& channel);
-// Ends the process with the out-of-memory answer.
-[[noreturn]] void OutOfMemory();
-// The same, when memory ran short in this process: before any answer but a
-// notice.
-void OutOfMemoryIfShort();
+// In the reader's process, before anything of the read allocates.
+void WatchMemoryInReader(simcommon::ChildChannel& channel);
+// Ends the reader's process with the out-of-memory answer.
+[[noreturn]] void ExitReaderOutOfMemory();
+// The same, where memory is the cause (simcommon::OutOfMemoryIsTheCause):
+// before any answer but a notice, and in every handler that ends the read.
+void ExitReaderIfOutOfMemory();
 
 }  // namespace sim

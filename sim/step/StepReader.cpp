@@ -12,8 +12,9 @@
 
 #include "platform/TextConversion.h"
 #include "sim/common/ChildRun.h"
+#include "sim/common/Descriptor.h"
+#include "sim/common/HandledOutOfMemory.h"
 #include "sim/creo/GeomError.h"
-#include "sim/creo/OutOfMemory.h"
 #include "sim/step/NestingDepth.h"
 #include "sim/step/StepAssemblyCheck.h"
 #include "sim/step/StepDocumentWire.h"
@@ -36,20 +37,14 @@ class ModelFile {
  public:
   explicit ModelFile(const std::string& path)
       : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
-    if (fd_ < 0) throw GeomError(std::string("cannot open the STEP file: ") + std::strerror(errno));
+    if (fd_.Get() < 0) throw GeomError(std::string("cannot open the STEP file: ") + std::strerror(errno));
     struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd_);
-      throw GeomError("the STEP file is not a regular file");
-    }
+    if (::fstat(fd_.Get(), &st) != 0 || !S_ISREG(st.st_mode)) throw GeomError("the STEP file is not a regular file");
   }
-  ~ModelFile() { ::close(fd_); }
-  ModelFile(const ModelFile&) = delete;
-  ModelFile& operator=(const ModelFile&) = delete;
-  int Get() const { return fd_; }
+  int Get() const { return fd_.Get(); }
 
  private:
-  int fd_;
+  simcommon::Descriptor fd_;
 };
 
 // The products as the session will make them: none may contain itself, and
@@ -79,7 +74,7 @@ class ReaderAnswer {
  public:
   explicit ReaderAnswer(const StepNoticeSink& notice) : notice_(notice) {}
 
-  void Take(ChildFrame&& frame) {
+  void Take(simcommon::ChildFrame&& frame) {
     last_ = frame.kind;
     if (frame.kind == step_answer::kNotice) {
       if (notice_) notice_(frame.bytes);
@@ -109,9 +104,9 @@ class ReaderAnswer {
 // The line for a reader that a signal ended: a fault is a crash; SIGKILL,
 // which this process did not send, is most often the system out of memory;
 // any other signal ended it.
-std::string EndedBySignal(const ChildEnd& end, const ReaderAnswer& answer) {
-  const std::string name = SignalName(end.signal);
-  if (IsFaultSignal(end.signal))
+std::string EndedBySignal(const simcommon::ChildEnd& end, const ReaderAnswer& answer) {
+  const std::string name = simcommon::SignalName(end.signal);
+  if (simcommon::IsFaultSignal(end.signal))
     return "the STEP reader crashed (" + name + (end.coreWithheld ? ", no core file written" : "") + ")" +
            answer.AfterNotRead();
   if (end.signal == SIGKILL) return "the STEP reader was killed (SIGKILL); the system may have run out of memory";
@@ -120,37 +115,44 @@ std::string EndedBySignal(const ChildEnd& end, const ReaderAnswer& answer) {
 
 // The line that says why the child's end gave no document; empty when it
 // gave one (or a refusal, which the caller says).
-std::string Problem(const ChildEnd& end, const ReaderAnswer& answer) {
-  if (!end.started)
-    return end.startError == ENOMEM ? kOutOfMemory
-                                    : "cannot start the STEP reader: " + std::string(std::strerror(end.startError));
-  // This process ended the reader for a reason of its own: that reason, not
-  // the kill, is what happened.
-  if (end.stop == ChildStop::kAnswerTooLarge)
-    return "the STEP reader's answer is larger than the " + std::to_string(kAnswerGigabytes) +
-           " GB the session takes; the reader was ended";
-  if (end.stop == ChildStop::kAnswerUnreadable)
-    return "the STEP reader's answer could not be read (" + std::string(std::strerror(end.stopError)) +
-           "); the reader was ended";
+std::string Problem(const simcommon::ChildEnd& end, const ReaderAnswer& answer) {
+  using Way = simcommon::ChildEnd::Way;
+  switch (end.way) {
+    case Way::kNotStarted:
+      return end.error == ENOMEM ? kOutOfMemory
+                                 : "cannot start the STEP reader: " + std::string(std::strerror(end.error));
+    // This process ended the reader for a reason of its own: that reason,
+    // not the kill, is what happened.
+    case Way::kAnswerTooLarge:
+      return "the STEP reader's answer is larger than the " + std::to_string(kAnswerGigabytes) +
+             " GB the session takes; the reader was ended";
+    case Way::kAnswerUnreadable:
+      return "the STEP reader's answer could not be read (" + std::string(std::strerror(end.error)) +
+             "); the reader was ended";
+    case Way::kExited:
+    case Way::kSignalled:
+    case Way::kReapedElsewhere:
+      break;
+  }
   // A fault after the child said that memory ran out is that lack of memory.
   if (answer.Last() == step_answer::kOutOfMemory && !end.cut) return kOutOfMemory;
-  if (end.signal != 0) return EndedBySignal(end, answer);
+  if (end.way == Way::kSignalled) return EndedBySignal(end, answer);
   // Where someone else took the child's end (SIGCHLD ignored, or a handler
   // that reaps every child), a whole answer is its end: it is the last
   // thing the child does.
-  const bool exitedWell = !end.statusKnown || end.status == 0;
+  const bool exitedWell = end.way == Way::kReapedElsewhere || end.status == 0;
   if (!end.cut && exitedWell && answer.Whole()) return {};
-  const std::string ended =
-      end.statusKnown ? "exit status " + std::to_string(end.status) : "its exit status was taken elsewhere";
+  const std::string ended = end.way == Way::kExited ? "exit status " + std::to_string(end.status)
+                                                    : "its exit status was taken elsewhere";
   return "the STEP reader ended without a whole answer (" + ended + ")" + answer.AfterNotRead();
 }
 
 StepDocument Read(const std::string& path, const StepNoticeSink& notice) {
   const ModelFile file(path);
   ReaderAnswer answer(notice);
-  const ChildEnd end = RunInChild([&](ChildChannel& channel) { ReadStepFileInChild(file.Get(), path, channel); },
-                                  [&](ChildFrame&& frame) { answer.Take(std::move(frame)); }, kAnswerBound,
-                                  {file.Get()});
+  const simcommon::ChildEnd end = simcommon::RunInChild(
+      [&](simcommon::ChildChannel& channel) { ReadStepFileInChild(file.Get(), path, channel); },
+      [&](simcommon::ChildFrame&& frame) { answer.Take(std::move(frame)); }, kAnswerBound, {file.Get()});
   if (const std::string problem = Problem(end, answer); !problem.empty()) throw GeomError(problem);
   if (answer.Last() == step_answer::kRefused) throw GeomError(answer.Final());
   StepDocument document = DecodeStepDocument(answer.Final());
@@ -167,7 +169,7 @@ StepDocument ReadStepFile(const std::string& path, const StepNoticeSink& notice)
   try {
     return Read(path, notice);
   } catch (...) {
-    if (HandlingOutOfMemory()) throw GeomError(kOutOfMemory);
+    if (simcommon::HandlingOutOfMemory()) throw GeomError(kOutOfMemory);
     throw;
   }
 }

@@ -36,7 +36,7 @@ void RaiseNamed(std::string_view asked) {
   for (int signal = 1; signal < NSIG; ++signal) {
     const char* name = ::sigabbrev_np(signal);
     if (!name || asked != std::string("SIG") + name) continue;
-    if (IsFaultSignal(signal)) ::signal(signal, SIG_DFL);
+    if (simcommon::IsFaultSignal(signal)) ::signal(signal, SIG_DFL);
     ::raise(signal);
   }
 }
@@ -46,7 +46,7 @@ void RaiseNamed(std::string_view asked) {
 }
 
 // The head of an answer larger than the session takes, and no more.
-[[noreturn]] void AnswerTooLarge(ChildChannel& channel) {
+[[noreturn]] void AnswerTooLarge(simcommon::ChildChannel& channel) {
   channel.Begin(step_answer::kDocument, std::uint64_t{1} << 62);
   WaitForEver();
 }
@@ -93,7 +93,7 @@ void PlantLeak() {
 // The test, told at once, acts while this process waits, then lets it read
 // by SIGCONT. The signal is held from before the notice, so that one sent
 // as soon as the notice arrives is not lost before the wait begins.
-void WaitUntilContinued(ChildChannel& channel) {
+void WaitUntilContinued(simcommon::ChildChannel& channel) {
   sigset_t continued;
   ::sigemptyset(&continued);
   ::sigaddset(&continued, SIGCONT);
@@ -107,7 +107,7 @@ void WaitUntilContinued(ChildChannel& channel) {
 
 }  // namespace
 
-void FailAsTestsAsk(ChildChannel& channel, void (*outOfMemory)()) {
+void FailAsTestsAsk(simcommon::ChildChannel& channel, void (*outOfMemory)()) {
   LimitAsTestsAsk();
   const char* fault = std::getenv("QX_SIM_STEP_READER_FAULT");
   if (!fault || !*fault) return;
@@ -136,7 +136,7 @@ void FailAsTestsAsk(ChildChannel& channel, void (*outOfMemory)()) {
   RaiseNamed(asked);
 }
 
-void ReportAsTestsAsk(ChildChannel& channel) {
+void ReportAsTestsAsk(simcommon::ChildChannel& channel) {
   const char* asked = std::getenv("QX_SIM_STEP_READER_FAULT");
   if (!asked || std::string_view(asked) != "peak") return;
   std::ifstream status("/proc/self/status");
@@ -152,8 +152,8 @@ void ReportAsTestsAsk(ChildChannel& channel) {
 
 namespace sim {
 
-void FailAsTestsAsk(ChildChannel&, void (*)()) {}
-void ReportAsTestsAsk(ChildChannel&) {}
+void FailAsTestsAsk(simcommon::ChildChannel&, void (*)()) {}
+void ReportAsTestsAsk(simcommon::ChildChannel&) {}
 
 }  // namespace sim
 

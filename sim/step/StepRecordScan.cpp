@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "platform/Utf8Sequence.h"
 #include "sim/step/StepListRules.h"
 
 namespace sim {
@@ -446,7 +447,7 @@ class Scanner {
   // A text the reader could hold at all, with bytes that are not UTF-8.
   static bool IsLatin1Text(const StepLexeme& lexeme) {
     return lexeme.kind == StepToken::kText && lexeme.widened.highBytes > 0 &&
-           lexeme.textEnd.span <= kStepTextSpanLimit && !IsUtf8(lexeme.text);
+           lexeme.textEnd.span <= kStepTextSpanLimit && !platform::IsUtf8(lexeme.text);
   }
 
   // The reader is handed such a text longer (each byte from 0x80 two), and

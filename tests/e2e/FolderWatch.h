@@ -9,13 +9,12 @@
 #include <filesystem>
 #include <string>
 
+#include "sim/common/Descriptor.h"
+
 class FolderWatch {
  public:
   // events: inotify's mask of the events watched.
   explicit FolderWatch(const std::filesystem::path& folder, unsigned events = IN_CREATE | IN_MOVED_TO);
-  ~FolderWatch();
-  FolderWatch(const FolderWatch&) = delete;
-  FolderWatch& operator=(const FolderWatch&) = delete;
 
   // The name of the nth event from now on whose name begins with prefix,
   // once it came; empty when the run (a child of this process that is not
@@ -23,5 +22,5 @@ class FolderWatch {
   std::string WaitFor(const std::string& prefix, pid_t run, int nth = 1);
 
  private:
-  int fd_ = -1;
+  simcommon::Descriptor fd_;
 };

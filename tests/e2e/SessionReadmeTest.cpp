@@ -17,7 +17,6 @@
 #include "tests/common/StepText.h"
 #include "tests/common/UniqueTempFolder.h"
 #include "tools/session/SessionHelp.h"
-#include "tools/session/SessionOptions.h"
 #include "tools/session/SettingRules.h"
 
 namespace {
@@ -96,55 +95,75 @@ TEST_F(SessionReadmeTest, EverySessionCommandOfTheReadmeRuns) {
   }
 }
 
-// The script gives the tool its own output only where the line gives none,
-// reading the line as the tool reads it.
-TEST_F(SessionReadmeTest, TheScriptGivesItsOutputOnlyWhereTheLineGivesNone) {
-  // A tool that shows the arguments it was given, one a line.
-  const std::filesystem::path shown = folder_ / "show-arguments";
-  std::ofstream(shown) << "#!/bin/sh\nprintf '%s\\n' \"$@\"\n";
-  std::filesystem::permissions(shown, std::filesystem::perms::owner_all);
-  const auto run = [&](const std::vector<std::string>& arguments) {
-    std::vector<std::string> line = {"-c", "QX_SESSION_TOOL='" + shown.string() + "' exec '" +
-                                               (SourceFolder() / "scripts" / "session").string() + "' \"$@\"",
-                                     "session"};
-    line.insert(line.end(), arguments.begin(), arguments.end());
-    const ToolOutcome outcome = tool_.Run(line, {.program = "/bin/sh"});
-    EXPECT_EQ(outcome.status, 0) << outcome.err;
-    return Lines(outcome.out);
-  };
+// The script's output is out/session.json unless the line names another, as
+// the tool reads the line; out/ is made for a run, also one that fails, and
+// never for the help or a mistake on the command line.
+TEST_F(SessionReadmeTest, TheScriptsOutputIsOutSessionJsonUnlessTheLineNamesAnother) {
   using Arguments = std::vector<std::string>;
-  const Arguments ownOutput = {"--output", "out/session.json"};
-  const auto withOwn = [&](Arguments arguments) {
-    arguments.insert(arguments.begin(), ownOutput.begin(), ownOutput.end());
-    return arguments;
+  const auto run = [&](const Arguments& arguments) {
+    std::filesystem::remove_all(folder_ / "out");
+    std::filesystem::remove(folder_ / "x.json");
+    Arguments line = {"-c",
+                      "QX_SESSION_TOOL='" + std::string(QX_SESSION_TOOL) + "' exec '" +
+                          (SourceFolder() / "scripts" / "session").string() + "' \"$@\"",
+                      "session"};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    return tool_.Run(line, {.program = "/bin/sh"});
   };
   struct Case {
     Arguments given;
-    Arguments passed;
+    int status;
+    std::string output;  // the file written, "" for none
+    bool outMade;
   };
   const Case cases[] = {
-      {{}, ownOutput},
-      {{"--model", "a.step"}, withOwn({"--model", "a.step"})},
-      {{"--model", "a.step", "--output", "x.json"}, {"--model", "a.step", "--output", "x.json"}},
-      // The value of another option, or an argument after "--", gives no output.
-      {{"--doc", "--output"}, withOwn({"--doc", "--output"})},
-      {{"--", "--output", "x.json"}, withOwn({"--", "--output", "x.json"})},
-      // An option followed by "--" or the help takes no value.
-      {{"--set", "--", "--output"}, withOwn({"--set", "--", "--output"})},
-      {{"--model", "--help", "--output", "x.json"}, {"--model", "--help", "--output", "x.json"}},
-      {{"--timings", "--output", "x.json"}, {"--timings", "--output", "x.json"}},
+      {{}, 0, "out/session.json", true},
+      {{"--output", "x.json"}, 0, "x.json", false},
+      {{"--timings", "--output", "x.json"}, 0, "x.json", false},
+      // The value of another option names no output; a run that fails had
+      // its folder made all the same.
+      {{"--doc", "--output"}, 1, "", true},
+      {{"--model", "missing.step"}, 1, "", true},
+      {{"--set", "GeometryMode=3", "--help"}, 0, "", false},
+      {{"--model", "--help", "--output", "x.json"}, 0, "", false},
+      // After "--", or as the value of an option followed by "--", it is a
+      // mistake on the command line.
+      {{"--", "--output", "x.json"}, 2, "", false},
+      {{"--set", "--", "--output"}, 2, "", false},
+      {{"--frob"}, 2, "", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(run(c.given), c.passed) << ::testing::PrintToString(c.given);
-  // Every option of the tool that takes a value takes "--output" as one:
-  // only --output itself gives an output so.
-  for (const session::CommandLineOption& option : session::CommandLineOptions()) {
-    if (option.value.empty()) continue;
-    const Arguments given = {std::string(option.name), "--output"};
-    EXPECT_EQ(run(given), option.name == "--output" ? given : withOwn(given)) << option.name;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.given));
+    const ToolOutcome outcome = run(c.given);
+    EXPECT_EQ(outcome.status, c.status) << outcome.err;
+    EXPECT_EQ(std::filesystem::is_regular_file(folder_ / "out" / "session.json"), c.output == "out/session.json");
+    EXPECT_EQ(std::filesystem::is_regular_file(folder_ / "x.json"), c.output == "x.json");
+    EXPECT_EQ(std::filesystem::exists(folder_ / "out"), c.outMade);
+    if (!c.output.empty()) {
+      EXPECT_NE(outcome.out.find("/" + c.output + "\n"), std::string::npos) << outcome.out;
+    }
   }
-  std::filesystem::remove_all(folder_ / "out");
-  EXPECT_EQ(run({"--set", "GeometryMode=3", "--help"}), withOwn({"--set", "GeometryMode=3", "--help"}));
-  EXPECT_FALSE(std::filesystem::exists(folder_ / "out")) << "the help writes nothing";
+}
+
+// The tool makes one level of its default output's folder, as mkdir does,
+// and says why it could not.
+TEST_F(SessionReadmeTest, TheToolMakesOneLevelOfItsDefaultOutputsFolder) {
+  const auto run = [&](const std::string& defaultOutput) {
+    return tool_.Run({"-c", "QX_SESSION_DEFAULT_OUTPUT='" + defaultOutput + "' exec \"$0\"", QX_SESSION_TOOL},
+                     {.program = "/bin/sh"});
+  };
+  ToolOutcome outcome = run("deep/er/session.json");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err, "qxpe-session: cannot make the output's folder deep/er: No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "deep"));
+  std::filesystem::create_directory(folder_ / "deep");
+  outcome = run("deep/er/session.json");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "deep" / "er" / "session.json"));
+  // A default without a folder is written where the tool runs.
+  outcome = run("plain.json");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "plain.json"));
 }
 
 std::string Spaced(const std::string& text) {

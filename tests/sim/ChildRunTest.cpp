@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,7 +24,7 @@
 #include "sim/common/ChildRun.h"
 #include "tests/common/UniqueTempFolder.h"
 
-namespace sim {
+namespace simcommon {
 namespace {
 
 std::string Pattern(std::size_t size) {
@@ -41,7 +43,7 @@ TEST(ChildRun, AnAnswerLargerThanThePipeComesWholeFrameByFrame) {
         for (std::size_t i = 0; i < sizes.size(); ++i) channel.Send(static_cast<char>('a' + i), Pattern(sizes[i]));
       },
       [&](ChildFrame&& frame) { frames.push_back(std::move(frame)); }, std::uint64_t{1} << 30, {});
-  EXPECT_TRUE(end.statusKnown && end.exited && end.status == 0);
+  EXPECT_TRUE(end.ExitedWith(0));
   EXPECT_FALSE(end.cut);
   ASSERT_EQ(frames.size(), sizes.size());
   for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -70,7 +72,7 @@ TEST(ChildRun, FramesAreHandedOnAsTheyCome) {
   ::close(back[0]);
   ::close(back[1]);
   EXPECT_TRUE(firstBeforeEnd);
-  EXPECT_TRUE(end.exited && end.status == 0);
+  EXPECT_TRUE(end.ExitedWith(0));
 }
 
 // The child whose answer would pass its bound is stopped by the parent,
@@ -85,8 +87,7 @@ TEST(ChildRun, AnAnswerPastItsBoundStopsTheChild) {
         channel.Send('c', "never");
       },
       [&](ChildFrame&& frame) { taken.push_back(std::move(frame.bytes)); }, 1 << 20, {});
-  EXPECT_EQ(end.stop, ChildStop::kAnswerTooLarge);
-  EXPECT_EQ(end.signal, SIGKILL);
+  EXPECT_EQ(end.way, ChildEnd::Way::kAnswerTooLarge);
   EXPECT_EQ(taken, std::vector<std::string>{std::string(1000, 'x')});
 }
 
@@ -150,7 +151,7 @@ TEST(ChildRunDeathTest, TheWorksDescriptorsOnStandardNumbersStayTheWorks) {
                 channel.Send('r', std::string(bytes, static_cast<std::size_t>(std::max<ssize_t>(size, 0))));
               },
               [&](ChildFrame&& frame) { answer = std::move(frame.bytes); }, 1 << 20, {fd});
-          ::_exit(fd == c.file && end.exited && end.status == 0 && answer == "the model's bytes" ? 0 : 1);
+          ::_exit(fd == c.file && end.ExitedWith(0) && answer == "the model's bytes" ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
   }
@@ -159,5 +160,84 @@ TEST(ChildRunDeathTest, TheWorksDescriptorsOnStandardNumbersStayTheWorks) {
   std::filesystem::remove_all(folder);
 }
 
+// How a child ended, in words, for a comparison that shows both sides.
+std::string Shown(const ChildEnd& end) {
+  std::string shown;
+  switch (end.way) {
+    case ChildEnd::Way::kNotStarted:
+      shown = "not started: " + std::to_string(end.error);
+      break;
+    case ChildEnd::Way::kExited:
+      shown = "exited " + std::to_string(end.status);
+      break;
+    case ChildEnd::Way::kSignalled:
+      shown = SignalName(end.signal) + (end.coreWithheld ? ", core withheld" : "");
+      break;
+    case ChildEnd::Way::kReapedElsewhere:
+      shown = "reaped elsewhere";
+      break;
+    case ChildEnd::Way::kAnswerTooLarge:
+      shown = "answer too large";
+      break;
+    case ChildEnd::Way::kAnswerUnreadable:
+      shown = "answer unreadable: " + std::to_string(end.error);
+      break;
+  }
+  return shown + (end.cut ? ", cut" : "");
+}
+
+std::string EndOf(const std::function<void(ChildChannel&)>& work) {
+  return Shown(RunInChild(work, [](ChildFrame&&) {}, 1 << 20, {}));
+}
+
+// The child's end is one way with what that way tells: its exit status, the
+// signal that ended it, an answer cut inside a frame.
+TEST(ChildRun, TheChildsEndIsOneWayWithItsDetails) {
+  struct Case {
+    const char* what;
+    std::function<void(ChildChannel&)> work;
+    std::string end;
+  };
+  const Case cases[] = {
+      {"returns", [](ChildChannel&) {}, "exited 0"},
+      {"exits", [](ChildChannel&) { ::_exit(3); }, "exited 3"},
+      {"throws", [](ChildChannel&) { throw std::runtime_error("lost"); }, "exited " + std::to_string(kChildUncaught)},
+      {"is ended by a signal", [](ChildChannel&) { ::raise(SIGTERM); }, "SIGTERM"},
+      {"cuts its answer",
+       [](ChildChannel& channel) {
+         channel.Begin('d', 10);
+         channel.Write("abc");
+       },
+       "exited 0, cut"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EndOf(c.work), c.end) << c.what;
+}
+
+// What the parent's process settings decide: a crash whose core file the
+// parent's limit allowed, and which the child withheld, says so; a child
+// whose end the system took (SIGCHLD ignored) is reaped elsewhere.
+TEST(ChildRunDeathTest, TheParentsSettingsShowInTheChildsEnd) {
+  struct rlimit core {};
+  ASSERT_EQ(::getrlimit(RLIMIT_CORE, &core), 0);
+  if (core.rlim_max == 0) GTEST_SKIP() << "no core file may be written here at all";
+  EXPECT_EXIT(
+      {
+        const auto abort = [](ChildChannel&) {
+          ::signal(SIGABRT, SIG_DFL);
+          ::raise(SIGABRT);
+        };
+        core.rlim_cur = 0;
+        ::setrlimit(RLIMIT_CORE, &core);
+        std::fprintf(stderr, "[%s]", EndOf(abort).c_str());
+        core.rlim_cur = core.rlim_max;
+        ::setrlimit(RLIMIT_CORE, &core);
+        std::fprintf(stderr, "[%s]", EndOf(abort).c_str());
+        ::signal(SIGCHLD, SIG_IGN);
+        std::fprintf(stderr, "[%s]", EndOf([](ChildChannel&) {}).c_str());
+        ::_exit(0);
+      },
+      ::testing::ExitedWithCode(0), "\\[SIGABRT\\]\\[SIGABRT, core withheld\\]\\[reaped elsewhere\\]");
+}
+
 }  // namespace
-}  // namespace sim
+}  // namespace simcommon

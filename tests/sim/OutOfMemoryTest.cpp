@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "platform/PathMapping.h"
+#include "sim/common/HandledOutOfMemory.h"
 #include "sim/common/MemoryShortage.h"
 #include "sim/creo/GeomBuild.h"
 #include "sim/creo/GeomGuard.h"
-#include "sim/creo/OutOfMemory.h"
 #include "tests/common/AddressSpaceLimit.h"
 
 namespace {
@@ -103,14 +103,24 @@ TEST_F(OutOfMemoryTest, AModelThatLacksMemoryFailsToRegenerateAndTheLackIsNoted)
   }
 }
 
+// Memory is the cause of a failure where the exception is a lack of
+// memory, or memory ran short before it (an exception that could not be
+// made, a status answered for memory).
 TEST_F(OutOfMemoryTest, AHandlerTellsALackOfMemoryFromOtherFailures) {
-  EXPECT_FALSE(sim::HandlingOutOfMemory()) << "none handled";
-  for (const Thrown& thrown : kThrown) {
-    SCOPED_TRACE(thrown.what);
-    try {
-      thrown.raise();
-    } catch (...) {
-      EXPECT_EQ(sim::HandlingOutOfMemory(), thrown.memory);
+  EXPECT_FALSE(simcommon::HandlingOutOfMemory()) << "none handled";
+  EXPECT_FALSE(simcommon::OutOfMemoryIsTheCause()) << "none handled";
+  for (const bool ranShort : {false, true}) {
+    simcommon::ForgetMemoryShortage();
+    if (ranShort) simcommon::NoteMemoryShortage();
+    EXPECT_EQ(simcommon::OutOfMemoryIsTheCause(), ranShort) << "none handled";
+    for (const Thrown& thrown : kThrown) {
+      SCOPED_TRACE(std::string(thrown.what) + (ranShort ? " after a shortage" : ""));
+      try {
+        thrown.raise();
+      } catch (...) {
+        EXPECT_EQ(simcommon::HandlingOutOfMemory(), thrown.memory);
+        EXPECT_EQ(simcommon::OutOfMemoryIsTheCause(), thrown.memory || ranShort);
+      }
     }
   }
 }

@@ -14,11 +14,11 @@
 #include <optional>
 
 #include "platform/PathMapping.h"
+#include "platform/Utf8Sequence.h"
 #include "sim/host/FileIdentity.h"
 #include "sim/host/FileReplacement.h"
 #include "sim/host/OutputTarget.h"
 #include "tools/session/StandardDescriptors.h"
-#include "tools/session/Utf8Text.h"
 
 namespace session {
 namespace {
@@ -197,7 +197,7 @@ std::string HostFormProblem(const std::filesystem::path& path) {
     const std::string what = (std::next(part) == path.end() ? "its name \"" : "its folder \"") + name + "\"";
     if (name.find('\\') != std::string::npos)
       return what + " holds a backslash, which the CAD program reads as a folder separator";
-    if (!IsUtf8(name))
+    if (!platform::IsUtf8(name))
       return what + " is not UTF-8 text, which the CAD program's names can't carry";
   }
   const std::string root = platform::DriveRoot();
@@ -216,6 +216,11 @@ JudgedPath JudgeModelFile(const std::string& model) {
   if (!resolved.missing.empty()) return {.path = {}, .problem = "model file not found: " + model};
   if (resolved.path.empty()) return {.path = {}, .problem = "cannot read the model file " + model + ": " + resolved.why};
   return {.path = resolved.path, .problem = ModelProblem(model, resolved.path)};
+}
+
+std::string MakeOutputFolder(const std::string& folder) {
+  if (folder.empty() || ::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST) return {};
+  return "cannot make the output's folder " + folder + ": " + std::strerror(errno);
 }
 
 JudgedOutput JudgeOutput(const std::string& output, const std::string& model) {

@@ -50,6 +50,10 @@ struct JudgedPath {
 // problem.
 JudgedPath JudgeModelFile(const std::string& model);
 
+// Makes the folder a default output goes into where it is not there, one
+// level, as mkdir does (nothing for ""): empty, or why not in one line.
+std::string MakeOutputFolder(const std::string& folder);
+
 // The output, judged once: where its save goes is held from here on
 // (OutputTarget.h), whatever its path names later.
 struct JudgedOutput {

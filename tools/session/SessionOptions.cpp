@@ -1,13 +1,14 @@
 #include "tools/session/SessionOptions.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <type_traits>
 
 #include "platform/TextConversion.h"
+#include "platform/Utf8Sequence.h"
 #include "tools/session/NumberText.h"
 #include "tools/session/SessionModel.h"
 #include "tools/session/SettingRules.h"
-#include "tools/session/Utf8Text.h"
 
 namespace session {
 namespace {
@@ -68,7 +69,7 @@ std::string TakeOutput(const std::string& value, SessionOptions& options) {
 std::string TakeDocument(const std::string& value, SessionOptions& options) {
   // The host names the document in wide text, which would carry U+FFFD for
   // such a byte: another name than the one given.
-  if (!IsUtf8(value)) return "--doc takes UTF-8 text, not \"" + value + "\"";
+  if (!platform::IsUtf8(value)) return "--doc takes UTF-8 text, not \"" + value + "\"";
   options.documentName = value;
   options.document = SessionOptions::Document::Named;
   return {};
@@ -121,10 +122,12 @@ const std::vector<CommandLineOption>& CommandLineOptions() {
        "the model to transfer: sample:bracket or sample:assembly (built in),\n"
        "or a STEP file (.step, .stp); sample:bracket when not given"},
       {"--output", "", "FILE", true, TakeOutput,
-       "the host's output (JSON), session.json when not given; never the\n"
-       "model; an existing file (or the file a link names) is replaced whole;\n"
-       "/dev/stdout (or /dev/stderr) is written through that stream, and the\n"
-       "progress and summary then go to the standard error"},
+       "the host's output (JSON); when not given, the file that the variable\n"
+       "QX_SESSION_DEFAULT_OUTPUT names (a run makes its folder, one level),\n"
+       "else session.json; never the model; an existing file (or the file a\n"
+       "link names) is replaced whole; /dev/stdout (or /dev/stderr) is written\n"
+       "through that stream, and the progress and summary then go to the\n"
+       "standard error"},
       {"--set", "", "NAME=VALUE", false, TakeSetting,
        "a setting of the host (listed below); a later one of the same NAME wins"},
       {"--doc", "", "NAME", true, TakeDocument,
@@ -169,7 +172,7 @@ std::string ApplySetting(simhost::SettingsValues& settings, const std::string& n
   simhost::SettingsValues::ForEach(settings, [&](auto& field) {
     if (SettingNames()[index++] != name) return;
     if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::u16string>) {
-      if (IsUtf8(value))
+      if (platform::IsUtf8(value))
         field = platform::ToUtf16(value);
       else
         error = "setting " + name + " takes " + AllowedValues(*rule) + ", not \"" + value + "\"";
@@ -182,7 +185,7 @@ std::string ApplySetting(simhost::SettingsValues& settings, const std::string& n
   return error;
 }
 
-ParsedOptions ParseArguments(const std::vector<std::string>& arguments) {
+ParsedOptions ParseArguments(const std::vector<std::string>& arguments, const std::string& defaultOutput) {
   ParsedOptions parsed;
   SessionOptions options;
   std::string error;
@@ -226,6 +229,10 @@ ParsedOptions ParseArguments(const std::vector<std::string>& arguments) {
   if (!error.empty()) {
     parsed.error = error;
     return parsed;
+  }
+  if (!Given(given, "--output") && !defaultOutput.empty()) {
+    options.output = defaultOutput;
+    options.outputFolder = std::filesystem::path(defaultOutput).parent_path().string();
   }
   parsed.options = std::move(options);
   return parsed;

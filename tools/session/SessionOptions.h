@@ -33,6 +33,9 @@ struct SessionOptions {
   std::string model = "sample:bracket";
   simhost::SettingsValues settings;
   std::string output = "session.json";
+  // The folder a run makes for its output before anything else (one level),
+  // when the output is the default the caller gave; empty for none.
+  std::string outputFolder;
   // The document to name: none asks the module for the active document's
   // name first, as the host does; --active names none.
   enum class Document { Ask, Named, Active };
@@ -58,7 +61,10 @@ struct ParsedOptions {
   std::string error;
   bool help = false;
 };
-ParsedOptions ParseArguments(const std::vector<std::string>& arguments);
+// defaultOutput: the output where no --output names one, its folder made by
+// the run (the tool takes it from QX_SESSION_DEFAULT_OUTPUT, which
+// scripts/session sets to out/session.json); session.json when empty.
+ParsedOptions ParseArguments(const std::vector<std::string>& arguments, const std::string& defaultOutput = {});
 
 // One option of the command line, as the parser takes it and the usage text
 // describes it.

@@ -106,6 +106,8 @@ void Transfer(const SessionOptions& options, const SessionPaths& paths, SessionO
 
 JudgedSession JudgeSession(const SessionOptions& options) {
   JudgedSession judged;
+  judged.error = MakeOutputFolder(options.outputFolder);
+  if (!judged.error.empty()) return judged;
   SessionPaths& paths = judged.paths;
   JudgedOutput output = JudgeOutput(options.output, options.model);
   paths.output = std::move(output.path);

@@ -6,6 +6,8 @@
 #include <array>
 #include <cerrno>
 
+#include "sim/common/Descriptor.h"
+
 namespace session {
 namespace {
 
@@ -17,11 +19,10 @@ bool OpenStandardDescriptors() {
   for (int descriptor = 0; descriptor < 3; ++descriptor) {
     if (::fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF) continue;
     // The lowest free number: this one, as those below it are open.
-    const int null = ::open("/dev/null", O_RDWR);
-    if (null != descriptor) {
-      if (null >= 0) ::close(null);
-      return false;
-    }
+    simcommon::Descriptor null(::open("/dev/null", O_RDWR));
+    if (null.Get() != descriptor) return false;
+    // It stays, as that standard stream.
+    null.Release();
     startedClosed[static_cast<std::size_t>(descriptor)] = true;
   }
   return true;

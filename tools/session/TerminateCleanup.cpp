@@ -7,9 +7,8 @@
 #include <exception>
 #include <string_view>
 
-#include "sim/common/MemoryShortage.h"
+#include "sim/common/HandledOutOfMemory.h"
 #include "sim/common/PrintableBytes.h"
-#include "sim/creo/OutOfMemory.h"
 #include "sim/host/RemovedOnStop.h"
 
 namespace session {
@@ -52,7 +51,7 @@ void SayUnexpected() noexcept {
   if (ending.exchange(true))
     for (;;) ::pause();
   simhost::RemoveListedOnStop();
-  if (sim::HandlingOutOfMemory() || simcommon::MemoryRanShort()) {
+  if (simcommon::OutOfMemoryIsTheCause()) {
     Say(*memorySaid);
     ::_exit(1);
   }

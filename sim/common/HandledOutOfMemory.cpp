@@ -1,4 +1,4 @@
-#include "sim/creo/OutOfMemory.h"
+#include "sim/common/HandledOutOfMemory.h"
 
 #include <Standard_OutOfMemory.hxx>
 
@@ -7,7 +7,7 @@
 
 #include "sim/common/MemoryShortage.h"
 
-namespace sim {
+namespace simcommon {
 
 bool HandlingOutOfMemory() noexcept {
   // A rethrow of the handled exception allocates nothing.
@@ -23,8 +23,10 @@ bool HandlingOutOfMemory() noexcept {
   }
 }
 
-void NoteIfOutOfMemory() noexcept {
-  if (HandlingOutOfMemory()) simcommon::NoteMemoryShortage();
+void NoteIfHandlingOutOfMemory() noexcept {
+  if (HandlingOutOfMemory()) NoteMemoryShortage();
 }
 
-}  // namespace sim
+bool OutOfMemoryIsTheCause() noexcept { return HandlingOutOfMemory() || MemoryRanShort(); }
+
+}  // namespace simcommon
