@@ -18,7 +18,7 @@
 #include "bench/support/PerUnit.h"
 #include "sim/creo/Model.h"
 #include "sim/creo/Session.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureSolid.h"
 #include "sim/host/HostInput.h"
 #include "sim/host/HostStorage.h"
 
@@ -46,7 +46,7 @@ struct RefreshCase {
     input = simhost::MakeHostStorage(
         simhost::InputStreams(simhost::InputFrom(data, data.saves.back().model), simhost::ByteOrder::Little));
     sim::Model& changed = *assembly.partModels[assembly.partModels.size() / 2];
-    changed.FindFeature(u"BLOCK")->step = sim::StepBox({{0, 0, 0}, 5, 3, 2, false});
+    changed.FindFeature(u"BLOCK")->step = sim::FeatureBox({{0, 0, 0}, 5, 3, 2, false});
     changed.Touch();
     ready = changed.Regenerate() == PRO_TK_NO_ERROR;
   }

@@ -7,7 +7,7 @@
 #include "platform/TextConversion.h"
 #include "sim/creo/Model.h"
 #include "sim/creo/ModelBuilder.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureSolid.h"
 
 namespace bench {
 
@@ -23,7 +23,7 @@ std::u16string Numbered(std::u16string_view prefix, int index) {
 
 sim::Model& BlockPart(int index) {
   return sim::ModelBuilder::Part(Numbered(u"P", index))
-      .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, kLength, kWidth, kHeight, false}))
+      .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::FeatureBox({{0, 0, 0}, kLength, kWidth, kHeight, false}))
       .Build();
 }
 

@@ -5,9 +5,9 @@
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/SampleBracket.h"
 #include "sim/creo/Session.h"
-#include "sim/creo/StepDatum.h"
-#include "sim/creo/StepQuilt.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureDatum.h"
+#include "sim/creo/FeatureQuilt.h"
+#include "sim/creo/FeatureSolid.h"
 
 namespace sim {
 namespace {
@@ -18,7 +18,7 @@ constexpr double kPi = 3.14159265358979323846;
 Model& BuildPin() {
   return ModelBuilder::Part(u"pin")
       .Feature(u"SHAFT", kFeatureProtrusion,
-               StepCylinder({.base = {0, 0, 0}, .axis = {0, 0, 1}, .radius = "d0", .height = "d1"}))
+               FeatureCylinder({.base = {0, 0, 0}, .axis = {0, 0, 1}, .radius = "d0", .height = "d1"}))
       .Dimension(u"d0", 4, {.type = 9, .upper = 0.01, .lower = -0.01})
       .Dimension(u"d1", 40)
       .Parameter(u"PART_NO", u"PIN-4x40")
@@ -45,9 +45,9 @@ Model& BuildSubassembly() {
 Model& BuildAssembly() {
   Model& assembly = ModelBuilder::Assembly(u"assembly")
                         .Feature(u"ASM_CSYS", kFeatureCsys,
-                                 StepDatumCsys({100, 50, 0}, {1, 0, 0}, {0, 0, 1}, u"ASM_CSYS"))
+                                 FeatureDatumCsys({100, 50, 0}, {1, 0, 0}, {0, 0, 1}, u"ASM_CSYS"))
                         .Feature(u"GUARD", kFeatureSurface,
-                                 StepSheet({.profile = {{-20, -20, 80}, {220, -20, 80}, {220, 120, 80}}, .depth = 5}))
+                                 FeatureSheet({.profile = {{-20, -20, 80}, {220, -20, 80}, {220, 120, 80}}, .depth = 5}))
                         .Component(u"bracket", PRO_MDL_PART, Placement(), u"BRACKET_1")
                         .Component(u"bracket", PRO_MDL_PART, Placement::RotationZ(kPi / 2, 200, 0, 0), u"BRACKET_2")
                         .Component(u"subassembly", PRO_MDL_ASSEMBLY, Placement::Translation(0, 0, 50))

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "sim/creo/StepValue.h"
+#include "sim/creo/FeatureValue.h"
 
 namespace sim {
 

@@ -1,7 +1,7 @@
 // Builds models for tests and samples in a few lines:
 //
 //   sim::Model& part = sim::ModelBuilder::Part(u"plate")
-//       .Feature(u"BASE", sim::kFeatureProtrusion, sim::StepBox({"d0", "d1", "d2"}))
+//       .Feature(u"BASE", sim::kFeatureProtrusion, sim::FeatureBox({"d0", "d1", "d2"}))
 //         .Dimension(u"d0", 100).Dimension(u"d1", 60, {.upper = 0.1, .lower = -0.1}).Dimension(u"d2", 10)
 //       .Parameter(u"WEIGHT", 2.5)
 //       .Parameter(u"PART_NO", u"A-1", {.locked = true})

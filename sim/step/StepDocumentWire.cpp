@@ -17,7 +17,7 @@
 #include "creo/Handles.h"
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
-#include "sim/creo/StepDatum.h"
+#include "sim/creo/FeatureDatum.h"
 #include "sim/step/ViewStreamBuffer.h"
 
 namespace sim {
@@ -162,7 +162,7 @@ GeomStep FeatureStep(int itemType, const TopoDS_Shape& shape, const std::array<d
         build.State().curves.push_back({build.CurrentFeature(), shape, {}});
       };
     default:
-      return StepDatumCsys({csys[0], csys[1], csys[2]}, {csys[3], csys[4], csys[5]}, {csys[6], csys[7], csys[8]}, name);
+      return FeatureDatumCsys({csys[0], csys[1], csys[2]}, {csys[3], csys[4], csys[5]}, {csys[6], csys[7], csys[8]}, name);
   }
 }
 

@@ -27,7 +27,7 @@
 #include "plugin/ToolkitEntries.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/Session.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureSolid.h"
 #include "sim/host/HostStorage.h"
 #include "sim/host/HostStreams.h"
 #include "sim/host/Recorder.h"
@@ -76,7 +76,7 @@ class ModuleLoadTest : public ::testing::Test {
 TEST_F(ModuleLoadTest, TheCadProgramStartsTheModuleAndTheHostUsesIt) {
   simhost::Recorder host;
   sim::Model& part = sim::ModelBuilder::Part(u"block")
-                         .Feature(u"BASE", sim::kFeatureProtrusion, sim::StepBox({.length = 10, .width = 20, .height = 5}))
+                         .Feature(u"BASE", sim::kFeatureProtrusion, sim::FeatureBox({.length = 10, .width = 20, .height = 5}))
                          .Build();
   sim::Session::Get().Show(part);
 

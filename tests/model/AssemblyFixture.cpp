@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureSolid.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr double kQuarter = 1.5707963267948966;
 
 sim::Model& AssemblyTest::BoxPart(std::u16string name, double x, double y, double z) {
   return sim::ModelBuilder::Part(std::move(name))
-      .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, x, y, z, false}))
+      .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::FeatureBox({{0, 0, 0}, x, y, z, false}))
       .Build();
 }
 

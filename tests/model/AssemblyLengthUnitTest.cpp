@@ -2,7 +2,7 @@
 // is the one of the assembly being transferred, never one an earlier
 // transfer read.
 #include "AssemblyFixture.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureSolid.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ sim::Model& AssemblyIn(const std::u16string& unit) {
   const sim::UnitSystem units = sim::UnitSystem::ForLengthUnit(unit);
   sim::ModelBuilder::Part(u"block_" + unit)
       .Units(units)
-      .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, 10, 6, 4, false}))
+      .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::FeatureBox({{0, 0, 0}, 10, 6, 4, false}))
       .Build();
   return sim::ModelBuilder::Assembly(u"top_" + unit).Units(units).Component(u"block_" + unit, PRO_MDL_PART).Build();
 }

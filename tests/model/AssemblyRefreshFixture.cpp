@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "plugin/MessageKeys.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureSolid.h"
 
 simhost::SettingsValues AssemblyRefreshTest::RefreshSettings(bool transferParameters, bool smart) {
   simhost::SettingsValues settings = Settings(0, transferParameters);
@@ -105,7 +105,7 @@ void SetStoredValue(simhost::HostInput& input, std::u16string_view partName, std
 
 sim::Model& DimensionedBox(std::u16string name, double length) {
   return sim::ModelBuilder::Part(std::move(name))
-      .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, "d0", 6, 4, false}))
+      .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::FeatureBox({{0, 0, 0}, "d0", 6, 4, false}))
       .Dimension(u"d0", length)
       .Build();
 }

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "AssemblyFixture.h"
-#include "sim/creo/StepQuilt.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureQuilt.h"
+#include "sim/creo/FeatureSolid.h"
 #include "tests/common/RunningNumbers.h"
 #include "transfer/HostEntityKind.h"
 
@@ -22,9 +22,9 @@ class AssemblyRootGeometryTest : public AssemblyTest {
     BoxPart(u"bolt");
     sim::Model& top =
         sim::ModelBuilder::Assembly(u"top")
-            .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, 10, 6, 4, false}))
+            .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::FeatureBox({{0, 0, 0}, 10, 6, 4, false}))
             .Feature(u"SKIN", sim::kFeatureSurface,
-                     sim::StepSheet({.profile = {{0, 10, 0}, {5, 10, 0}, {5, 15, 0}}, .depth = 2}))
+                     sim::FeatureSheet({.profile = {{0, 10, 0}, {5, 10, 0}, {5, 15, 0}}, .depth = 2}))
             .Component(u"bolt", PRO_MDL_PART, sim::Placement::Translation(0, 0, 20))
             .Layer(u"OWN", PRO_LAYER_DISPLAY_SHOWN, {sim::LayerRef::Feature(u"BLOCK"), sim::LayerRef::Feature(u"SKIN")})
             .Build();

@@ -6,9 +6,9 @@
 #include "AssemblyFixture.h"
 #include "model/SubassemblyPartMap.h"
 #include "sim/creo/GeomModel.h"
-#include "sim/creo/StepDatum.h"
-#include "sim/creo/StepQuilt.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureDatum.h"
+#include "sim/creo/FeatureQuilt.h"
+#include "sim/creo/FeatureSolid.h"
 
 namespace {
 
@@ -86,9 +86,9 @@ TEST_F(AssemblyTest, OnlyAContainerThatHoldsSomethingStays) {
 // A part with a solid and a quilt, so that its host part carries body names.
 sim::Model& BodyAndQuiltPart(std::u16string name) {
   return sim::ModelBuilder::Part(std::move(name))
-      .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, 10, 6, 4, false}))
+      .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::FeatureBox({{0, 0, 0}, 10, 6, 4, false}))
       .Feature(u"SKIN", sim::kFeatureSurface,
-               sim::StepSheet({.profile = {{0, 10, 0}, {5, 10, 0}, {5, 15, 0}}, .depth = 2}))
+               sim::FeatureSheet({.profile = {{0, 10, 0}, {5, 10, 0}, {5, 15, 0}}, .depth = 2}))
       .Build();
 }
 
@@ -139,7 +139,7 @@ TEST_F(AssemblyTest, AFurtherInstanceSharesTheFirstInstancesGeometryWhenAsked) {
 // fingerprinted.
 TEST_F(AssemblyTest, CutComponentsAndVariantModelsAreReadOnTheirOwn) {
   BoxPart(u"bolt");
-  sim::ModelBuilder::Part(u"variant").Feature(u"BLOCK", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, 1, 1, 1}))
+  sim::ModelBuilder::Part(u"variant").Feature(u"BLOCK", sim::kFeatureProtrusion, sim::FeatureBox({{0, 0, 0}, 1, 1, 1}))
       .Variant().Build();
   sim::Model& top = sim::ModelBuilder::Assembly(u"top")
                         .Component(u"bolt", PRO_MDL_PART, {}, u"B1")
@@ -193,7 +193,7 @@ TEST_F(AssemblyTest, TheRootsOwnBodiesLandInAPartOfTheirOwn) {
   BoxPart(u"bolt");
   sim::Model& top = sim::ModelBuilder::Assembly(u"top")
                         .Feature(u"SKIN", sim::kFeatureSurface,
-                                 sim::StepSheet({.profile = {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}, .depth = 2}))
+                                 sim::FeatureSheet({.profile = {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}, .depth = 2}))
                         .Component(u"bolt", PRO_MDL_PART, sim::Placement::Translation(0, 0, 9))
                         .Build();
   ASSERT_EQ(Transfer(top, WithSurfaces(Settings(0))), S_OK);
@@ -214,7 +214,7 @@ TEST_F(AssemblyTest, TheRootsOwnBodiesLandInAPartOfTheirOwn) {
 // it sends stays within 100.
 TEST_F(AssemblyTest, AnAssemblyWithNoComponentToCountStillSendsItsOwnBodies) {
   sim::Model& top = sim::ModelBuilder::Assembly(u"top")
-                        .Feature(u"TRACE", sim::kFeatureDatumCurve, sim::StepDatumLine({0, 0, 0}, {10, 0, 0}))
+                        .Feature(u"TRACE", sim::kFeatureDatumCurve, sim::FeatureDatumLine({0, 0, 0}, {10, 0, 0}))
                         .Component(u"ghost", PRO_MDL_PART)
                         .Build();
   simhost::SettingsValues settings = Settings(0);

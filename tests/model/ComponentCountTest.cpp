@@ -5,8 +5,8 @@
 
 #include "AssemblyFixture.h"
 #include "sim/creo/GeomModel.h"
-#include "sim/creo/StepDatum.h"
-#include "sim/creo/StepQuilt.h"
+#include "sim/creo/FeatureDatum.h"
+#include "sim/creo/FeatureQuilt.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ std::u16string Entry(std::u16string name, std::vector<int> ids) { return MakeCom
 
 const std::u16string kPlaceholder(kPlaceholderEntry);
 
-sim::GeomStep Sheet() { return sim::StepSheet({.profile = {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}, .depth = 2}); }
+sim::GeomStep Sheet() { return sim::FeatureSheet({.profile = {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}, .depth = 2}); }
 
 TEST_F(AssemblyTest, EntriesFollowTheTreeAndTheTransferParametersSetting) {
   sim::Model& top = StandardTree();
@@ -56,7 +56,7 @@ TEST_F(AssemblyTest, APartWithoutVolumeIsAPlaceholderUnlessItHoldsACurveOrAnActi
       {"a datum curve",
        [] () -> sim::Model& {
          return sim::ModelBuilder::Part(u"part").Feature(u"DTM1", sim::kFeatureDatumPlane)
-             .Feature(u"C1", sim::kFeatureDatumCurve, sim::StepDatumLine({0, 0, 0}, {1, 0, 0})).Build();
+             .Feature(u"C1", sim::kFeatureDatumCurve, sim::FeatureDatumLine({0, 0, 0}, {1, 0, 0})).Build();
        },
        false},
       {"an active quilt",

@@ -6,8 +6,8 @@
 #include "AssemblyFixture.h"
 #include "model/PartFingerprint.h"
 #include "sim/creo/GeomModel.h"
-#include "sim/creo/StepQuilt.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureQuilt.h"
+#include "sim/creo/FeatureSolid.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ class ComponentMassTest : public AssemblyTest {
  protected:
   sim::Model& Assembly() {
     sim::ModelBuilder::Part(u"block")
-        .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, 10, 6, 4, false}))
+        .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::FeatureBox({{0, 0, 0}, 10, 6, 4, false}))
         .Material(sim::Material::Steel())
         .Build();
     sim::Model& top = sim::ModelBuilder::Assembly(u"top")
@@ -125,7 +125,7 @@ TEST_F(AssemblyTest, TheAssemblysUnitSystemIndexGoesToEveryComponent) {
 TEST_F(AssemblyTest, AComponentInOtherUnitsIsWarnedAboutAndSendsNoVolume) {
   sim::ModelBuilder::Part(u"inchpart")
       .Units(sim::UnitSystem::ForLengthUnit(u"in"))
-      .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, 1, 1, 1, false}))
+      .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::FeatureBox({{0, 0, 0}, 1, 1, 1, false}))
       .Build();
   BoxPart(u"mmpart");
   sim::Model& top = sim::ModelBuilder::Assembly(u"top")
@@ -200,8 +200,8 @@ TEST_F(AssemblyTest, AComponentsFingerprintTakesItsAreaFromTheSolidOrElseItsQuil
   BoxPart(u"block", 1, 2, 3);
   sim::Model& sheet =
       sim::ModelBuilder::Part(u"sheet")
-          .Feature(u"S1", sim::kFeatureSurface, sim::StepSheet({.profile = {{0, 0, 0}, {4, 0, 0}}, .depth = 2}))
-          .Feature(u"S2", sim::kFeatureSurface, sim::StepSheet({.profile = {{0, 5, 0}, {3, 5, 0}}, .depth = 1}))
+          .Feature(u"S1", sim::kFeatureSurface, sim::FeatureSheet({.profile = {{0, 0, 0}, {4, 0, 0}}, .depth = 2}))
+          .Feature(u"S2", sim::kFeatureSurface, sim::FeatureSheet({.profile = {{0, 5, 0}, {3, 5, 0}}, .depth = 1}))
           .Build();
   for (int quilt : sheet.Geometry().ItemsOfFeature(sheet.FindFeature(u"S2")->id, PRO_ITEM_QUILT))
     sheet.SetInactive(quilt, true);

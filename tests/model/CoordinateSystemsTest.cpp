@@ -7,8 +7,8 @@
 #include "model/ComponentQueue.h"
 #include "model/CoordinateSystems.h"
 #include "model/HostTransform.h"
-#include "sim/creo/StepDatum.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureDatum.h"
+#include "sim/creo/FeatureSolid.h"
 
 namespace {
 
@@ -29,10 +29,10 @@ std::vector<std::string> CoordinateSystems(const std::vector<const simhost::Item
 
 sim::Model& BuildFramedModel(sim::ModelBuilder&& builder) {
   return builder
-      .Feature(u"DEFAULT", sim::kFeatureCsys, sim::StepDatumCsys({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, u"DEFAULT"))
-      .Feature(u"CS1", sim::kFeatureCsys, sim::StepDatumCsys({1, 2, 3}, {0, 1, 0}, {0, 0, 1}, u"CS1"))
-      .Feature(u"TMP", sim::kFeatureCsys, sim::StepDatumCsys({5, 5, 5}, {1, 0, 0}, {0, 0, 1}, u"tmp_1"))
-      .Feature(u"LOWER", sim::kFeatureCsys, sim::StepDatumCsys({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, u"default"))
+      .Feature(u"DEFAULT", sim::kFeatureCsys, sim::FeatureDatumCsys({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, u"DEFAULT"))
+      .Feature(u"CS1", sim::kFeatureCsys, sim::FeatureDatumCsys({1, 2, 3}, {0, 1, 0}, {0, 0, 1}, u"CS1"))
+      .Feature(u"TMP", sim::kFeatureCsys, sim::FeatureDatumCsys({5, 5, 5}, {1, 0, 0}, {0, 0, 1}, u"tmp_1"))
+      .Feature(u"LOWER", sim::kFeatureCsys, sim::FeatureDatumCsys({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, u"default"))
       .Build();
 }
 

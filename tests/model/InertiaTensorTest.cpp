@@ -3,7 +3,7 @@
 
 #include "ModelDataFixture.h"
 #include "model/HostTransform.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureSolid.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST_F(AnalyticInertiaTest, ATransferredCylinderCarriesItsClosedFormTensorAndCen
   sim::Model& part =
       sim::ModelBuilder::Part(u"roller")
           .Feature(u"BODY", sim::kFeatureProtrusion,
-                   sim::StepCylinder({.base = {1, 2, 3}, .axis = {1, 1, 0}, .radius = r, .height = h}))
+                   sim::FeatureCylinder({.base = {1, 2, 3}, .axis = {1, 1, 0}, .radius = r, .height = h}))
           .Material(sim::Material::Steel())
           .Build();
   session().Show(part);

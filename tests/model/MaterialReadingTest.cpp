@@ -5,7 +5,7 @@
 #include "ModelDataFixture.h"
 #include "host/HostEntity.h"
 #include "platform/OrvXML.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureSolid.h"
 
 namespace {
 

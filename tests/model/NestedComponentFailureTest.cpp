@@ -2,7 +2,7 @@
 // warning that names it, as one at the root is; the parts beside it and
 // the levels above it keep their host parts, names and placements.
 #include "AssemblyFixture.h"
-#include "sim/creo/StepQuilt.h"
+#include "sim/creo/FeatureQuilt.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class NestedComponentFailureTest : public AssemblyTest {
     sim::ModelBuilder inner = sim::ModelBuilder::Assembly(u"inner");
     if (innerQuilt)
       inner.Feature(u"SKIN", sim::kFeatureSurface,
-                    sim::StepSheet({.profile = {{0, 10, 0}, {5, 10, 0}, {5, 15, 0}}, .depth = 2}));
+                    sim::FeatureSheet({.profile = {{0, 10, 0}, {5, 10, 0}, {5, 15, 0}}, .depth = 2}));
     sim::Model& innerModel = inner.Component(u"deep", PRO_MDL_PART)
                                  .Component(u"other", PRO_MDL_PART, sim::Placement::Translation(0, 20, 0))
                                  .Build();

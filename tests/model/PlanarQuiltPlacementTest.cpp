@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "AssemblyFixture.h"
-#include "sim/creo/StepQuilt.h"
+#include "sim/creo/FeatureQuilt.h"
 
 namespace {
 
@@ -12,10 +12,10 @@ using Type = simhost::EventRecord::Type;
 
 // A 100 x 100 sheet, flat at the height, or upright in the plane y = 0.
 sim::Model& Sheet(std::u16string name, double z, bool upright = false) {
-  const sim::StepSheetRecipe recipe =
-      upright ? sim::StepSheetRecipe{.profile = {{0, 0, 0}, {100, 0, 0}}, .direction = {0, 0, 1}, .depth = 100.0}
-              : sim::StepSheetRecipe{.profile = {{0, 0, z}, {100, 0, z}}, .direction = {0, 1, 0}, .depth = 100.0};
-  return sim::ModelBuilder::Part(std::move(name)).Feature(u"SHEET", sim::kFeatureSurface, sim::StepSheet(recipe)).Build();
+  const sim::FeatureSheetRecipe recipe =
+      upright ? sim::FeatureSheetRecipe{.profile = {{0, 0, 0}, {100, 0, 0}}, .direction = {0, 0, 1}, .depth = 100.0}
+              : sim::FeatureSheetRecipe{.profile = {{0, 0, z}, {100, 0, z}}, .direction = {0, 1, 0}, .depth = 100.0};
+  return sim::ModelBuilder::Part(std::move(name)).Feature(u"SHEET", sim::kFeatureSurface, sim::FeatureSheet(recipe)).Build();
 }
 
 // Turned a quarter about x: the part's y axis becomes the root's z axis, so

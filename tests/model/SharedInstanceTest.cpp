@@ -6,8 +6,8 @@
 #include <set>
 
 #include "AssemblyFixture.h"
-#include "sim/creo/StepQuilt.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureQuilt.h"
+#include "sim/creo/FeatureSolid.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ class SharedInstanceTest : public AssemblyTest {
   // as B1, B2 (moved 50 in x) and B3 (moved 100).
   sim::Model& ThreeBolts() {
     sim::ModelBuilder::Part(u"bolt")
-        .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, 10, 6, 4, false}))
+        .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::FeatureBox({{0, 0, 0}, 10, 6, 4, false}))
         .Feature(u"SKIN", sim::kFeatureSurface,
-                 sim::StepSheet({.profile = {{0, 10, 0}, {5, 10, 0}, {5, 15, 0}}, .depth = 2}))
+                 sim::FeatureSheet({.profile = {{0, 10, 0}, {5, 10, 0}, {5, 15, 0}}, .depth = 2}))
         .ItemName(u"BLOCK", PRO_ITEM_SURFACE, 0, u"TOP")
         .Build();
     sim::Model& top = sim::ModelBuilder::Assembly(u"top")

@@ -9,7 +9,7 @@
 #include "sim/creo/SampleParts.h"
 #include "model/StoredSelectionFormat.h"
 #include "sim/creo/GeomModel.h"
-#include "sim/creo/StepQuilt.h"
+#include "sim/creo/FeatureQuilt.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ TEST_F(StoredSelectionReaderTest, AnAssemblysTransferNamesFacesByTheirComponents
   sim::Model& top = sim::ModelBuilder::Assembly(u"top")
                         .File(FileAt(u"\\m\\", u"c", u"", 1))
                         .Feature(u"SKIN", sim::kFeatureSurface,
-                                 sim::StepSheet({.profile = {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}, .depth = 2}))
+                                 sim::FeatureSheet({.profile = {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}, .depth = 2}))
                         .Component(u"block", PRO_MDL_PART)
                         .Build();
   const int componentId = top.FindFeature(u"block")->id;

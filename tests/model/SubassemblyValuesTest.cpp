@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "AssemblyFixture.h"
-#include "sim/creo/StepQuilt.h"
+#include "sim/creo/FeatureQuilt.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ class SubassemblyValuesTest : public AssemblyTest {
     BoxPart(u"p2");
     sim::ModelBuilder::Assembly(u"sub")
         .Feature(u"SKIN", sim::kFeatureSurface,
-                 sim::StepSheet({.profile = {{0, 10, 0}, {5, 10, 0}, {5, 15, 0}}, .depth = 2}))
+                 sim::FeatureSheet({.profile = {{0, 10, 0}, {5, 10, 0}, {5, 15, 0}}, .depth = 2}))
         .Dimension(u"sub_d", 12)
         .Dimension(u"sub_rel", 0, {.relation = [](const sim::ValueLookup& v) { return v("sub_d") / 2; }})
         .FeatureParameter(u"SKIN_P", sim::ParamValue::Double(4))

@@ -9,8 +9,8 @@
 #include "model/ComponentWalkRecord.h"
 #include "model/HostTransform.h"
 #include "model/WorkPoints.h"
-#include "sim/creo/StepDatum.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureDatum.h"
+#include "sim/creo/FeatureSolid.h"
 
 namespace {
 
@@ -21,13 +21,13 @@ constexpr double kQuarter = 1.5707963267948966;
 // by a feature of another type.
 sim::Model& BuildPointedPart(std::u16string name = u"pointed") {
   return sim::ModelBuilder::Part(std::move(name))
-      .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::StepBox({.corner = {0, 0, 0}, .length = 10, .width = 10, .height = 10}))
-      .Feature(u"PNT", PRO_FEAT_DATUM_POINT, sim::StepDatumPoints({{u"PNT0", {1, 2, 3}}, {u"PNT1", {4, 5, 6}}}))
+      .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::FeatureBox({.corner = {0, 0, 0}, .length = 10, .width = 10, .height = 10}))
+      .Feature(u"PNT", PRO_FEAT_DATUM_POINT, sim::FeatureDatumPoints({{u"PNT0", {1, 2, 3}}, {u"PNT1", {4, 5, 6}}}))
       .Feature(u"EMPTY", PRO_FEAT_DATUM_POINT)
-      .Feature(u"GONE", PRO_FEAT_DATUM_POINT, sim::StepDatumPoints({{u"PNT_GONE", {9, 9, 9}}}))
+      .Feature(u"GONE", PRO_FEAT_DATUM_POINT, sim::FeatureDatumPoints({{u"PNT_GONE", {9, 9, 9}}}))
       .Status(sim::kFeatureSuppressed)
-      .Feature(u"CURVE", sim::kFeatureDatumCurve, sim::StepDatumPoints({{u"NOT_A_DATUM_POINT", {8, 8, 8}}}))
-      .Feature(u"LATER", PRO_FEAT_DATUM_POINT, sim::StepDatumPoints({{u"PNT2", {7, 8, 9}}}))
+      .Feature(u"CURVE", sim::kFeatureDatumCurve, sim::FeatureDatumPoints({{u"NOT_A_DATUM_POINT", {8, 8, 8}}}))
+      .Feature(u"LATER", PRO_FEAT_DATUM_POINT, sim::FeatureDatumPoints({{u"PNT2", {7, 8, 9}}}))
       .Build();
 }
 
@@ -106,7 +106,7 @@ class WorkPointsTest : public ModelDataTest {};
 TEST_F(WorkPointsTest, ARootAssemblysPointsGoToItsHostPart) {
   sim::Model& assembly =
       sim::ModelBuilder::Assembly(u"asm")
-          .Feature(u"APNT", PRO_FEAT_DATUM_POINT, sim::StepDatumPoints({{u"APNT0", {10, 20, 30}}}))
+          .Feature(u"APNT", PRO_FEAT_DATUM_POINT, sim::FeatureDatumPoints({{u"APNT0", {10, 20, 30}}}))
           .Build();
   PlugInRecordAccess::SetRootModel(*plugIn, assembly.Handle());
   plugIn->SetVisitModel(assembly.Handle());
@@ -164,14 +164,14 @@ class AssemblyWorkPointsTest : public AssemblyTest {
   // moved 10 in x, which holds pointed raised 5.
   sim::Model& Tree() {
     sim::ModelBuilder::Part(u"pointed")
-        .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, 10, 6, 4, false}))
-        .Feature(u"PNT", PRO_FEAT_DATUM_POINT, sim::StepDatumPoints({{u"PNT0", {1, 2, 3}}}))
+        .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::FeatureBox({{0, 0, 0}, 10, 6, 4, false}))
+        .Feature(u"PNT", PRO_FEAT_DATUM_POINT, sim::FeatureDatumPoints({{u"PNT0", {1, 2, 3}}}))
         .Build();
     sim::Model& sub = sim::ModelBuilder::Assembly(u"sub")
                           .Component(u"pointed", PRO_MDL_PART, sim::Placement::Translation(0, 0, 5))
                           .Build();
     sim::Model& top = sim::ModelBuilder::Assembly(u"top")
-                          .Feature(u"APNT", PRO_FEAT_DATUM_POINT, sim::StepDatumPoints({{u"APNT0", {10, 20, 30}}}))
+                          .Feature(u"APNT", PRO_FEAT_DATUM_POINT, sim::FeatureDatumPoints({{u"APNT0", {10, 20, 30}}}))
                           .Component(u"pointed", PRO_MDL_PART, sim::Placement::Translation(1, 2, 3))
                           .Component(u"sub", PRO_MDL_ASSEMBLY, sim::Placement::RotationZ(kQuarter, 10, 0, 0))
                           .Build();

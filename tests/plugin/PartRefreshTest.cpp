@@ -7,7 +7,7 @@
 
 #include "PlugInFixture.h"
 #include "StreamBytes.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureSolid.h"
 #include "transfer/PartDataCollector.h"
 
 namespace {
@@ -40,7 +40,7 @@ class PartRefreshTest : public PlugInTest {
   void SetUp() override {
     PlugInTest::SetUp();
     part_ = &sim::ModelBuilder::Part(u"bracket")
-                 .Feature(u"BASE", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, "d0", "d1", "d2"}))
+                 .Feature(u"BASE", sim::kFeatureProtrusion, sim::FeatureBox({{0, 0, 0}, "d0", "d1", "d2"}))
                  .Dimension(u"d0", 10)
                  .Dimension(u"d1", 20)
                  .Dimension(u"d2", 5)
@@ -247,12 +247,12 @@ TEST_F(PartRefreshTest, ADimensionWhoseSymbolCannotBeReadIsSkipped) {
 // several dimensions share writes each of them, in visit order.
 TEST_F(PartRefreshTest, EveryDimensionOfANameIsWrittenFromOneReadingOfTheNames) {
   sim::Model& twins = sim::ModelBuilder::Part(u"twins")
-                          .Feature(u"A", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, "d0", "d1", "d2"}))
+                          .Feature(u"A", sim::kFeatureProtrusion, sim::FeatureBox({{0, 0, 0}, "d0", "d1", "d2"}))
                           .Dimension(u"d0", 10)
                           .Dimension(u"d1", 20)
                           .Dimension(u"d2", 5)
                           .Dimension(u"LEN", 1)
-                          .Feature(u"B", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 30}, "d0", "d1", "d2"}))
+                          .Feature(u"B", sim::kFeatureProtrusion, sim::FeatureBox({{0, 0, 30}, "d0", "d1", "d2"}))
                           .Dimension(u"len", 1)
                           .Parameter(u"WIDTH", 4.0)
                           .Build();

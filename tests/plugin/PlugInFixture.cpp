@@ -7,7 +7,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/PathMapping.h"
 #include "platform/TextConversion.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureSolid.h"
 #include "sim/host/HostStorage.h"
 #include "sim/host/MessageTexts.h"
 #include "tests/common/UniqueTempFolder.h"
@@ -75,7 +75,7 @@ HRESULT PlugInTest::Initialize(const simhost::SettingsValues& settings) {
 
 sim::Model& PlugInTest::ShowPart(std::u16string name) {
   sim::Model& part = sim::ModelBuilder::Part(std::move(name))
-                         .Feature(u"BASE", sim::kFeatureProtrusion, sim::StepBox({{0, 0, 0}, 10, 20, 5, false}))
+                         .Feature(u"BASE", sim::kFeatureProtrusion, sim::FeatureBox({{0, 0, 0}, 10, 20, 5, false}))
                          .Build();
   session().Show(part);
   return part;

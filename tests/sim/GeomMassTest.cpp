@@ -9,8 +9,8 @@
 #include "creo/Materials.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/SampleParts.h"
-#include "sim/creo/StepDatum.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureDatum.h"
+#include "sim/creo/FeatureSolid.h"
 
 namespace sim {
 namespace {
@@ -19,8 +19,8 @@ namespace {
 // its centre.
 Model& SteelBlock(std::u16string name = u"block") {
   return ModelBuilder::Part(std::move(name))
-      .Feature(u"BLOCK", kFeatureProtrusion, StepBox({.corner = {10, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0}))
-      .Feature(u"CG", kFeatureCsys, StepDatumCsys({30, 10, 5}, {1, 0, 0}, {0, 0, 1}, u"CG"))
+      .Feature(u"BLOCK", kFeatureProtrusion, FeatureBox({.corner = {10, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0}))
+      .Feature(u"CG", kFeatureCsys, FeatureDatumCsys({30, 10, 5}, {1, 0, 0}, {0, 0, 1}, u"CG"))
       .Material(Material::Steel())
       .Build();
 }
@@ -122,8 +122,8 @@ TEST_F(GeomTest, AnAssemblyWeighsItsPartsWithTheMaterialTheyHaveNow) {
 TEST_F(GeomTest, OutlinesAndAccuracyFollowTheGeometry) {
   Model& part = ModelBuilder::Part(u"part")
                     .Feature(u"BLOCK", kFeatureProtrusion,
-                             StepBox({.corner = {0, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0}))
-                    .Feature(u"FAR", PRO_FEAT_DATUM_POINT, StepDatumPoints({{u"FAR", {0, 0, 50}}}))
+                             FeatureBox({.corner = {0, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0}))
+                    .Feature(u"FAR", PRO_FEAT_DATUM_POINT, FeatureDatumPoints({{u"FAR", {0, 0, 50}}}))
                     .Build();
   ProOutline outline;
   ASSERT_EQ(ProSolidOutlineGet(MdlOf(part), outline), PRO_TK_NO_ERROR);

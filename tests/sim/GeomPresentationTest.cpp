@@ -30,9 +30,9 @@
 #include "sim/creo/GeomHandles.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
-#include "sim/creo/StepHole.h"
-#include "sim/creo/StepRound.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureHole.h"
+#include "sim/creo/FeatureRound.h"
+#include "sim/creo/FeatureSolid.h"
 
 namespace sim {
 namespace {
@@ -84,12 +84,12 @@ TEST(GeomPresentation, ClosedFacesAreSplitAndNoSeamOrDegenerateEdgeRemains) {
     std::multiset<int> types;
   };
   const Case cases[] = {
-      {"cylinder", StepCylinder({.base = {0, 0, 0}, .radius = 5.0, .height = 10.0}), 4, 6, 4,
+      {"cylinder", FeatureCylinder({.base = {0, 0, 0}, .radius = 5.0, .height = 10.0}), 4, 6, 4,
        {PRO_SRF_PLANE, PRO_SRF_PLANE, PRO_SRF_CYLINDER, PRO_SRF_CYLINDER}},
-      {"sphere", StepSphere({.centre = {1, 2, 3}, .radius = 4.0}), 2, 2, 2, {PRO_SRF_TORUS, PRO_SRF_TORUS}},
-      {"ring", StepRevolve({.profile = {{8, 0, -1}, {10, 0, -1}, {10, 0, 1}, {8, 0, 1}}, .axisOrigin = {0, 0, 0}}), 6, 12,
+      {"sphere", FeatureSphere({.centre = {1, 2, 3}, .radius = 4.0}), 2, 2, 2, {PRO_SRF_TORUS, PRO_SRF_TORUS}},
+      {"ring", FeatureRevolve({.profile = {{8, 0, -1}, {10, 0, -1}, {10, 0, 1}, {8, 0, 1}}, .axisOrigin = {0, 0, 0}}), 6, 12,
        8, {PRO_SRF_PLANE, PRO_SRF_PLANE, PRO_SRF_CYLINDER, PRO_SRF_CYLINDER, PRO_SRF_CYLINDER, PRO_SRF_CYLINDER}},
-      {"cone", StepRevolve({.profile = {{0, 0, 0}, {5, 0, 0}, {0, 0, 10}}, .axisOrigin = {0, 0, 0}}), 3, 4, 3,
+      {"cone", FeatureRevolve({.profile = {{0, 0, 0}, {5, 0, 0}, {0, 0, 10}}, .axisOrigin = {0, 0, 0}}), 3, 4, 3,
        {PRO_SRF_PLANE, PRO_SRF_CONE, PRO_SRF_CONE}},
   };
   for (const auto& c : cases) {
@@ -112,9 +112,9 @@ TEST(GeomPresentation, ClosedFacesAreSplitAndNoSeamOrDegenerateEdgeRemains) {
 
 TEST(GeomPresentation, ContoursRunRoundTheirFaceAndListEveryEdgeOnce) {
   Built built;
-  built.Regenerate({{1, StepBox({.corner = {0, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0})},
-                    {2, StepHole({.entry = {10, 10, 10}, .diameter = 6.0, .depth = 10.0})},
-                    {3, StepHole({.entry = {30, 10, 10}, .diameter = 6.0, .depth = 10.0})}});
+  built.Regenerate({{1, FeatureBox({.corner = {0, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0})},
+                    {2, FeatureHole({.entry = {10, 10, 10}, .diameter = 6.0, .depth = 10.0})},
+                    {3, FeatureHole({.entry = {30, 10, 10}, .diameter = 6.0, .depth = 10.0})}});
   const auto& state = built.state();
   ASSERT_EQ(state.solidSurfaces.size(), 10u);
   std::map<ProEdgeObject*, int> uses;
@@ -162,8 +162,8 @@ TEST(GeomPresentation, ContoursRunRoundTheirFaceAndListEveryEdgeOnce) {
 
 TEST(GeomPresentation, EveryEdgeEndIsListedAtItsVertex) {
   Built built;
-  built.Regenerate({{1, StepBox({.corner = {0, 0, 0}, .length = 4.0, .width = 3.0, .height = 2.0})},
-                    {2, StepCylinder({.base = {2, 1.5, 2}, .radius = 1.0, .height = 3.0})}});
+  built.Regenerate({{1, FeatureBox({.corner = {0, 0, 0}, .length = 4.0, .width = 3.0, .height = 2.0})},
+                    {2, FeatureCylinder({.base = {2, 1.5, 2}, .radius = 1.0, .height = 3.0})}});
   const auto& state = built.state();
   int ends = 0;
   for (GeomVertexEnds::Iterator it(state.vertexEnds); it.More(); it.Next()) {
@@ -180,8 +180,8 @@ TEST(GeomPresentation, EveryEdgeEndIsListedAtItsVertex) {
 
 TEST(GeomPresentation, IdsSurviveARegenerationThatKeepsTheTopology) {
   const std::vector<Feature> features = {
-      {1, StepBox({.corner = {0, 0, 0}, .length = "d0", .width = 20.0, .height = 10.0})},
-      {2, StepHole({.entry = {"d1", 10, 10}, .diameter = 6.0, .depth = 10.0})}};
+      {1, FeatureBox({.corner = {0, 0, 0}, .length = "d0", .width = 20.0, .height = 10.0})},
+      {2, FeatureHole({.entry = {"d1", 10, 10}, .diameter = 6.0, .depth = 10.0})}};
   Built built;
   built.Regenerate(features, {{"d0", 40}, {"d1", 10}});
   const auto& state = built.state();
@@ -229,8 +229,8 @@ TEST(GeomPresentation, IdsSurviveARegenerationThatKeepsTheTopology) {
 
 TEST(GeomPresentation, ACutThatSplitsAFaceLeavesOneSurfaceWithTwoOuterContours) {
   Built built;
-  built.Regenerate({{1, StepBox({.corner = {0, 0, 0}, .length = 30.0, .width = 10.0, .height = 10.0})},
-                    {2, StepBox({.corner = {10, -1, 5}, .length = 10.0, .width = 12.0, .height = 6.0, .cut = true})}});
+  built.Regenerate({{1, FeatureBox({.corner = {0, 0, 0}, .length = 30.0, .width = 10.0, .height = 10.0})},
+                    {2, FeatureBox({.corner = {10, -1, 5}, .length = 10.0, .width = 12.0, .height = 6.0, .cut = true})}});
   int withTwo = 0;
   for (auto* surface : built.state().solidSurfaces) {
     int outer = 0;
@@ -249,12 +249,12 @@ TEST(GeomPresentation, ACutThatSplitsAFaceLeavesOneSurfaceWithTwoOuterContours) 
 // seam still leaves no edge with one surface on both sides.
 TEST(GeomPresentation, CutsMadeTogetherLeaveEachFeatureItsOwnSurfaces) {
   Built built;
-  built.Regenerate({{1, StepBox({.corner = {0, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0})},
-                    {2, StepHole({.entry = {10, 10, 10}, .diameter = 6.0, .depth = 10.0})},
-                    {3, StepHole({.entry = {14, 10, 10}, .diameter = 6.0, .depth = 10.0})},
-                    {4, StepBox({.corner = {25, -1, 6}, .length = 5.0, .width = 22.0, .height = 5.0, .cut = true})},
-                    {5, StepRound({.radius = 2.0, .near = {{40, 0, 5}}})},
-                    {6, StepHole({.entry = {35, 10, 10}, .diameter = 4.0, .depth = 10.0})}});
+  built.Regenerate({{1, FeatureBox({.corner = {0, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0})},
+                    {2, FeatureHole({.entry = {10, 10, 10}, .diameter = 6.0, .depth = 10.0})},
+                    {3, FeatureHole({.entry = {14, 10, 10}, .diameter = 6.0, .depth = 10.0})},
+                    {4, FeatureBox({.corner = {25, -1, 6}, .length = 5.0, .width = 22.0, .height = 5.0, .cut = true})},
+                    {5, FeatureRound({.radius = 2.0, .near = {{40, 0, 5}}})},
+                    {6, FeatureHole({.entry = {35, 10, 10}, .diameter = 4.0, .depth = 10.0})}});
 
   std::map<int, std::multiset<int>> typesOf;
   for (auto* surface : built.state().solidSurfaces) typesOf[surface->feature].insert(surface->form.Type());
@@ -356,10 +356,10 @@ std::set<int> Around(const ProEdgeObject& edge) {
 // bore made after it, and what is new takes new ids from the counter.
 TEST(GeomPresentation, IdsFollowTheirItemsWhenARegenerationChangesTheTopology) {
   const std::vector<Feature> features = {
-      {1, StepBox({.corner = {0, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0})},
-      {2, StepBox({.corner = {15, -1, "d1"}, .length = 10.0, .width = 22.0, .height = 20.0, .cut = true})},
-      {3, StepRound({.radius = 2.0, .near = {{40, 0, 5}}})},
-      {4, StepHole({.entry = {32, 10, 10}, .diameter = 4.0, .depth = 10.0})}};
+      {1, FeatureBox({.corner = {0, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0})},
+      {2, FeatureBox({.corner = {15, -1, "d1"}, .length = 10.0, .width = 22.0, .height = 20.0, .cut = true})},
+      {3, FeatureRound({.radius = 2.0, .near = {{40, 0, 5}}})},
+      {4, FeatureHole({.entry = {32, 10, 10}, .diameter = 4.0, .depth = 10.0})}};
   Built built;
   built.Regenerate(features, {{"d1", 4}});
   const auto& state = built.state();
@@ -430,8 +430,8 @@ TEST(GeomPresentation, IdsFollowTheirItemsWhenARegenerationChangesTheTopology) {
 // of the plate's top front edge, the piece beyond the slot, with its id.
 TEST(GeomPresentation, AnEdgeKeepsItsIdWhenAnotherBetweenTheSameSurfacesGoes) {
   const std::vector<Feature> features = {
-      {1, StepBox({.corner = {0, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0})},
-      {2, StepBox({.corner = {"d1", -1, 5}, .length = 10.0, .width = 22.0, .height = 20.0, .cut = true})}};
+      {1, FeatureBox({.corner = {0, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0})},
+      {2, FeatureBox({.corner = {"d1", -1, 5}, .length = 10.0, .width = 22.0, .height = 20.0, .cut = true})}};
   Built built;
   const auto& state = built.state();
   // The plate's top front edges (y 0, z 10), by where their middles lie.
@@ -495,9 +495,9 @@ TEST(GeomPresentation, IncludedBodiesJoinTheSolidInOrderAndACutReachesOnlyThoseB
   const std::vector<Feature> features = {
       {1, include(box(0))},
       {2, include(two)},
-      {3, StepBox({.corner = {-1, 4, 4}, .length = 72.0, .width = 2.0, .height = 2.0, .cut = true})},
+      {3, FeatureBox({.corner = {-1, 4, 4}, .length = 72.0, .width = 2.0, .height = 2.0, .cut = true})},
       {4, include(box(60))},
-      {5, StepBox({.corner = {65, 0, 0}, .length = 10.0, .width = 10.0, .height = 10.0})}};
+      {5, FeatureBox({.corner = {65, 0, 0}, .length = 10.0, .width = 10.0, .height = 10.0})}};
   Built built;
   built.Regenerate(features);
   const auto& state = built.state();

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "SessionFixture.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureSolid.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::vector<int> ItemsOf(sim::Model& model, const char16_t* feature, int type) {
 TEST_F(SessionTest, ABlockOwnsItsSurfacesAndAResizeChangesItsVolumeButNotTheIds) {
   sim::Model& block = sim::ModelBuilder::Part(u"block")
                           .Feature(u"BASE", sim::kFeatureProtrusion,
-                                   sim::StepBox({.corner = {0, 0, 0}, .length = "d0", .width = "d1", .height = "d2"}))
+                                   sim::FeatureBox({.corner = {0, 0, 0}, .length = "d0", .width = "d1", .height = "d2"}))
                           .Dimension(u"d0", 100)
                           .Dimension(u"d1", 60)
                           .Dimension(u"d2", 10)

@@ -6,9 +6,9 @@
 #include "platform/TextConversion.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/Session.h"
-#include "sim/creo/StepHole.h"
-#include "sim/creo/StepQuilt.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureHole.h"
+#include "sim/creo/FeatureQuilt.h"
+#include "sim/creo/FeatureSolid.h"
 #include "sim/host/HostStorage.h"
 #include "sim/host/HostStreams.h"
 
@@ -94,27 +94,27 @@ using sim::ModelBuilder;
 sim::Model& GroovedBlock(std::u16string name) {
   return ModelBuilder::Part(std::move(name))
       .Feature(u"BLOCK", sim::kFeatureProtrusion,
-               sim::StepBox({.corner = {0, 0, 0}, .length = 50.0, .width = 20.0, .height = 10.0}))
+               sim::FeatureBox({.corner = {0, 0, 0}, .length = 50.0, .width = 20.0, .height = 10.0}))
       .Feature(u"GROOVE", sim::kFeatureCut,
-               sim::StepBox({.corner = {20, -1, 6}, .length = 10.0, .width = 22.0, .height = 5.0, .cut = true}))
+               sim::FeatureBox({.corner = {20, -1, 6}, .length = 10.0, .width = 22.0, .height = 5.0, .cut = true}))
       .Build();
 }
 
 sim::Model& TwoLumpsWithHoles(std::u16string name) {
   return ModelBuilder::Part(std::move(name))
       .Feature(u"BLOCK", sim::kFeatureProtrusion,
-               sim::StepBox({.corner = {0, 0, 0}, .length = 50.0, .width = 20.0, .height = 10.0}))
+               sim::FeatureBox({.corner = {0, 0, 0}, .length = 50.0, .width = 20.0, .height = 10.0}))
       .Feature(u"SLOT", sim::kFeatureCut,
-               sim::StepBox({.corner = {20, -1, -1}, .length = 10.0, .width = 22.0, .height = 12.0, .cut = true}))
-      .Feature(u"HOLE1", sim::kFeatureHole, sim::StepHole({.entry = {36, 6, 10}, .diameter = 3.0, .depth = 10.0}))
-      .Feature(u"HOLE2", sim::kFeatureHole, sim::StepHole({.entry = {44, 14, 10}, .diameter = 3.0, .depth = 10.0}))
+               sim::FeatureBox({.corner = {20, -1, -1}, .length = 10.0, .width = 22.0, .height = 12.0, .cut = true}))
+      .Feature(u"HOLE1", sim::kFeatureHole, sim::FeatureHole({.entry = {36, 6, 10}, .diameter = 3.0, .depth = 10.0}))
+      .Feature(u"HOLE2", sim::kFeatureHole, sim::FeatureHole({.entry = {44, 14, 10}, .diameter = 3.0, .depth = 10.0}))
       .Build();
 }
 
 sim::Model& FlatSheet(double z, std::u16string name) {
   return ModelBuilder::Part(std::move(name))
       .Feature(u"SHEET", sim::kFeatureSurface,
-               sim::StepSheet({.profile = {{0, 0, z}, {100, 0, z}}, .direction = {0, 1, 0}, .depth = 100.0}))
+               sim::FeatureSheet({.profile = {{0, 0, z}, {100, 0, z}}, .direction = {0, 1, 0}, .depth = 100.0}))
       .Build();
 }
 

@@ -6,8 +6,8 @@
 #include "BrepFixture.h"
 #include "platform/TextConversion.h"
 #include "sim/creo/ModelBuilder.h"
-#include "sim/creo/StepDatum.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureDatum.h"
+#include "sim/creo/FeatureSolid.h"
 
 namespace {
 
@@ -56,18 +56,18 @@ TEST_F(DatumCurveTest, EachCurveIsACurveBodyWithItsCurvesAndEndVertices) {
     std::size_t vertices;
   };
   const Case cases[] = {
-      {"a line", [](ModelBuilder& b) { b.Feature(u"L", sim::kFeatureDatumCurve, sim::StepDatumLine({0, 0, 0}, {10, 0, 0})); },
+      {"a line", [](ModelBuilder& b) { b.Feature(u"L", sim::kFeatureDatumCurve, sim::FeatureDatumLine({0, 0, 0}, {10, 0, 0})); },
        {2048}, {1, 0}, 2},
       {"a closed circle", [](ModelBuilder& b) {
-         b.Feature(u"C", sim::kFeatureDatumCurve, sim::StepDatumCircle({0, 0, 0}, {0, 0, 1}, 5.0));
+         b.Feature(u"C", sim::kFeatureDatumCurve, sim::FeatureDatumCircle({0, 0, 0}, {0, 0, 1}, 5.0));
        }, {4096}, {1, 0}, 1},
       // Not counted by their type alone, they are still sent.
       {"only a spline", [](ModelBuilder& b) {
-         b.Feature(u"S", sim::kFeatureDatumCurve, sim::StepDatumSpline({{0, 0, 0}, {5, 3, 0}, {10, 0, 2}, {15, 4, 1}}));
+         b.Feature(u"S", sim::kFeatureDatumCurve, sim::FeatureDatumSpline({{0, 0, 0}, {5, 3, 0}, {10, 0, 2}, {15, 4, 1}}));
        }, {16384}, {1, 0}, 2},
       {"only a composite of three", [](ModelBuilder& b) {
          b.Feature(u"P", sim::kFeatureDatumCurve,
-                   sim::StepDatumPolyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 5}}));
+                   sim::FeatureDatumPolyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 5}}));
        }, {2048, 2048, 2048}, {1, 0}, 2},
   };
   for (const Case& c : cases) {
@@ -91,9 +91,9 @@ TEST_F(DatumCurveTest, EachCurveIsACurveBodyWithItsCurvesAndEndVertices) {
 
 TEST_F(DatumCurveTest, BodiesAreNamedAfterTheirFeatureAndKeyedByTheirCurve) {
   sim::Model& part = ModelBuilder::Part(u"CURVES")
-                         .Feature(u"EDGE_TRACE", sim::kFeatureDatumCurve, sim::StepDatumLine({0, 0, 0}, {10, 0, 0}))
-                         .Feature(u"", sim::kFeatureDatumCurve, sim::StepDatumLine({0, 5, 0}, {10, 5, 0}))
-                         .Feature(u"SKETCH", sim::kFeatureDatumCurve, sim::StepDatumLine({0, 9, 0}, {10, 9, 0}))
+                         .Feature(u"EDGE_TRACE", sim::kFeatureDatumCurve, sim::FeatureDatumLine({0, 0, 0}, {10, 0, 0}))
+                         .Feature(u"", sim::kFeatureDatumCurve, sim::FeatureDatumLine({0, 5, 0}, {10, 5, 0}))
+                         .Feature(u"SKETCH", sim::kFeatureDatumCurve, sim::FeatureDatumLine({0, 9, 0}, {10, 9, 0}))
                          .Subtype(u"Sketched Curve")
                          .Build();
   Use(part, u"CURVES");
@@ -111,7 +111,7 @@ TEST_F(DatumCurveTest, BodiesAreNamedAfterTheirFeatureAndKeyedByTheirCurve) {
 
 TEST_F(DatumCurveTest, APartWithoutCurvesSendsNone) {
   Use(sim::ModelBuilder::Part(u"BLOCK")
-          .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::StepBox({.corner = {0, 0, 0}, .length = 5.0, .width = 5.0, .height = 5.0}))
+          .Feature(u"BLOCK", sim::kFeatureProtrusion, sim::FeatureBox({.corner = {0, 0, 0}, .length = 5.0, .width = 5.0, .height = 5.0}))
           .Build());
   ASSERT_EQ(Transfer(8 | kLineBodies), S_OK);
   EXPECT_EQ(collector->curveCount, 0);
@@ -124,8 +124,8 @@ TEST_F(DatumCurveTest, InTheTwoDimensionalTransferOnlyCurvesInThePlaneCount) {
   flat.analysis2D = 1;
   Initialize(flat);
   Use(ModelBuilder::Part(u"CURVES")
-          .Feature(u"FLAT", sim::kFeatureDatumCurve, sim::StepDatumLine({0, 0, 0}, {10, 0, 0}))
-          .Feature(u"LIFTED", sim::kFeatureDatumCurve, sim::StepDatumLine({0, 0, 0}, {10, 0, 3}))
+          .Feature(u"FLAT", sim::kFeatureDatumCurve, sim::FeatureDatumLine({0, 0, 0}, {10, 0, 0}))
+          .Feature(u"LIFTED", sim::kFeatureDatumCurve, sim::FeatureDatumLine({0, 0, 0}, {10, 0, 3}))
           .Build());
   ASSERT_EQ(Transfer(kLineBodies), S_OK);
   EXPECT_EQ(collector->curveCount, 1);
@@ -137,8 +137,8 @@ TEST_F(DatumCurveTest, InTheTwoDimensionalTransferOnlyCurvesInThePlaneCount) {
 // and the body is ended: nothing else may go into it.
 TEST_F(DatumCurveTest, ACurveTheBuilderRefusesFailsThePartAndItsBodyIsEnded) {
   Use(ModelBuilder::Part(u"CURVES")
-          .Feature(u"A", sim::kFeatureDatumCurve, sim::StepDatumLine({0, 0, 0}, {10, 0, 0}))
-          .Feature(u"B", sim::kFeatureDatumCurve, sim::StepDatumLine({0, 5, 0}, {10, 5, 0}))
+          .Feature(u"A", sim::kFeatureDatumCurve, sim::FeatureDatumLine({0, 0, 0}, {10, 0, 0}))
+          .Feature(u"B", sim::kFeatureDatumCurve, sim::FeatureDatumLine({0, 5, 0}, {10, 5, 0}))
           .Build());
   // The line record and the NURBS record after it.
   host.Faults().FailOnce("HostGeometryBuilder::CreateEntity", 2);
@@ -155,7 +155,7 @@ TEST_F(DatumCurveTest, ACancelEndsTheCurves) {
   ModelBuilder builder = ModelBuilder::Part(u"CURVES");
   for (int i = 0; i < 5; ++i)
     builder.Feature(u"C" + std::u16string(1, static_cast<char16_t>(u'0' + i)), sim::kFeatureDatumCurve,
-                    sim::StepDatumLine({0, 2.0 * i, 0}, {10, 2.0 * i, 0}));
+                    sim::FeatureDatumLine({0, 2.0 * i, 0}, {10, 2.0 * i, 0}));
   Use(builder.Build());
   host.Faults().OnCall("HostGeometryBuilder::EndBody", 2, [this] { collector->RequestAbort(); });
   EXPECT_EQ(Transfer(kLineBodies), E_ABORT);

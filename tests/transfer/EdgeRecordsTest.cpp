@@ -13,7 +13,7 @@
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/SampleBracket.h"
 #include "sim/creo/SampleParts.h"
-#include "sim/creo/StepDatum.h"
+#include "sim/creo/FeatureDatum.h"
 #include "transfer/CurveItemCalls.h"
 #include "transfer/CurveRecordArrays.h"
 #include "transfer/HostEntityKind.h"
@@ -146,13 +146,13 @@ TEST_F(EdgeRecordsTest, EdgesOfARationalSurfaceSendTheirWeightsLast) {
 
 TEST_F(EdgeRecordsTest, DatumCurvesReproduceTheirCurves) {
   sim::Model& model = sim::ModelBuilder::Part(u"CURVES")
-                          .Feature(u"LINE", sim::kFeatureDatumCurve, sim::StepDatumLine({0, 0, 0}, {10, 5, 2}))
+                          .Feature(u"LINE", sim::kFeatureDatumCurve, sim::FeatureDatumLine({0, 0, 0}, {10, 5, 2}))
                           .Feature(u"ARC", sim::kFeatureDatumCurve,
-                                   sim::StepDatumArc({10, 0, 0}, {7.0710678118654755, 7.0710678118654755, 0}, {0, 10, 0}))
-                          .Feature(u"CIRCLE", sim::kFeatureDatumCurve, sim::StepDatumCircle({5, 5, 5}, {0, 1, 1}, 4.0))
+                                   sim::FeatureDatumArc({10, 0, 0}, {7.0710678118654755, 7.0710678118654755, 0}, {0, 10, 0}))
+                          .Feature(u"CIRCLE", sim::kFeatureDatumCurve, sim::FeatureDatumCircle({5, 5, 5}, {0, 1, 1}, 4.0))
                           .Feature(u"SPLINE", sim::kFeatureDatumCurve,
-                                   sim::StepDatumSpline({{0, 0, 0}, {5, 3, 1}, {9, -2, 4}, {14, 0, 0}}))
-                          .Feature(u"TRACE", sim::kFeatureDatumCurve, sim::StepDatumPolyline({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}))
+                                   sim::FeatureDatumSpline({{0, 0, 0}, {5, 3, 1}, {9, -2, 4}, {14, 0, 0}}))
+                          .Feature(u"TRACE", sim::kFeatureDatumCurve, sim::FeatureDatumPolyline({{0, 0, 0}, {5, 0, 0}, {5, 5, 0}}))
                           .Build();
   Use(model);
   std::vector<LONG> kinds;
@@ -286,9 +286,9 @@ TEST_F(EdgeRecordsTest, AnEdgeWhoseDataFailsFallsToTheNextRecord) {
 TEST_F(EdgeRecordsTest, ADatumCurveInTheXYPlane) {
   sim::Model& model =
       sim::ModelBuilder::Part(u"PLANAR")
-          .Feature(u"FLAT", sim::kFeatureDatumCurve, sim::StepDatumSpline({{0, 0, 0}, {5, 3, 0}, {9, -2, 0}}))
-          .Feature(u"RAISED", sim::kFeatureDatumCurve, sim::StepDatumLine({0, 0, 0.001}, {10, 0, 0.001}))
-          .Feature(u"TILTED", sim::kFeatureDatumCurve, sim::StepDatumArc({10, 0, 0}, {0, 10, 1}, {-10, 0, 0}))
+          .Feature(u"FLAT", sim::kFeatureDatumCurve, sim::FeatureDatumSpline({{0, 0, 0}, {5, 3, 0}, {9, -2, 0}}))
+          .Feature(u"RAISED", sim::kFeatureDatumCurve, sim::FeatureDatumLine({0, 0, 0.001}, {10, 0, 0.001}))
+          .Feature(u"TILTED", sim::kFeatureDatumCurve, sim::FeatureDatumArc({10, 0, 0}, {0, 10, 1}, {-10, 0, 0}))
           .Build();
   Use(model);
   std::vector<bool> inPlane;

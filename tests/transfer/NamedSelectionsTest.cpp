@@ -14,10 +14,10 @@
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/Session.h"
-#include "sim/creo/StepDatum.h"
-#include "sim/creo/StepHole.h"
-#include "sim/creo/StepQuilt.h"
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureDatum.h"
+#include "sim/creo/FeatureHole.h"
+#include "sim/creo/FeatureQuilt.h"
+#include "sim/creo/FeatureSolid.h"
 #include "tests/common/RunningNumbers.h"
 
 namespace {
@@ -33,12 +33,12 @@ constexpr int kKeepSolidsAndSheets = 5;
 ModelBuilder Layered() {
   ModelBuilder part = ModelBuilder::Part(u"LAYERED");
   part.Feature(u"BLOCK", sim::kFeatureProtrusion,
-               sim::StepBox({.corner = {0, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0}))
-      .Feature(u"HOLE", sim::kFeatureHole, sim::StepHole({.entry = {10, 10, 10}, .diameter = 4.0, .depth = 10.0}))
+               sim::FeatureBox({.corner = {0, 0, 0}, .length = 40.0, .width = 20.0, .height = 10.0}))
+      .Feature(u"HOLE", sim::kFeatureHole, sim::FeatureHole({.entry = {10, 10, 10}, .diameter = 4.0, .depth = 10.0}))
       .Feature(u"SHEET", sim::kFeatureSurface,
-               sim::StepSheet({.profile = {{0, 0, 30}, {40, 0, 30}}, .direction = {0, 1, 0}, .depth = 20.0}))
-      .Feature(u"TRACE", sim::kFeatureDatumCurve, sim::StepDatumPolyline({{0, -5, 0}, {40, -5, 0}, {40, -5, 10}}))
-      .Feature(u"TRACE2", sim::kFeatureDatumCurve, sim::StepDatumPolyline({{0, -9, 0}, {40, -9, 0}, {40, -9, 10}}));
+               sim::FeatureSheet({.profile = {{0, 0, 30}, {40, 0, 30}}, .direction = {0, 1, 0}, .depth = 20.0}))
+      .Feature(u"TRACE", sim::kFeatureDatumCurve, sim::FeatureDatumPolyline({{0, -5, 0}, {40, -5, 0}, {40, -5, 10}}))
+      .Feature(u"TRACE2", sim::kFeatureDatumCurve, sim::FeatureDatumPolyline({{0, -9, 0}, {40, -9, 0}, {40, -9, 10}}));
   return part;
 }
 

@@ -13,13 +13,13 @@ namespace sim {
 // session answers NaN for a name it doesn't know.
 using GeomValueLookup = std::function<double(std::string_view name)>;
 
-class StepValue {
+class FeatureValue {
  public:
-  StepValue() = default;
-  StepValue(double literal) : literal_(literal) {}  // NOLINT: a number reads as itself
-  StepValue(int literal) : literal_(literal) {}     // NOLINT
-  StepValue(const char* name) : name_(name) {}      // NOLINT: a name reads the session's value
-  StepValue(std::string name) : name_(std::move(name)) {}  // NOLINT
+  FeatureValue() = default;
+  FeatureValue(double literal) : literal_(literal) {}  // NOLINT: a number reads as itself
+  FeatureValue(int literal) : literal_(literal) {}     // NOLINT
+  FeatureValue(const char* name) : name_(name) {}      // NOLINT: a name reads the session's value
+  FeatureValue(std::string name) : name_(std::move(name)) {}  // NOLINT
 
   // The value now; throws GeomError for an unknown name.
   double Resolve(const GeomValueLookup& lookup) const;
@@ -31,10 +31,10 @@ class StepValue {
 };
 
 // A point or direction whose coordinates are step values.
-struct StepPoint {
-  StepValue x{};
-  StepValue y{};
-  StepValue z{};
+struct FeaturePoint {
+  FeatureValue x{};
+  FeatureValue y{};
+  FeatureValue z{};
 };
 
 }  // namespace sim

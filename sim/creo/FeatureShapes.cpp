@@ -1,4 +1,4 @@
-#include "sim/creo/StepShapes.h"
+#include "sim/creo/FeatureShapes.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -14,24 +14,24 @@
 
 namespace sim {
 
-gp_Pnt ResolvePoint(const StepPoint& point, const GeomValueLookup& lookup) {
+gp_Pnt ResolvePoint(const FeaturePoint& point, const GeomValueLookup& lookup) {
   return {point.x.Resolve(lookup), point.y.Resolve(lookup), point.z.Resolve(lookup)};
 }
 
-gp_Dir ResolveDirection(const StepPoint& direction, const GeomValueLookup& lookup) {
+gp_Dir ResolveDirection(const FeaturePoint& direction, const GeomValueLookup& lookup) {
   const gp_Pnt p = ResolvePoint(direction, lookup);
   const gp_Vec v(p.X(), p.Y(), p.Z());
   if (v.Magnitude() < 1e-12) throw GeomError("a zero direction");
   return gp_Dir(v);
 }
 
-double ResolveLength(const StepValue& value, const GeomValueLookup& lookup, const char* what) {
+double ResolveLength(const FeatureValue& value, const GeomValueLookup& lookup, const char* what) {
   const double length = value.Resolve(lookup);
   if (!(length > 0) || !std::isfinite(length)) throw GeomError(std::string(what) + " must be positive");
   return length;
 }
 
-std::vector<gp_Pnt> ResolvePoints(const std::vector<StepPoint>& points, const GeomValueLookup& lookup) {
+std::vector<gp_Pnt> ResolvePoints(const std::vector<FeaturePoint>& points, const GeomValueLookup& lookup) {
   std::vector<gp_Pnt> resolved;
   for (const auto& p : points) resolved.push_back(ResolvePoint(p, lookup));
   return resolved;

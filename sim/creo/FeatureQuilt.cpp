@@ -1,4 +1,4 @@
-#include "sim/creo/StepQuilt.h"
+#include "sim/creo/FeatureQuilt.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
@@ -16,7 +16,7 @@
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
 #include "sim/creo/GeomGuard.h"
-#include "sim/creo/StepShapes.h"
+#include "sim/creo/FeatureShapes.h"
 
 namespace sim {
 namespace {
@@ -34,7 +34,7 @@ void UniformKnots(int poles, int degree, TColStd_Array1OfReal& knots, TColStd_Ar
 
 }  // namespace
 
-GeomStep StepSplineQuilt(StepSplineQuiltRecipe recipe) {
+GeomStep FeatureSplineQuilt(FeatureSplineQuiltRecipe recipe) {
   return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       if (recipe.uCount <= recipe.uDegree || recipe.vCount <= recipe.vDegree || recipe.uDegree < 1 || recipe.vDegree < 1 ||
@@ -65,7 +65,7 @@ GeomStep StepSplineQuilt(StepSplineQuiltRecipe recipe) {
   };
 }
 
-GeomStep StepSheet(StepSheetRecipe recipe) {
+GeomStep FeatureSheet(FeatureSheetRecipe recipe) {
   return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       const auto points = ResolvePoints(recipe.profile, lookup);
@@ -79,7 +79,7 @@ GeomStep StepSheet(StepSheetRecipe recipe) {
   };
 }
 
-GeomStep StepRevolvedSheet(StepRevolvedSheetRecipe recipe) {
+GeomStep FeatureRevolvedSheet(FeatureRevolvedSheetRecipe recipe) {
   return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       const gp_Ax1 axis(ResolvePoint(recipe.axisOrigin, lookup), ResolveDirection(recipe.axisDirection, lookup));

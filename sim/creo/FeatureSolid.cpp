@@ -1,4 +1,4 @@
-#include "sim/creo/StepSolid.h"
+#include "sim/creo/FeatureSolid.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -12,7 +12,7 @@
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
 #include "sim/creo/GeomGuard.h"
-#include "sim/creo/StepShapes.h"
+#include "sim/creo/FeatureShapes.h"
 
 namespace sim {
 namespace {
@@ -27,7 +27,7 @@ void Apply(GeomBuild& build, const TopoDS_Shape& body, bool cut) {
 
 }  // namespace
 
-GeomStep StepBox(StepBoxRecipe recipe) {
+GeomStep FeatureBox(FeatureBoxRecipe recipe) {
   return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       const gp_Pnt corner = ResolvePoint(recipe.corner, lookup);
@@ -38,7 +38,7 @@ GeomStep StepBox(StepBoxRecipe recipe) {
   };
 }
 
-GeomStep StepCylinder(StepCylinderRecipe recipe) {
+GeomStep FeatureCylinder(FeatureCylinderRecipe recipe) {
   return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       const gp_Ax2 axis(ResolvePoint(recipe.base, lookup), ResolveDirection(recipe.axis, lookup));
@@ -49,7 +49,7 @@ GeomStep StepCylinder(StepCylinderRecipe recipe) {
   };
 }
 
-GeomStep StepExtrude(StepExtrudeRecipe recipe) {
+GeomStep FeatureExtrude(FeatureExtrudeRecipe recipe) {
   return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       const TopoDS_Face profile = PolygonFace(ResolvePoints(recipe.profile, lookup));
@@ -60,7 +60,7 @@ GeomStep StepExtrude(StepExtrudeRecipe recipe) {
   };
 }
 
-GeomStep StepRevolve(StepRevolveRecipe recipe) {
+GeomStep FeatureRevolve(FeatureRevolveRecipe recipe) {
   return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       const TopoDS_Face profile = PolygonFace(ResolvePoints(recipe.profile, lookup));
@@ -73,7 +73,7 @@ GeomStep StepRevolve(StepRevolveRecipe recipe) {
   };
 }
 
-GeomStep StepSphere(StepSphereRecipe recipe) {
+GeomStep FeatureSphere(FeatureSphereRecipe recipe) {
   return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       BRepPrimAPI_MakeSphere sphere(ResolvePoint(recipe.centre, lookup), ResolveLength(recipe.radius, lookup, "the radius"));

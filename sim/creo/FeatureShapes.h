@@ -11,22 +11,22 @@
 
 #include <vector>
 
-#include "sim/creo/StepValue.h"
+#include "sim/creo/FeatureValue.h"
 
 namespace sim {
 
-gp_Pnt ResolvePoint(const StepPoint& point, const GeomValueLookup& lookup);
+gp_Pnt ResolvePoint(const FeaturePoint& point, const GeomValueLookup& lookup);
 // Throws GeomError for a zero vector.
-gp_Dir ResolveDirection(const StepPoint& direction, const GeomValueLookup& lookup);
+gp_Dir ResolveDirection(const FeaturePoint& direction, const GeomValueLookup& lookup);
 // A positive length; throws GeomError otherwise.
-double ResolveLength(const StepValue& value, const GeomValueLookup& lookup, const char* what);
+double ResolveLength(const FeatureValue& value, const GeomValueLookup& lookup, const char* what);
 
 // A closed polygon through the points, and the planar face it bounds.
 TopoDS_Wire PolygonWire(const std::vector<gp_Pnt>& points, bool closed);
 TopoDS_Face PolygonFace(const std::vector<gp_Pnt>& points);
 // A cubic B-spline edge through the points.
 TopoDS_Edge SplineEdge(const std::vector<gp_Pnt>& points);
-std::vector<gp_Pnt> ResolvePoints(const std::vector<StepPoint>& points, const GeomValueLookup& lookup);
+std::vector<gp_Pnt> ResolvePoints(const std::vector<FeaturePoint>& points, const GeomValueLookup& lookup);
 
 // Throws GeomError unless the shape holds at least one solid.
 void RequireSolid(const TopoDS_Shape& shape, const char* what);

@@ -1,4 +1,4 @@
-#include "sim/creo/StepValue.h"
+#include "sim/creo/FeatureValue.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 
 namespace sim {
 
-double StepValue::Resolve(const GeomValueLookup& lookup) const {
+double FeatureValue::Resolve(const GeomValueLookup& lookup) const {
   if (name_.empty()) return literal_;
   const double value = lookup ? lookup(name_) : NAN;
   if (std::isnan(value)) throw GeomError("no value named " + name_);

@@ -1,4 +1,4 @@
-#include "sim/creo/StepDatum.h"
+#include "sim/creo/FeatureDatum.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <GC_MakeArcOfCircle.hxx>
@@ -11,7 +11,7 @@
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
 #include "sim/creo/GeomGuard.h"
-#include "sim/creo/StepShapes.h"
+#include "sim/creo/FeatureShapes.h"
 
 namespace sim {
 namespace {
@@ -22,7 +22,7 @@ void AddCurve(GeomBuild& build, const TopoDS_Shape& shape, const std::u16string&
 
 }  // namespace
 
-GeomStep StepDatumLine(StepPoint from, StepPoint to, std::u16string name) {
+GeomStep FeatureDatumLine(FeaturePoint from, FeaturePoint to, std::u16string name) {
   return [=](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       BRepBuilderAPI_MakeEdge edge(ResolvePoint(from, lookup), ResolvePoint(to, lookup));
@@ -32,7 +32,7 @@ GeomStep StepDatumLine(StepPoint from, StepPoint to, std::u16string name) {
   };
 }
 
-GeomStep StepDatumArc(StepPoint start, StepPoint middle, StepPoint end, std::u16string name) {
+GeomStep FeatureDatumArc(FeaturePoint start, FeaturePoint middle, FeaturePoint end, std::u16string name) {
   return [=](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       GC_MakeArcOfCircle arc(ResolvePoint(start, lookup), ResolvePoint(middle, lookup), ResolvePoint(end, lookup));
@@ -42,7 +42,7 @@ GeomStep StepDatumArc(StepPoint start, StepPoint middle, StepPoint end, std::u16
   };
 }
 
-GeomStep StepDatumCircle(StepPoint centre, StepPoint normal, StepValue radius, std::u16string name) {
+GeomStep FeatureDatumCircle(FeaturePoint centre, FeaturePoint normal, FeatureValue radius, std::u16string name) {
   return [=](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       const gp_Circ circle(gp_Ax2(ResolvePoint(centre, lookup), ResolveDirection(normal, lookup)),
@@ -52,7 +52,7 @@ GeomStep StepDatumCircle(StepPoint centre, StepPoint normal, StepValue radius, s
   };
 }
 
-GeomStep StepDatumSpline(std::vector<StepPoint> through, std::u16string name) {
+GeomStep FeatureDatumSpline(std::vector<FeaturePoint> through, std::u16string name) {
   return [=](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       AddCurve(build, SplineEdge(ResolvePoints(through, lookup)), name);
@@ -60,7 +60,7 @@ GeomStep StepDatumSpline(std::vector<StepPoint> through, std::u16string name) {
   };
 }
 
-GeomStep StepDatumPolyline(std::vector<StepPoint> points, std::u16string name) {
+GeomStep FeatureDatumPolyline(std::vector<FeaturePoint> points, std::u16string name) {
   return [=](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       const auto resolved = ResolvePoints(points, lookup);
@@ -70,7 +70,7 @@ GeomStep StepDatumPolyline(std::vector<StepPoint> points, std::u16string name) {
   };
 }
 
-GeomStep StepDatumPoints(std::vector<std::pair<std::u16string, StepPoint>> points) {
+GeomStep FeatureDatumPoints(std::vector<std::pair<std::u16string, FeaturePoint>> points) {
   return [=](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       for (const auto& [name, point] : points)
@@ -79,7 +79,7 @@ GeomStep StepDatumPoints(std::vector<std::pair<std::u16string, StepPoint>> point
   };
 }
 
-GeomStep StepDatumCsys(StepPoint origin, StepPoint xAxis, StepPoint zAxis, std::u16string name) {
+GeomStep FeatureDatumCsys(FeaturePoint origin, FeaturePoint xAxis, FeaturePoint zAxis, std::u16string name) {
   return [=](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       const gp_Dir z = ResolveDirection(zAxis, lookup);

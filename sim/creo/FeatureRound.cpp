@@ -1,4 +1,4 @@
-#include "sim/creo/StepRound.h"
+#include "sim/creo/FeatureRound.h"
 
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
@@ -13,7 +13,7 @@
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
 #include "sim/creo/GeomGuard.h"
-#include "sim/creo/StepShapes.h"
+#include "sim/creo/FeatureShapes.h"
 
 namespace sim {
 namespace {
@@ -40,7 +40,7 @@ TopoDS_Edge NearestEdge(const TopoDS_Shape& solid, const gp_Pnt& point) {
 
 }  // namespace
 
-GeomStep StepRound(StepRoundRecipe recipe) {
+GeomStep FeatureRound(FeatureRoundRecipe recipe) {
   return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       GeomBuildState& state = build.State();
@@ -49,7 +49,7 @@ GeomStep StepRound(StepRoundRecipe recipe) {
       const double radius = ResolveLength(recipe.radius, lookup, "the radius");
       BRepFilletAPI_MakeFillet fillet(solid);
       std::vector<TopoDS_Shape> rounded;
-      for (const StepPoint& near : recipe.near) {
+      for (const FeaturePoint& near : recipe.near) {
         rounded.push_back(NearestEdge(solid, ResolvePoint(near, lookup)));
         fillet.Add(radius, TopoDS::Edge(rounded.back()));
       }

@@ -1,4 +1,4 @@
-#include "sim/creo/StepHole.h"
+#include "sim/creo/FeatureHole.h"
 
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
@@ -10,11 +10,11 @@
 #include "sim/creo/GeomBuildState.h"
 #include "sim/creo/GeomError.h"
 #include "sim/creo/GeomGuard.h"
-#include "sim/creo/StepShapes.h"
+#include "sim/creo/FeatureShapes.h"
 
 namespace sim {
 
-GeomStep StepHole(StepHoleRecipe recipe) {
+GeomStep FeatureHole(FeatureHoleRecipe recipe) {
   return [recipe](GeomBuild& build, const GeomValueLookup& lookup) {
     AsGeomError([&] {
       const gp_Pnt entry = ResolvePoint(recipe.entry, lookup);
