@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "sim/creo/GeomError.h"
 #include "sim/step/StepDocumentWire.h"
+#include "sim/step/StepReadError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
     sim::DecodeStepDocument(std::string_view(reinterpret_cast<const char*>(data), size));
-  } catch (const sim::GeomError&) {
+  } catch (const sim::StepReadError&) {
   }
   return 0;
 }

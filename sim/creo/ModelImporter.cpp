@@ -6,36 +6,41 @@
 #include "creo/Materials.h"
 #include "platform/PathMapping.h"
 #include "platform/TextConversion.h"
-#include "sim/creo/GeomError.h"
+#include "sim/creo/ImportedFeatureStep.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/ModelName.h"
 #include "sim/creo/ModelPath.h"
+#include "sim/creo/SessionStepRules.h"
 #include "sim/creo/Session.h"
+#include "sim/step/StepDocument.h"
 #include "sim/step/StepReader.h"
 #include "sim/creo/Text.h"
 
 namespace sim {
 namespace {
 
-int FeatureTypeFor(int itemType) {
-  switch (itemType) {
-    case PRO_ITEM_QUILT:
+using Kind = StepFeature::Kind;
+
+int FeatureTypeFor(Kind kind) {
+  switch (kind) {
+    case Kind::kQuilt:
       return kFeatureSurface;
-    case PRO_ITEM_CURVE:
+    case Kind::kCurve:
       return kFeatureDatumCurve;
-    case PRO_ITEM_CSYS:
+    case Kind::kCsys:
       return kFeatureCsys;
-    default:
-      return kFeatureProtrusion;
+    case Kind::kSolid:
+      break;
   }
+  return kFeatureProtrusion;
 }
 
 std::u16string FeatureNameFor(const StepFeature& feature, int index) {
   if (!feature.name.empty()) return feature.name;
-  const char16_t* stem = feature.itemType == PRO_ITEM_QUILT   ? u"QUILT"
-                         : feature.itemType == PRO_ITEM_CURVE ? u"CURVE"
-                         : feature.itemType == PRO_ITEM_CSYS  ? u"CSYS"
-                                                              : u"BODY";
+  const char16_t* stem = feature.kind == Kind::kQuilt   ? u"QUILT"
+                         : feature.kind == Kind::kCurve ? u"CURVE"
+                         : feature.kind == Kind::kCsys  ? u"CSYS"
+                                                        : u"BODY";
   return std::u16string(stem).append(platform::ToUtf16(std::to_string(index + 1)));
 }
 
@@ -85,7 +90,7 @@ class Importer {
     for (std::size_t i = 0; i < product.features.size(); ++i) {
       const StepFeature& feature = product.features[i];
       const std::u16string name = FeatureNameFor(feature, static_cast<int>(i));
-      builder.Feature(name, FeatureTypeFor(feature.itemType), feature.step);
+      builder.Feature(name, FeatureTypeFor(feature.kind), ImportedFeatureStep(feature));
       for (const auto& layer : feature.layers) layers.Of(layer).push_back(LayerRef::Feature(name));
     }
     for (const auto& layer : product.layers) layers.Of(layer).push_back(LayerRef::Self());
@@ -126,7 +131,7 @@ class Importer {
     std::unordered_map<std::u16string, std::size_t> indexOf;
   };
 
-  static Placement FromMatrix(const ProMatrix& m) {
+  static Placement FromMatrix(const StepTransform& m) {
     Placement p;
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 4; ++c) p(r, c) = m[r][c];
@@ -146,7 +151,7 @@ Model& ImportStepFile(std::u16string_view path) {
   StepDocument document;
   {
     ScopeTime reading(Session::Get().Times().stepRead);
-    document = ReadStepFile(platform::ToPosixPath(path),
+    document = ReadStepFile(platform::ToPosixPath(path), SessionStepRules(),
                             [](const std::string& notice) { Session::Get().ReadNotice(notice); });
   }
   Session::Get().AddImportWarnings(document.warnings);

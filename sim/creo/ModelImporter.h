@@ -11,8 +11,8 @@
 
 namespace sim {
 
-// The model the file is (its top product). Throws GeomError when the file
-// can't be read.
+// The model the file is (its top product). Throws StepReadError when the
+// file can't be read.
 Model& ImportStepFile(std::u16string_view path);
 
 }  // namespace sim

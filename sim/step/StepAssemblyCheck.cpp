@@ -55,7 +55,7 @@ class AssemblyStructure {
     for (const StepPick& pick : records.picks) Take(pick);
   }
 
-  std::string Check() {
+  std::string Check(std::size_t depthLimit) {
     HoldsGraph graph;
     for (const std::vector<std::uint32_t>& held : components_) graph.Add(held);
     const Nesting nesting = MeasureNesting(graph);
@@ -64,7 +64,8 @@ class AssemblyStructure {
       for (const std::uint32_t node : nesting.cycle) names.push_back(NameOf(definitions_[node]));
       return AssemblyContainsItself(names);
     }
-    if (nesting.depth > kAssemblyDepthLimit) return AssemblyTooDeep(NameOf(definitions_[nesting.deepest]), nesting.depth);
+    if (nesting.depth > depthLimit)
+      return AssemblyTooDeep(NameOf(definitions_[nesting.deepest]), nesting.depth, depthLimit);
     return {};
   }
 
@@ -131,7 +132,9 @@ class AssemblyStructure {
 
 std::span<const StepPickRule> StepAssemblyPicks() { return kPicks; }
 
-std::string CheckStepAssembly(const StepRecords& records) { return AssemblyStructure(records).Check(); }
+std::string CheckStepAssembly(const StepRecords& records, std::size_t depthLimit) {
+  return AssemblyStructure(records).Check(depthLimit);
+}
 
 std::string AssemblyContainsItself(const std::vector<std::string>& cycle) {
   std::string problem = "the assembly \"" + cycle.front() + "\" contains itself";
@@ -143,9 +146,9 @@ std::string AssemblyContainsItself(const std::vector<std::string>& cycle) {
   return problem + cycle.front() + ")";
 }
 
-std::string AssemblyTooDeep(const std::string& top, std::size_t depth) {
+std::string AssemblyTooDeep(const std::string& top, std::size_t depth, std::size_t depthLimit) {
   return "the assembly \"" + top + "\" nests its components " + std::to_string(depth) +
-         " levels deep; the CAD session takes " + std::to_string(kAssemblyDepthLimit) + " levels at most";
+         " levels deep; the CAD session takes " + std::to_string(depthLimit) + " levels at most";
 }
 
 }  // namespace sim

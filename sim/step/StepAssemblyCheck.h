@@ -2,7 +2,7 @@
 // of a product definition in another (NEXT_ASSEMBLY_USAGE_OCCURRENCE) is a
 // component. No product may contain itself, through its own components or
 // theirs, and components may nest no deeper than a component path of the
-// CAD session holds. The reader resolves assemblies by recursion, so what
+// CAD session holds (StepImportRules::assemblyDepthLimit). The reader resolves assemblies by recursion, so what
 // breaks either rule must not reach it.
 //
 // This header carries no OpenCASCADE type.
@@ -13,25 +13,22 @@
 #include <string>
 #include <vector>
 
-#include "creo/Assemblies.h"
 #include "sim/step/StepRecordScan.h"
 
 namespace sim {
-
-// Levels of components below the top assembly.
-constexpr std::size_t kAssemblyDepthLimit = PRO_MAX_ASSEMBLY_LEVEL;
 
 // The parameters the check reads (ScanStepRecords' picks).
 std::span<const StepPickRule> StepAssemblyPicks();
 
 // The first problem of the assembly structure, empty when none. The
 // records' references are resolved (ResolveStepReferences found nothing).
-std::string CheckStepAssembly(const StepRecords& records);
+// depthLimit: the levels of components below the top assembly it takes.
+std::string CheckStepAssembly(const StepRecords& records, std::size_t depthLimit);
 
 // The problems as the user reads them, by product names (UTF-8): a chain
 // of products each containing the next, the last the first; a top
 // assembly and how many levels its components nest.
 std::string AssemblyContainsItself(const std::vector<std::string>& cycle);
-std::string AssemblyTooDeep(const std::string& top, std::size_t depth);
+std::string AssemblyTooDeep(const std::string& top, std::size_t depth, std::size_t depthLimit);
 
 }  // namespace sim

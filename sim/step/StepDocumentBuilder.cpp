@@ -40,8 +40,7 @@
 #include <vector>
 
 #include "platform/TextConversion.h"
-#include "sim/creo/GeomError.h"
-#include "sim/creo/ModelName.h"
+#include "sim/step/StepReadError.h"
 #include "sim/step/StepShapeCheck.h"
 #include "sim/step/StepTransferRecord.h"
 
@@ -64,7 +63,7 @@ bool IsUnnamed(const std::u16string& name) {
   return std::any_of(std::begin(kDefaults), std::end(kDefaults), [&](const char16_t* d) { return name == d; });
 }
 
-void ToMatrix(const TopLoc_Location& location, ProMatrix m) {
+void ToMatrix(const TopLoc_Location& location, StepTransform& m) {
   const gp_Trsf trsf = location.Transformation();
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) m[r][c] = trsf.Value(c + 1, r + 1);
@@ -162,20 +161,26 @@ CsysOfLabel ReadCoordinateSystems(STEPCAFControl_Reader& reader) {
 
 // A warning of the import: the model the product becomes, and what befell
 // one of its shapes.
-std::string WarningLine(const std::u16string& product, const std::u16string& fileName, const std::string& text) {
-  return platform::ToUtf8(LegalModelName(product, fileName)) + ": " + text;
+std::string WarningLine(const StepImportRules& rules, const std::u16string& product, const std::u16string& fileName,
+                        const std::string& text) {
+  return platform::ToUtf8(rules.modelName(product, fileName)) + ": " + text;
 }
 
-// The features of a product as they are found, each with its geometry and
-// the file's shape it was made from.
+StepFeature Shaped(StepFeature::Kind kind, const TopoDS_Shape& shape) {
+  StepFeature feature;
+  feature.kind = kind;
+  feature.shape = shape;
+  return feature;
+}
+
+// The features of a product as they are found, each with the file's shape
+// it was made from.
 struct ProductFeatures {
   std::vector<StepFeature> list;
-  std::vector<StepFeatureGeometry> geometry;
   std::vector<TopoDS_Shape> fileShapes;
 
-  void Add(StepFeature feature, StepFeatureGeometry made, TopoDS_Shape from) {
+  void Add(StepFeature feature, TopoDS_Shape from) {
     list.push_back(std::move(feature));
-    geometry.push_back(std::move(made));
     fileShapes.push_back(std::move(from));
   }
 };
@@ -183,19 +188,20 @@ struct ProductFeatures {
 class DocumentBuilder {
  public:
   DocumentBuilder(const Handle(TDocStd_Document)& doc, CsysOfLabel csys, StepTransferRecord& record,
-                  std::u16string fileName)
+                  std::u16string fileName, const StepImportRules& rules)
       : csys_(std::move(csys)),
         record_(record),
         fileName_(std::move(fileName)),
+        rules_(rules),
         shapes_(XCAFDoc_DocumentTool::ShapeTool(doc->Main())),
         layers_(XCAFDoc_DocumentTool::LayerTool(doc->Main())),
         materials_(XCAFDoc_DocumentTool::MaterialTool(doc->Main())) {}
 
-  StepReadResult Build() {
+  StepDocument Build() {
     TDF_LabelSequence roots;
     shapes_->GetFreeShapes(roots);
-    if (roots.IsEmpty()) throw GeomError("the reader found no part or assembly in the STEP file");
-    StepDocument& document = out_.document;
+    if (roots.IsEmpty()) throw StepReadError("the reader found no part or assembly in the STEP file");
+    StepDocument& document = out_;
     if (roots.Length() == 1) {
       document.root = Product(roots(1));
       return std::move(out_);
@@ -211,7 +217,6 @@ class DocumentBuilder {
       top.components.push_back(component);
     }
     document.products.push_back(std::move(top));
-    out_.geometry.emplace_back();
     document.root = static_cast<int>(document.products.size()) - 1;
     return std::move(out_);
   }
@@ -255,7 +260,7 @@ class DocumentBuilder {
       }
       TDF_Label referred;
       if (!shapes_->GetReferredShape(pending.components(pending.next), referred)) {
-        throw GeomError("the STEP reader gave the assembly \"" + platform::ToUtf8(pending.product.name) +
+        throw StepReadError("the STEP reader gave the assembly \"" + platform::ToUtf8(pending.product.name) +
                         "\" a component without its product, so the component would be dropped");
       }
       if (const std::optional<int> known = Known(referred)) {
@@ -281,9 +286,8 @@ class DocumentBuilder {
     PendingProduct pending;
     pending.label = label;
     pending.entry = EntryOf(label);
-    pending.index = static_cast<int>(out_.document.products.size());
-    out_.document.products.emplace_back();
-    out_.geometry.emplace_back();
+    pending.index = static_cast<int>(out_.products.size());
+    out_.products.emplace_back();
     productOf_[pending.entry] = pending.index;
     StepProduct& product = pending.product;
     ProductFeatures& features = pending.features;
@@ -321,8 +325,7 @@ class DocumentBuilder {
   void Finish(PendingProduct&& pending) {
     AddCoordinateSystems(pending.entry, pending.features);
     pending.product.features = std::move(pending.features.list);
-    out_.document.products[pending.index] = std::move(pending.product);
-    out_.geometry[pending.index] = std::move(pending.features.geometry);
+    out_.products[pending.index] = std::move(pending.product);
   }
 
   static std::string EntryOf(const TDF_Label& label) {
@@ -338,9 +341,12 @@ class DocumentBuilder {
       const gp_Pnt o = csys.frame.Location();
       const gp_Dir x = csys.frame.XDirection();
       const gp_Dir z = csys.frame.Direction();
-      StepFeatureGeometry geometry;
-      geometry.csys = {o.X(), o.Y(), o.Z(), x.X(), x.Y(), x.Z(), z.X(), z.Y(), z.Z()};
-      features.Add({csys.name, PRO_ITEM_CSYS, {}, csys.layers}, std::move(geometry), {});
+      StepFeature feature;
+      feature.name = csys.name;
+      feature.kind = StepFeature::Kind::kCsys;
+      feature.csys = {o.X(), o.Y(), o.Z(), x.X(), x.Y(), x.Z(), z.X(), z.Y(), z.Z()};
+      feature.layers = csys.layers;
+      features.Add(std::move(feature), {});
     }
   }
 
@@ -437,7 +443,7 @@ class DocumentBuilder {
         return;
       case TopAbs_WIRE:
       case TopAbs_EDGE:
-        features.Add({u"", PRO_ITEM_CURVE, {}, {}}, {shape, {}}, shape);
+        features.Add(Shaped(StepFeature::Kind::kCurve, shape), shape);
         return;
       default:
         return;
@@ -450,17 +456,17 @@ class DocumentBuilder {
       AddQuilt(shape, checked.shape, features);
       return;
     }
-    features.Add({u"", PRO_ITEM_SURFACE, {}, {}}, {checked.shape, {}}, shape);
+    features.Add(Shaped(StepFeature::Kind::kSolid, checked.shape), shape);
   }
 
   // The quilt the file's shape became (null: none); the file's shape names it.
   void AddQuilt(const TopoDS_Shape& shape, const TopoDS_Shape& quilt, ProductFeatures& features) {
     if (quilt.IsNull()) return;
-    features.Add({u"", PRO_ITEM_QUILT, {}, {}}, {quilt, {}}, shape);
+    features.Add(Shaped(StepFeature::Kind::kQuilt, quilt), shape);
   }
 
   void Warn(const std::u16string& product, const std::string& text) {
-    out_.document.warnings.push_back(WarningLine(product, fileName_, text));
+    out_.warnings.push_back(WarningLine(rules_, product, fileName_, text));
   }
 
   // Names and layers the file gives the part's own bodies, shells and wires.
@@ -513,35 +519,37 @@ class DocumentBuilder {
   CsysOfLabel csys_;
   StepTransferRecord& record_;
   std::u16string fileName_;
+  const StepImportRules& rules_;
   Handle(XCAFDoc_ShapeTool) shapes_;
   Handle(XCAFDoc_LayerTool) layers_;
   Handle(XCAFDoc_MaterialTool) materials_;
   std::map<std::string, int> productOf_;
-  StepReadResult out_;
+  StepDocument out_;
 };
 
 // What the reader said of the entities it repaired or left out, each with
 // the model of its product (the file's top one when no product holds it),
 // before what the conversion said of the shapes it made of them.
 void AddReaderNotes(STEPCAFControl_Reader& reader, StepTransferRecord& record, StepDocument& document,
-                    const std::u16string& fileName) {
+                    const std::u16string& fileName, const StepImportRules& rules) {
   std::vector<std::string> notes;
   for (const StepReaderNote& note : record.Notes()) {
     const std::optional<TDF_Label> label = LabelOf(reader, note.product);
-    notes.push_back(WarningLine(label ? NameOf(*label) : document.products[document.root].name, fileName, note.text));
+    notes.push_back(
+        WarningLine(rules, label ? NameOf(*label) : document.products[document.root].name, fileName, note.text));
   }
   document.warnings.insert(document.warnings.begin(), notes.begin(), notes.end());
 }
 
 }  // namespace
 
-StepReadResult BuildStepDocument(STEPCAFControl_Reader& reader, const Handle(TDocStd_Document)& doc,
-                                 const std::u16string& fileName) {
+StepDocument BuildStepDocument(STEPCAFControl_Reader& reader, const Handle(TDocStd_Document)& doc,
+                               const std::u16string& fileName, const StepImportRules& rules) {
   const CsysOfLabel csys = ReadCoordinateSystems(reader);
   StepTransferRecord record(reader.ChangeReader().WS());
-  StepReadResult result = DocumentBuilder(doc, csys, record, fileName).Build();
-  AddReaderNotes(reader, record, result.document, fileName);
-  return result;
+  StepDocument document = DocumentBuilder(doc, csys, record, fileName, rules).Build();
+  AddReaderNotes(reader, record, document, fileName, rules);
+  return document;
 }
 
 }  // namespace sim

@@ -9,7 +9,8 @@
 
 #include <string>
 
-#include "sim/step/StepReadResult.h"
+#include "sim/step/StepDocument.h"
+#include "sim/step/StepImportRules.h"
 
 class STEPCAFControl_Reader;
 class TDocStd_Document;
@@ -17,9 +18,9 @@ class TDocStd_Document;
 namespace sim {
 
 // fileName: the file's name without its folder and extension, which names
-// what the file leaves unnamed. Throws GeomError when the document holds no
-// product.
-StepReadResult BuildStepDocument(STEPCAFControl_Reader& reader, const Handle(TDocStd_Document)& doc,
-                                 const std::u16string& fileName);
+// what the file leaves unnamed; rules.modelName names the models in the
+// warnings. Throws StepReadError when the document holds no product.
+StepDocument BuildStepDocument(STEPCAFControl_Reader& reader, const Handle(TDocStd_Document)& doc,
+                               const std::u16string& fileName, const StepImportRules& rules);
 
 }  // namespace sim

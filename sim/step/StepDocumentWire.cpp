@@ -14,10 +14,7 @@
 #include <sstream>
 #include <type_traits>
 
-#include "creo/Handles.h"
-#include "sim/creo/GeomBuildState.h"
-#include "sim/creo/GeomError.h"
-#include "sim/creo/FeatureDatum.h"
+#include "sim/step/StepReadError.h"
 #include "sim/step/ViewStreamBuffer.h"
 
 namespace sim {
@@ -83,7 +80,7 @@ class Reader {
     return texts;
   }
   bool AtEnd() const { return bytes_.empty(); }
-  [[noreturn]] static void Fail() { throw GeomError("the STEP reader's answer is not a whole document"); }
+  [[noreturn]] static void Fail() { throw StepReadError("the STEP reader's answer is not a whole document"); }
 
  private:
   std::string_view Take(std::size_t size) {
@@ -112,16 +109,17 @@ bool SameSum(std::uint64_t a, std::uint64_t b) {
   return a == b;
 }
 
-void WriteFeature(Writer& out, const StepFeature& feature, int shape, const StepFeatureGeometry& geometry) {
+using Kind = StepFeature::Kind;
+
+void WriteFeature(Writer& out, const StepFeature& feature, int shape) {
   out.Text(feature.name);
-  out.Plain<std::int32_t>(feature.itemType);
+  out.Plain<std::int32_t>(static_cast<std::int32_t>(feature.kind));
   out.Texts(feature.layers);
   out.Plain<std::int32_t>(shape);
-  for (const double value : geometry.csys) out.Plain(value);
+  for (const double value : feature.csys) out.Plain(value);
 }
 
-void WriteProduct(Writer& out, const StepProduct& product, const std::vector<StepFeatureGeometry>& geometry,
-                  TopoDS_Compound& shapes, int& shapeCount) {
+void WriteProduct(Writer& out, const StepProduct& product, TopoDS_Compound& shapes, int& shapeCount) {
   out.Text(product.name);
   out.Plain<std::uint8_t>(product.assembly);
   out.Texts(product.layers);
@@ -135,52 +133,29 @@ void WriteProduct(Writer& out, const StepProduct& product, const std::vector<Ste
   }
   out.Count(product.features.size());
   BRep_Builder builder;
-  for (std::size_t f = 0; f < product.features.size(); ++f) {
-    const StepFeatureGeometry& feature = geometry.at(f);
+  for (const StepFeature& feature : product.features) {
     int shape = kNoShape;
     if (!feature.shape.IsNull()) {
       builder.Add(shapes, feature.shape);
       shape = shapeCount++;
     }
-    WriteFeature(out, product.features[f], shape, feature);
-  }
-}
-
-// The geometry step of a feature of the file: what its shape adds to the
-// part (a solid's material, a quilt, a curve), or the coordinate system.
-GeomStep FeatureStep(int itemType, const TopoDS_Shape& shape, const std::array<double, 9>& csys,
-                     const std::u16string& name) {
-  switch (itemType) {
-    case PRO_ITEM_SURFACE:
-      return [shape](GeomBuild& build, const GeomValueLookup&) { build.State().Include(shape); };
-    case PRO_ITEM_QUILT:
-      return [shape](GeomBuild& build, const GeomValueLookup&) {
-        build.State().quilts.push_back({build.CurrentFeature(), shape, {}});
-      };
-    case PRO_ITEM_CURVE:
-      return [shape](GeomBuild& build, const GeomValueLookup&) {
-        build.State().curves.push_back({build.CurrentFeature(), shape, {}});
-      };
-    default:
-      return FeatureDatumCsys({csys[0], csys[1], csys[2]}, {csys[3], csys[4], csys[5]}, {csys[6], csys[7], csys[8]}, name);
+    WriteFeature(out, feature, shape);
   }
 }
 
 StepFeature ReadFeature(Reader& in, const std::vector<TopoDS_Shape>& shapes) {
   StepFeature feature;
   feature.name = in.Text();
-  feature.itemType = in.Plain<std::int32_t>();
+  const auto kind = in.Plain<std::int32_t>();
+  if (kind < static_cast<std::int32_t>(Kind::kSolid) || kind > static_cast<std::int32_t>(Kind::kCsys)) Reader::Fail();
+  feature.kind = static_cast<Kind>(kind);
   feature.layers = in.Texts();
   const auto shape = in.Plain<std::int32_t>();
-  std::array<double, 9> csys{};
-  for (double& value : csys) value = in.Plain<double>();
-  const bool shaped = feature.itemType != PRO_ITEM_CSYS;
-  if (feature.itemType != PRO_ITEM_SURFACE && feature.itemType != PRO_ITEM_QUILT &&
-      feature.itemType != PRO_ITEM_CURVE && shaped)
-    Reader::Fail();
+  for (double& value : feature.csys) value = in.Plain<double>();
+  const bool shaped = feature.kind != Kind::kCsys;
   if (shaped != (shape != kNoShape) || (shaped && (shape < 0 || static_cast<std::size_t>(shape) >= shapes.size())))
     Reader::Fail();
-  feature.step = FeatureStep(feature.itemType, shaped ? shapes[shape] : TopoDS_Shape(), csys, feature.name);
+  if (shaped) feature.shape = shapes[shape];
   return feature;
 }
 
@@ -223,8 +198,7 @@ std::vector<TopoDS_Shape> ReadShapes(std::string_view bytes) {
 
 }  // namespace
 
-std::string EncodeStepDocument(const StepReadResult& result) {
-  const StepDocument& document = result.document;
+std::string EncodeStepDocument(const StepDocument& document) {
   Writer out;
   out.Bytes(kMagic);
   out.Text(document.lengthUnit);
@@ -238,7 +212,7 @@ std::string EncodeStepDocument(const StepReadResult& result) {
   Writer products;
   products.Count(document.products.size());
   for (std::size_t p = 0; p < document.products.size(); ++p)
-    WriteProduct(products, document.products[p], result.geometry.at(p), shapes, shapeCount);
+    WriteProduct(products, document.products[p], shapes, shapeCount);
   std::ostringstream shapeBytes;
   BinTools::Write(shapes, shapeBytes, false, false, BinTools_FormatVersion_CURRENT);
   out.Bytes(shapeBytes.view());

@@ -11,7 +11,7 @@
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
 
-#include "sim/creo/GeomError.h"
+#include "sim/step/StepReadError.h"
 #include "sim/step/StepEntityLabel.h"
 
 namespace sim {
@@ -47,7 +47,7 @@ void RefuseDroppedComponents(STEPControl_Reader& reader) {
     const std::string why = TransferBRep::ShapeResult(process, part).IsNull()
                                 ? "the product " + NameOf(part) + " has no shape"
                                 : "the reader made no shape of its placement " + StepEntityLabel(model, placement);
-    throw GeomError("the STEP reader would drop the component " + StepEntityLabel(model, usage) + " (" +
+    throw StepReadError("the STEP reader would drop the component " + StepEntityLabel(model, usage) + " (" +
                     NameOf(part) + " in " + NameOf(assembly) + "): " + why);
   }
 }

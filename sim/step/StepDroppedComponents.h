@@ -10,7 +10,7 @@ class STEPControl_Reader;
 
 namespace sim {
 
-// Throws GeomError naming the first such component: its usage (#id and
+// Throws StepReadError naming the first such component: its usage (#id and
 // type), its product and the assembly, and why it has no shape.
 void RefuseDroppedComponents(STEPControl_Reader& reader);
 

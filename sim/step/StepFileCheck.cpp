@@ -88,7 +88,7 @@ std::string StepHeadProblem(std::string_view head) {
   return {};
 }
 
-StepFileCheck CheckStepText(std::string_view text, std::uint64_t slowWork) {
+StepFileCheck CheckStepText(std::string_view text, std::size_t assemblyDepthLimit, std::uint64_t slowWork) {
   StepFileCheck check;
   check.problem = StepHeadProblem(text.substr(0, kStepHeadBytes));
   if (!check.problem.empty()) return check;
@@ -100,7 +100,7 @@ StepFileCheck CheckStepText(std::string_view text, std::uint64_t slowWork) {
   check.problem = std::move(records.problem);
   if (check.problem.empty()) check.problem = ResolveStepReferences(records);
   if (check.problem.empty()) check.problem = CheckStepReferences(records);
-  if (check.problem.empty()) check.problem = CheckStepAssembly(records);
+  if (check.problem.empty()) check.problem = CheckStepAssembly(records, assemblyDepthLimit);
   return check;
 }
 

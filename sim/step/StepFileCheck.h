@@ -53,8 +53,10 @@ struct StepFileCheck {
 };
 
 // The same first line as StepHeadProblem for a file whose head it refuses.
-// slowWork: the sum of the squares of the lists' lengths from which a file
-// is said to make the reader slow.
-StepFileCheck CheckStepText(std::string_view text, std::uint64_t slowWork = kStepSlowListWork);
+// assemblyDepthLimit: the levels of components below the top assembly the
+// session takes (StepImportRules); slowWork: the sum of the squares of the
+// lists' lengths from which a file is said to make the reader slow.
+StepFileCheck CheckStepText(std::string_view text, std::size_t assemblyDepthLimit,
+                            std::uint64_t slowWork = kStepSlowListWork);
 
 }  // namespace sim

@@ -20,7 +20,7 @@
 #include <cstring>
 
 #include "platform/TextConversion.h"
-#include "sim/creo/GeomError.h"
+#include "sim/step/StepReadError.h"
 #include "sim/step/LeakCheckPause.h"
 #include "sim/step/StepDocumentBuilder.h"
 #include "sim/step/StepFileCheck.h"
@@ -90,7 +90,7 @@ class ReadFile {
       if (got < 0) {
         const int failure = errno;
         text.resize(before);
-        throw GeomError(std::string("cannot read the STEP file: ") + std::strerror(failure));
+        throw StepReadError(std::string("cannot read the STEP file: ") + std::strerror(failure));
       }
       text.resize(before + static_cast<std::size_t>(got));
       offset_ += static_cast<std::size_t>(got);
@@ -115,7 +115,7 @@ std::string FileText(int fd) {
   std::string text;
   text.reserve(kStepHeadBytes);
   file.Append(text, kStepHeadBytes);
-  if (std::string problem = StepHeadProblem(text); !problem.empty()) throw GeomError(problem);
+  if (std::string problem = StepHeadProblem(text); !problem.empty()) throw StepReadError(problem);
   if (text.size() < kStepHeadBytes) return text;
   text.reserve(std::max(file.Size(), text.size()) + 1);
   file.Append(text, static_cast<std::size_t>(-1) - text.size());
@@ -140,11 +140,12 @@ void PrepareStepReading() {
   (void)prepared;
 }
 
-StepReadResult ReadStepFileHere(int fd, const std::string& path, const StepReadListener& listener) {
+StepDocument ReadStepFileHere(int fd, const std::string& path, const StepImportRules& rules,
+                              const StepReadListener& listener) {
   PrepareStepReading();
   std::string text = FileText(fd);
-  const StepFileCheck check = CheckStepText(text);
-  if (!check.problem.empty()) throw GeomError(check.problem);
+  const StepFileCheck check = CheckStepText(text, rules.assemblyDepthLimit);
+  if (!check.problem.empty()) throw StepReadError(check.problem);
   // What the reader is handed is checked as that: the texts that grow are
   // within its limits grown.
   text = StepTextWithLatin1AsUtf8(std::move(text), check.latin1Texts);
@@ -178,15 +179,15 @@ StepReadResult ReadStepFileHere(int fd, const std::string& path, const StepReadL
     const LeakCheckPause pause;
     transferWarnings = TransferStepText(reader, doc);
   }
-  StepReadResult result = BuildStepDocument(reader, doc, FileStem(path));
-  result.document.lengthUnit = unit.name;
+  StepDocument document = BuildStepDocument(reader, doc, FileStem(path), rules);
+  document.lengthUnit = unit.name;
   // What the check said of the file's text comes before what the reader
   // left out of it, and that before what was read of it.
   readWarnings.insert(readWarnings.end(), transferWarnings.begin(), transferWarnings.end());
-  std::vector<std::string>& warnings = result.document.warnings;
+  std::vector<std::string>& warnings = document.warnings;
   warnings.insert(warnings.begin(), readWarnings.begin(), readWarnings.end());
   warnings.insert(warnings.begin(), check.warnings.begin(), check.warnings.end());
-  return result;
+  return document;
 }
 
 }  // namespace sim

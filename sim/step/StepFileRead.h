@@ -9,7 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "sim/step/StepReadResult.h"
+#include "sim/step/StepDocument.h"
+#include "sim/step/StepImportRules.h"
 
 namespace sim {
 
@@ -30,8 +31,9 @@ struct StepReadListener {
 };
 
 // Reads the file open at `fd` (a regular file, which `path` named: the name
-// a product without one takes). Throws GeomError, its text one line for the
-// user.
-StepReadResult ReadStepFileHere(int fd, const std::string& path, const StepReadListener& listener);
+// a product without one takes) by the session's rules. Throws
+// StepReadError, its text one line for the user.
+StepDocument ReadStepFileHere(int fd, const std::string& path, const StepImportRules& rules,
+                              const StepReadListener& listener);
 
 }  // namespace sim

@@ -2,7 +2,7 @@
 
 #include <Standard_Failure.hxx>
 
-#include "sim/creo/GeomError.h"
+#include "sim/step/StepReadError.h"
 #include "sim/step/StepDocumentWire.h"
 #include "sim/step/StepFileRead.h"
 #include "sim/step/StepReadMemory.h"
@@ -10,7 +10,8 @@
 
 namespace sim {
 
-void ReadStepFileInChild(int fd, const std::string& path, simcommon::ChildChannel& channel) {
+void ReadStepFileInChild(int fd, const std::string& path, const StepImportRules& rules,
+                         simcommon::ChildChannel& channel) {
   WatchMemoryInReader(channel);
   FailAsTestsAsk(channel, ExitReaderOutOfMemory);
   std::string answer;
@@ -20,8 +21,7 @@ void ReadStepFileInChild(int fd, const std::string& path, simcommon::ChildChanne
     StepReadListener listener;
     listener.notice = [&](const std::string& warning) { channel.Send(step_answer::kNotice, warning); };
     listener.beforeTransfer = [&](const std::string& entity) { channel.Send(step_answer::kNotRead, entity); };
-    const StepReadResult result = ReadStepFileHere(fd, path, listener);
-    answer = EncodeStepDocument(result);
+    answer = EncodeStepDocument(ReadStepFileHere(fd, path, rules, listener));
   } catch (const std::exception& error) {
     ExitReaderIfOutOfMemory();
     channel.Send(step_answer::kRefused, error.what());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "sim/common/ChildRun.h"
+#include "sim/step/StepImportRules.h"
 
 namespace sim {
 
@@ -22,7 +23,8 @@ constexpr char kOutOfMemory = 'M';  // memory ran out while reading (the child m
 }  // namespace step_answer
 
 // Reads the file open at `fd` (which `path` named when it was opened: the
-// name a product without one takes).
-void ReadStepFileInChild(int fd, const std::string& path, simcommon::ChildChannel& channel);
+// name a product without one takes) by the session's rules.
+void ReadStepFileInChild(int fd, const std::string& path, const StepImportRules& rules,
+                         simcommon::ChildChannel& channel);
 
 }  // namespace sim

@@ -14,7 +14,7 @@
 #include "sim/common/ChildRun.h"
 #include "sim/common/Descriptor.h"
 #include "sim/common/HandledOutOfMemory.h"
-#include "sim/creo/GeomError.h"
+#include "sim/step/StepReadError.h"
 #include "sim/step/NestingDepth.h"
 #include "sim/step/StepAssemblyCheck.h"
 #include "sim/step/StepDocumentWire.h"
@@ -37,9 +37,9 @@ class ModelFile {
  public:
   explicit ModelFile(const std::string& path)
       : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
-    if (fd_.Get() < 0) throw GeomError(std::string("cannot open the STEP file: ") + std::strerror(errno));
+    if (fd_.Get() < 0) throw StepReadError(std::string("cannot open the STEP file: ") + std::strerror(errno));
     struct stat st {};
-    if (::fstat(fd_.Get(), &st) != 0 || !S_ISREG(st.st_mode)) throw GeomError("the STEP file is not a regular file");
+    if (::fstat(fd_.Get(), &st) != 0 || !S_ISREG(st.st_mode)) throw StepReadError("the STEP file is not a regular file");
   }
   int Get() const { return fd_.Get(); }
 
@@ -50,7 +50,7 @@ class ModelFile {
 // The products as the session will make them: none may contain itself, and
 // the top assembly made for several products side by side adds a level to
 // those the file's check counted.
-void CheckNesting(const StepDocument& document) {
+void CheckNesting(const StepDocument& document, std::size_t depthLimit) {
   HoldsGraph graph;
   std::vector<std::uint32_t> held;
   for (const StepProduct& product : document.products) {
@@ -62,10 +62,11 @@ void CheckNesting(const StepDocument& document) {
   if (!nesting.cycle.empty()) {
     std::vector<std::string> names;
     for (const std::uint32_t product : nesting.cycle) names.push_back(platform::ToUtf8(document.products[product].name));
-    throw GeomError(AssemblyContainsItself(names));
+    throw StepReadError(AssemblyContainsItself(names));
   }
-  if (nesting.depth > kAssemblyDepthLimit)
-    throw GeomError(AssemblyTooDeep(platform::ToUtf8(document.products[nesting.deepest].name), nesting.depth));
+  if (nesting.depth > depthLimit)
+    throw StepReadError(
+        AssemblyTooDeep(platform::ToUtf8(document.products[nesting.deepest].name), nesting.depth, depthLimit));
 }
 
 // What the reader's process said, taken frame by frame as it comes: the
@@ -147,29 +148,29 @@ std::string Problem(const simcommon::ChildEnd& end, const ReaderAnswer& answer) 
   return "the STEP reader ended without a whole answer (" + ended + ")" + answer.AfterNotRead();
 }
 
-StepDocument Read(const std::string& path, const StepNoticeSink& notice) {
+StepDocument Read(const std::string& path, const StepImportRules& rules, const StepNoticeSink& notice) {
   const ModelFile file(path);
   ReaderAnswer answer(notice);
   const simcommon::ChildEnd end = simcommon::RunInChild(
-      [&](simcommon::ChildChannel& channel) { ReadStepFileInChild(file.Get(), path, channel); },
+      [&](simcommon::ChildChannel& channel) { ReadStepFileInChild(file.Get(), path, rules, channel); },
       [&](simcommon::ChildFrame&& frame) { answer.Take(std::move(frame)); }, kAnswerBound, {file.Get()});
-  if (const std::string problem = Problem(end, answer); !problem.empty()) throw GeomError(problem);
-  if (answer.Last() == step_answer::kRefused) throw GeomError(answer.Final());
+  if (const std::string problem = Problem(end, answer); !problem.empty()) throw StepReadError(problem);
+  if (answer.Last() == step_answer::kRefused) throw StepReadError(answer.Final());
   StepDocument document = DecodeStepDocument(answer.Final());
   answer.Drop();
-  CheckNesting(document);
+  CheckNesting(document, rules.assemblyDepthLimit);
   return document;
 }
 
 }  // namespace
 
-StepDocument ReadStepFile(const std::string& path, const StepNoticeSink& notice) {
+StepDocument ReadStepFile(const std::string& path, const StepImportRules& rules, const StepNoticeSink& notice) {
   // Memory may run out here too, taking the answer or making its shapes:
   // that is said as it is, never as a fault of the file.
   try {
-    return Read(path, notice);
+    return Read(path, rules, notice);
   } catch (...) {
-    if (simcommon::HandlingOutOfMemory()) throw GeomError(kOutOfMemory);
+    if (simcommon::HandlingOutOfMemory()) throw StepReadError(kOutOfMemory);
     throw;
   }
 }

@@ -49,7 +49,7 @@
 #include <map>
 #include <set>
 
-#include "sim/creo/GeomError.h"
+#include "sim/step/StepReadError.h"
 #include "sim/step/StepEntityKind.h"
 #include "sim/step/StepEntityLabel.h"
 #include "sim/step/StepTransferReach.h"
@@ -158,7 +158,7 @@ class RecordJudge {
     used_ = EntitiesTheTransferUses(reader_);
     for (const StepFlaw& flaw : flaws) {
       if (UsedForShapes(flaw.number))
-        throw GeomError(StepCannotTake(Label(flaw.number) + RoleOf(model_->Value(flaw.number)), flaw.why));
+        throw StepReadError(StepCannotTake(Label(flaw.number) + RoleOf(model_->Value(flaw.number)), flaw.why));
     }
     visited_.assign(used_.size(), false);
     std::vector<std::string> warnings;

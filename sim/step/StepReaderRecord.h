@@ -6,7 +6,7 @@
 // anything transfers it (internal to sim/step):
 //
 // - a flaw in data the transfer of the file's shapes uses
-//   (StepTransferReach) refuses the file: a GeomError that names the entity
+//   (StepTransferReach) refuses the file: a StepReadError that names the entity
 //   and what is wrong with it;
 // - a flaw anywhere else is one warning that says what the user loses. A
 //   part of the reader that reads the whole file meets it before the

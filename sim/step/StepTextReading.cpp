@@ -14,7 +14,7 @@
 
 #include <istream>
 
-#include "sim/creo/GeomError.h"
+#include "sim/step/StepReadError.h"
 #include "sim/step/StepEntityLabel.h"
 #include "sim/step/StepExternalDocuments.h"
 #include "sim/step/StepDroppedComponents.h"
@@ -56,7 +56,7 @@ std::vector<std::string> ReadStepText(STEPCAFControl_Reader& reader, std::string
   if (why.empty() && status == IFSelect_RetError) why = "it could not read the text it was given";
   if (why.empty() && status == IFSelect_RetFail) why = "its parser gave up on the text";
   if (why.empty() && (status != IFSelect_RetDone || session->Model().IsNull())) why = "it made no model of the text";
-  if (!why.empty()) throw GeomError("the STEP reader could not read the file: " + why);
+  if (!why.empty()) throw StepReadError("the STEP reader could not read the file: " + why);
   return JudgeTheReadersRecord(reader.ChangeReader());
 }
 
@@ -73,7 +73,7 @@ std::vector<std::string> TransferStepText(STEPCAFControl_Reader& reader, const H
   // The reader transfers the shapes of the file's products; loose entities
   // alone give it nothing to start from.
   if (reader.NbRootsForTransfer() == 0) {
-    throw GeomError(
+    throw StepReadError(
         "the STEP file holds no product with a shape (a PRODUCT_DEFINITION whose shape a "
         "SHAPE_DEFINITION_REPRESENTATION gives), so there is nothing to read");
   }
@@ -85,7 +85,7 @@ std::vector<std::string> TransferStepText(STEPCAFControl_Reader& reader, const H
   }
   // It fails only where it made no shape at all.
   const std::string culprit = FirstEntityNotTransferred(reader.ChangeReader().WS());
-  throw GeomError(culprit.empty() ? WhyTheTransferMadeNoShape(reader.ChangeReader()) : culprit);
+  throw StepReadError(culprit.empty() ? WhyTheTransferMadeNoShape(reader.ChangeReader()) : culprit);
 }
 
 }  // namespace sim

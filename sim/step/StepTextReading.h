@@ -1,10 +1,10 @@
 // A checked STEP text read by OpenCASCADE's reader and transferred into a
 // document, with the reader's own word on the file kept: a failure or a
-// parse error it recorded is a GeomError, and what it could not read whole
-// is judged before anything transfers it (StepReaderRecord.h): a GeomError
+// parse error it recorded is a StepReadError, and what it could not read whole
+// is judged before anything transfers it (StepReaderRecord.h): a StepReadError
 // that names the entity (#id and type) where the transfer uses it, a
 // warning where it does not. A transfer that made nothing, or that would
-// drop a component, is a GeomError too.
+// drop a component, is a StepReadError too.
 #pragma once
 
 #include <Standard_Handle.hxx>

@@ -34,6 +34,8 @@
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/Session.h"
+#include "sim/creo/ImportedFeatureStep.h"
+#include "sim/creo/SessionStepRules.h"
 #include "sim/step/StepReader.h"
 #include "sim/creo/UnitSystem.h"
 #include "sim/host/HostStorage.h"
@@ -51,14 +53,15 @@ using nlohmann::json;
 // A STEP file's part in the session, shown as the active model.
 sim::Model& OpenStepPart(const std::string& path) {
   sim::Session::Reset();
-  const sim::StepDocument document = sim::ReadStepFile(path);
+  const sim::StepDocument document = sim::ReadStepFile(path, sim::SessionStepRules());
   const sim::StepProduct& part = document.products[document.root];
   sim::ModelBuilder builder = sim::ModelBuilder::Part(part.name);
   builder.Units(sim::UnitSystem::ForLengthUnit(document.lengthUnit));
   int n = 0;
   for (const sim::StepFeature& feature : part.features) {
     const std::u16string unnamed = u"IMPORT" + std::u16string(1, static_cast<char16_t>(u'A' + n++));
-    builder.Feature(feature.name.empty() ? unnamed : feature.name, sim::kFeatureProtrusion, feature.step);
+    builder.Feature(feature.name.empty() ? unnamed : feature.name, sim::kFeatureProtrusion,
+                    sim::ImportedFeatureStep(feature));
   }
   sim::Model& model = builder.Build();
   sim::Session::Get().Show(model);

@@ -17,6 +17,8 @@
 
 #include "sim/creo/GeomItems.h"
 #include "sim/creo/ModelBuilder.h"
+#include "sim/creo/ImportedFeatureStep.h"
+#include "sim/creo/SessionStepRules.h"
 #include "sim/step/StepReader.h"
 
 namespace sim {
@@ -176,14 +178,14 @@ OnFace Locate(ProSurface surface, const gp_Pnt& point) {
 }
 
 Model& OpenStepPart(const std::string& path) {
-  const StepDocument document = ReadStepFile(path);
+  const StepDocument document = ReadStepFile(path, SessionStepRules());
   const StepProduct& part = document.products[document.root];
   ModelBuilder builder = ModelBuilder::Part(part.name);
   builder.Units(UnitSystem::ForLengthUnit(document.lengthUnit));
   int n = 0;
   for (const StepFeature& feature : part.features)
     builder.Feature(feature.name.empty() ? u"IMPORT" + std::u16string(1, static_cast<char16_t>(u'A' + n++)) : feature.name,
-                    kFeatureProtrusion, feature.step);
+                    kFeatureProtrusion, ImportedFeatureStep(feature));
   return builder.Build();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/TextConversion.h"
 #include "sim/creo/GeomBuild.h"
 #include "sim/creo/GeomModelState.h"
+#include "sim/creo/ImportedFeatureStep.h"
 
 namespace sim {
 namespace {
@@ -113,7 +114,7 @@ std::unique_ptr<GeomModel> StepPartModel(const StepProduct& part) {
   GeomBuild build;
   for (std::size_t i = 0; i < part.features.size(); ++i) {
     build.BeginFeature(static_cast<int>(i) + 1);
-    part.features[i].step(build, {});
+    ImportedFeatureStep(part.features[i])(build, {});
   }
   model->Adopt(std::move(build));
   return model;
@@ -125,7 +126,7 @@ std::string StepDocumentGeometry(const StepDocument& document) {
   for (std::size_t p = 0; p < document.products.size(); ++p) {
     const StepProduct& product = document.products[p];
     text += "product " + std::to_string(p) + (product.assembly ? " (assembly)" : "") + ": features";
-    for (const StepFeature& feature : product.features) text += " " + std::to_string(feature.itemType);
+    for (const StepFeature& feature : product.features) text += " " + std::to_string(static_cast<int>(feature.kind));
     text += "\n";
     for (const StepComponent& component : product.components) {
       text += "  component of product " + std::to_string(component.product) + ", placed";

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "sim/creo/GeomModel.h"
-#include "sim/step/StepReader.h"
+#include "sim/step/StepDocument.h"
 
 namespace sim {
 

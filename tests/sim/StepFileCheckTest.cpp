@@ -6,13 +6,21 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "sim/creo/SessionStepRules.h"
 #include "sim/step/StepFileCheck.h"
 #include "tests/common/StepTextEdits.h"
 
 namespace sim {
 namespace {
+
+// The check as the session runs it: components nested no deeper than a
+// component path of the session holds.
+StepFileCheck Check(std::string_view text, std::uint64_t slowWork = kStepSlowListWork) {
+  return CheckStepText(text, SessionStepRules().assemblyDepthLimit, slowWork);
+}
 
 // An exchange file around the given entity lines.
 std::string Exchange(const std::string& data) {
@@ -64,7 +72,7 @@ template <std::size_t kCount>
 void ExpectChecked(const Case (&cases)[kCount]) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const StepFileCheck check = CheckStepText(c.text);
+    const StepFileCheck check = Check(c.text);
     if (c.refusal.empty()) {
       EXPECT_EQ(check.problem, "");
     } else {
@@ -261,7 +269,7 @@ TEST(StepFileCheck, TextsThatAreNotUtf8AreReadAsLatin1WithOneWarningEach) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const StepFileCheck check = CheckStepText(c.text);
+    const StepFileCheck check = Check(c.text);
     EXPECT_EQ(check.problem, "");
     EXPECT_EQ(check.warnings, c.warnings);
     std::vector<std::string> texts;
@@ -297,7 +305,7 @@ TEST(StepFileCheck, TheReadersLimitsHoldForATextAsItIsHandedIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(CheckStepText(c.text).problem, c.refusal);
+    EXPECT_EQ(Check(c.text).problem, c.refusal);
   }
 }
 
@@ -411,9 +419,9 @@ TEST(StepHeadProblem, AHeadWithoutTheStartKeywordIsNoStepFile) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(StepHeadProblem(std::string_view(c.text).substr(0, kStepHeadBytes)), c.problem);
     if (!c.problem.empty()) {
-      EXPECT_EQ(CheckStepText(c.text).problem, c.problem);
+      EXPECT_EQ(Check(c.text).problem, c.problem);
     } else {
-      EXPECT_EQ(CheckStepText(c.text).problem.find("not a STEP file"), std::string::npos);
+      EXPECT_EQ(Check(c.text).problem.find("not a STEP file"), std::string::npos);
     }
   }
 }
@@ -421,7 +429,7 @@ TEST(StepHeadProblem, AHeadWithoutTheStartKeywordIsNoStepFile) {
 // A byte-order mark is no part of an exchange file, but editors add one:
 // the reader gets the text after it, and the user hears why.
 TEST(StepFileCheck, AByteOrderMarkIsLeftOutWithAWarning) {
-  const StepFileCheck check = CheckStepText("\xEF\xBB\xBF" + Exchange(kPoint));
+  const StepFileCheck check = Check("\xEF\xBB\xBF" + Exchange(kPoint));
   EXPECT_EQ(check.problem, "");
   EXPECT_EQ(check.readerStart, 3u);
   ASSERT_EQ(check.warnings.size(), 1u);
@@ -477,7 +485,7 @@ TEST(StepFileCheck, ListsWhoseSquaresAddUpToASlowReadAreNamed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const StepFileCheck check = CheckStepText(Exchange(c.data), kSlow);
+    const StepFileCheck check = Check(Exchange(c.data), kSlow);
     EXPECT_EQ(check.problem, "");
     EXPECT_EQ(check.notices, c.notices);
   }
@@ -488,14 +496,14 @@ TEST(StepFileCheck, ListsWhoseSquaresAddUpToASlowReadAreNamed) {
 TEST(StepFileCheck, ManyMediumListsMakeASlowReadAndOrdinaryFilesDoNot) {
   std::string data;
   for (int i = 1; i <= 20; ++i) data += "#" + std::to_string(i) + " = DIRECTION(''," + Values(20000) + ");\n";
-  const std::vector<std::string> notices = CheckStepText(Exchange(data)).notices;
+  const std::vector<std::string> notices = Check(Exchange(data)).notices;
   ASSERT_EQ(notices.size(), 4u);
   EXPECT_EQ(notices[0], "#1 DIRECTION on line 8 holds a list of 20,000" + kSlowRead);
   EXPECT_EQ(notices[3], "17 more lists hold 1,000 values or more" + kSlowRead.substr(std::string(" values").size()));
   for (const char* file : {"assembly.step", "assembly-nested.step", "brep-hollow.step", "brep-plate-sheet.step",
                            "brep-surface-kinds.step", "facets-spline-curves.step", "part-two-bodies-inch.step"}) {
     SCOPED_TRACE(file);
-    const StepFileCheck check = CheckStepText(step_text::DataText(file));
+    const StepFileCheck check = Check(step_text::DataText(file));
     EXPECT_EQ(check.problem, "");
     EXPECT_TRUE(check.notices.empty());
   }

@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/creo/GeomError.h"
+#include "sim/creo/SessionStepRules.h"
+#include "sim/step/StepReadError.h"
 #include "sim/step/StepReader.h"
 #include "tests/common/StepText.h"
 #include "tests/common/StepTextEdits.h"
@@ -79,9 +80,9 @@ class StepReaderInput : public ::testing::Test {
   // what reading the file at the path says.
   std::string Refusal(const std::optional<std::string>& text, const std::string& path = {}) {
     try {
-      ReadStepFile(text ? Write("input.step", *text) : path);
+      ReadStepFile(text ? Write("input.step", *text) : path, SessionStepRules());
       return "read";
-    } catch (const GeomError& error) {
+    } catch (const StepReadError& error) {
       return error.what();
     }
   }
@@ -211,10 +212,10 @@ TEST_F(StepReaderInput, CommentsBlankLinesAndAByteOrderMarkAroundTheFileAreTaken
       {"a name broken over lines", brokenName, false},
       {"a description over lines as long as the reader takes", longest, false},
   };
-  const StepDocument plain = ReadStepFile(Write("plain.step", hollow));
+  const StepDocument plain = ReadStepFile(Write("plain.step", hollow), SessionStepRules());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const StepDocument read = ReadStepFile(Write("variant.step", c.text));
+    const StepDocument read = ReadStepFile(Write("variant.step", c.text), SessionStepRules());
     ASSERT_EQ(read.products.size(), 1u);
     EXPECT_EQ(read.products[0].name, u"HOLLOW");
     EXPECT_EQ(read.products[0].features.size(), plain.products[0].features.size());
@@ -230,7 +231,7 @@ TEST_F(StepReaderInput, CommentsBlankLinesAndAByteOrderMarkAroundTheFileAreTaken
 // the session adds above products that lie side by side.
 TEST_F(StepReaderInput, AssembliesNestAsDeepAsTheSessionTakes) {
   const std::string hollow = DataText("brep-hollow.step");
-  const StepDocument deepest = ReadStepFile(Write("deep25.step", step_text::NestedAssembly(hollow, 25)));
+  const StepDocument deepest = ReadStepFile(Write("deep25.step", step_text::NestedAssembly(hollow, 25)), SessionStepRules());
   int levels = 0;
   for (int at = deepest.root; deepest.products[at].assembly; at = deepest.products[at].components[0].product) ++levels;
   EXPECT_EQ(levels, 25);
@@ -321,7 +322,7 @@ TEST_F(StepReaderInput, TheReaderReadsTheFileThatWasOpened) {
   // A notice that came only after the read would leave the reader waiting,
   // and this test until its time limit (tests/CMakeLists.txt) fails it.
   std::vector<std::string> notices;
-  const StepDocument read = ReadStepFile(path, [&](const std::string& notice) {
+  const StepDocument read = ReadStepFile(path, SessionStepRules(), [&](const std::string& notice) {
     notices.push_back(notice);
     std::filesystem::rename(other, path);
     ::kill(std::stoi(notice.substr(notice.rfind(' ') + 1)), SIGCONT);
@@ -398,7 +399,7 @@ TEST_F(StepReaderInput, AnAnswerLargerThanThePipeIsReadWhole) {
     solids.push_back(step.Solid("", step.Shell(true, step.CubeFaces({2.0 * i, 0, 0}, 1, &shared))));
   }
   const std::string path = Write("cubes.step", step.File("CUBES", "ADVANCED_BREP_SHAPE_REPRESENTATION", solids));
-  const StepDocument read = ReadStepFile(path);
+  const StepDocument read = ReadStepFile(path, SessionStepRules());
   ASSERT_EQ(read.products.size(), 1u);
   EXPECT_EQ(read.products[0].features.size(), static_cast<std::size_t>(kCubes));
 }
@@ -414,7 +415,7 @@ TEST_F(StepReaderInput, ASanitizersReportInTheReaderEndsThisProcessToo) {
   for (const char* fault : {"sanitizer", "leak"}) {
     SCOPED_TRACE(fault);
     ::setenv("QX_SIM_STEP_READER_FAULT", fault, 1);
-    EXPECT_DEATH(ReadStepFile(path), "a sanitizer reported an error in a child process");
+    EXPECT_DEATH(ReadStepFile(path, SessionStepRules()), "a sanitizer reported an error in a child process");
     ::unsetenv("QX_SIM_STEP_READER_FAULT");
   }
 #endif

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/creo/GeomError.h"
+#include "sim/creo/SessionStepRules.h"
+#include "sim/step/StepReadError.h"
 #include "sim/step/StepReader.h"
 #include "tests/common/StepText.h"
 #include "tests/common/StepTextEdits.h"
@@ -220,13 +221,13 @@ TEST_F(StepReaderRecord, EachFlawRefusesNamingItsEntityOrReadsWholeWithAWarning)
     const std::string changed = c.change(whole);
     ASSERT_NE(changed, whole);
     try {
-      const StepDocument read = ReadStepFile(Write(changed));
+      const StepDocument read = ReadStepFile(Write(changed), SessionStepRules());
       EXPECT_EQ(c.refusal, "") << "read, not refused";
       EXPECT_EQ(read.warnings, c.warnings);
-      if (!geometryOf.count(whole)) geometryOf[whole] = StepDocumentGeometry(ReadStepFile(Write(whole)));
+      if (!geometryOf.count(whole)) geometryOf[whole] = StepDocumentGeometry(ReadStepFile(Write(whole), SessionStepRules()));
       EXPECT_EQ(StepDocumentGeometry(read), geometryOf[whole]);
       if (c.also) c.also(read);
-    } catch (const GeomError& error) {
+    } catch (const StepReadError& error) {
       EXPECT_EQ(error.what(), c.refusal);
     }
   }

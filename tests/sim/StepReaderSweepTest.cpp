@@ -20,7 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/creo/GeomError.h"
+#include "sim/creo/SessionStepRules.h"
+#include "sim/step/StepReadError.h"
 #include "sim/step/StepReader.h"
 #include "tests/common/StepParameterEdits.h"
 #include "tests/common/StepTextEdits.h"
@@ -106,7 +107,7 @@ using StepReaderSweep = StepFileTest;
 
 TEST_F(StepReaderSweep, EachValueChangedRefusesNamingItsEntityOrReadsTheSameGeometry) {
   const std::string text = step_text::DataText("assembly-sweep.step");
-  const StepDocument whole = ReadStepFile(Write(text));
+  const StepDocument whole = ReadStepFile(Write(text), SessionStepRules());
   ASSERT_TRUE(whole.warnings.empty()) << whole.warnings.front();
   const std::string geometry = StepDocumentGeometry(whole);
   const std::vector<Change> changes = Changes(text);
@@ -121,7 +122,7 @@ TEST_F(StepReaderSweep, EachValueChangedRefusesNamingItsEntityOrReadsTheSameGeom
     Verdict verdict;
     std::string said;
     try {
-      const StepDocument read = ReadStepFile(Write(change.text));
+      const StepDocument read = ReadStepFile(Write(change.text), SessionStepRules());
       const std::string readGeometry = StepDocumentGeometry(read);
       bool warned = false;
       for (const std::string& warning : read.warnings) warned = warned || Names(warning, change.number);
@@ -130,7 +131,7 @@ TEST_F(StepReaderSweep, EachValueChangedRefusesNamingItsEntityOrReadsTheSameGeom
                                          : Verdict::kGeometryChanged;
       if (verdict == Verdict::kGeometryChanged) said = readGeometry;
       for (const std::string& warning : read.warnings) said += "\n    warning: " + warning;
-    } catch (const GeomError& error) {
+    } catch (const StepReadError& error) {
       said = error.what();
       verdict = Names(said, change.number) ? Verdict::kRefusedNamingIt : Verdict::kRefusedOtherwise;
     }

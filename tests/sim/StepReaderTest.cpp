@@ -23,8 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "sim/creo/SessionStepRules.h"
 #include "creo/Handles.h"
-#include "sim/creo/GeomError.h"
+#include "sim/step/StepReadError.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/GeomPresentation.h"
@@ -53,7 +54,7 @@ TopoDS_Shape ReadPlain(const std::string& path, const char* unit) {
 }
 
 TEST(StepReader, APartKeepsItsBodiesShellsWiresLayersMaterialAndUnit) {
-  const StepDocument doc = ReadStepFile(DataFile("part-two-bodies-inch.step"));
+  const StepDocument doc = ReadStepFile(DataFile("part-two-bodies-inch.step"), SessionStepRules());
   EXPECT_EQ(doc.lengthUnit, u"in");
   ASSERT_EQ(doc.products.size(), 1u);
   const StepProduct& part = doc.products[doc.root];
@@ -62,8 +63,9 @@ TEST(StepReader, APartKeepsItsBodiesShellsWiresLayersMaterialAndUnit) {
   EXPECT_EQ(part.material, u"STEEL");
   EXPECT_DOUBLE_EQ(part.density, 7.85);
   ASSERT_EQ(part.features.size(), 5u);
-  const int kinds[] = {PRO_ITEM_SURFACE, PRO_ITEM_SURFACE, PRO_ITEM_QUILT, PRO_ITEM_CURVE, PRO_ITEM_CURVE};
-  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(part.features[i].itemType, kinds[i]) << i;
+  using Kind = StepFeature::Kind;
+  const Kind kinds[] = {Kind::kSolid, Kind::kSolid, Kind::kQuilt, Kind::kCurve, Kind::kCurve};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(part.features[i].kind, kinds[i]) << i;
   EXPECT_EQ(part.features[0].layers, std::vector<std::u16string>{u"L_BODY"});
   EXPECT_TRUE(part.features[1].layers.empty());
   EXPECT_EQ(part.features[2].layers, std::vector<std::u16string>{u"L_QUILT"});
@@ -103,7 +105,7 @@ TEST(StepReader, APartKeepsItsBodiesShellsWiresLayersMaterialAndUnit) {
 }
 
 TEST(StepReader, AnAssemblyKeepsItsTreeSharedPartsAndPlacements) {
-  const StepDocument doc = ReadStepFile(DataFile("assembly.step"));
+  const StepDocument doc = ReadStepFile(DataFile("assembly.step"), SessionStepRules());
   EXPECT_EQ(doc.lengthUnit, u"mm");
   const StepProduct& top = doc.products[doc.root];
   EXPECT_EQ(top.name, u"ASM");
@@ -131,11 +133,11 @@ TEST(StepReader, AnAssemblyKeepsItsTreeSharedPartsAndPlacements) {
 // Named axis placements of a product's representation are its coordinate
 // systems; the unnamed ones a writer puts everywhere are not.
 TEST(StepReader, NamedAxisPlacementsAreTheProductsCoordinateSystems) {
-  const StepDocument doc = ReadStepFile(DataFile("assembly-nested.step"));
+  const StepDocument doc = ReadStepFile(DataFile("assembly-nested.step"), SessionStepRules());
   std::map<std::u16string, std::vector<const StepFeature*>> csysOf;
   for (const StepProduct& product : doc.products)
     for (const StepFeature& feature : product.features)
-      if (feature.itemType == PRO_ITEM_CSYS) csysOf[product.name].push_back(&feature);
+      if (feature.kind == StepFeature::Kind::kCsys) csysOf[product.name].push_back(&feature);
   ASSERT_EQ(csysOf.size(), 2u);
   ASSERT_EQ(csysOf[u"TOP"].size(), 1u);
   EXPECT_EQ(csysOf[u"TOP"][0]->name, u"CS_TOP");
@@ -151,7 +153,7 @@ TEST(StepReader, NamedAxisPlacementsAreTheProductsCoordinateSystems) {
 }
 
 TEST(StepReader, AFileThatCantBeReadIsAnError) {
-  EXPECT_THROW(ReadStepFile(DataFile("no-such-file.step")), GeomError);
+  EXPECT_THROW(ReadStepFile(DataFile("no-such-file.step"), SessionStepRules()), StepReadError);
 }
 
 // The faces of the part's solid geometry, as the session builds it.
@@ -164,9 +166,9 @@ class StepReaderFiles : public StepFileTest {
   // What reading the text says when it refuses it; "read" when it reads.
   std::string Refusal(const std::string& text) {
     try {
-      ReadStepFile(Write(text));
+      ReadStepFile(Write(text), SessionStepRules());
       return "read";
-    } catch (const GeomError& error) {
+    } catch (const StepReadError& error) {
       return error.what();
     }
   }
@@ -241,7 +243,7 @@ TEST_F(StepReaderFiles, EntitiesNoShapeReachesAreLeftOutWithAWarning) {
     StepText::Shared shared;
     const int solid = s.Solid("BLOCK", s.Shell(true, s.CubeFaces({0, 0, 0}, 10, &shared)));
     const std::string warning = c.add(s, StepText::Ref(solid));
-    const StepDocument doc = ReadStepFile(Write(s.File("PART", "ADVANCED_BREP_SHAPE_REPRESENTATION", {solid})));
+    const StepDocument doc = ReadStepFile(Write(s.File("PART", "ADVANCED_BREP_SHAPE_REPRESENTATION", {solid})), SessionStepRules());
     EXPECT_EQ(doc.warnings, std::vector<std::string>{warning});
     ASSERT_EQ(doc.products.size(), 1u);
     EXPECT_EQ(SolidFaces(doc), 6u);
@@ -313,7 +315,7 @@ TEST_F(StepReaderFiles, NamesAreReadAsTheFileMeantThem) {
     SCOPED_TRACE(spelling.what);
     std::string text = part;
     for (auto [start, line] : named) text = step_text::ReplaceLine(text, start, line.replace(line.find('@'), 1, spelling.e));
-    const StepDocument doc = ReadStepFile(Write(text));
+    const StepDocument doc = ReadStepFile(Write(text), SessionStepRules());
     const StepProduct& product = doc.products[doc.root];
     EXPECT_EQ(product.name, u"TWOB\u00E9DY");
     EXPECT_EQ(product.material, u"ST\u00E9EL");
@@ -345,7 +347,7 @@ TEST_F(StepReaderFiles, ListsThatMakeTheReaderSlowAreNamedBeforeItStarts) {
   for (int i = 1; i <= 8; ++i) lists += "#999" + std::to_string(i) + " = DIRECTION('',(" + ratios + "));\n";
   const std::string text = step_text::InsertBefore(step_text::DataText("brep-hollow.step"), "#9 = ", lists);
   std::vector<std::string> notices;
-  ReadStepFile(Write(text), [&](const std::string& notice) { notices.push_back(notice); });
+  ReadStepFile(Write(text), SessionStepRules(), [&](const std::string& notice) { notices.push_back(notice); });
   ASSERT_EQ(notices.size(), 4u);
   EXPECT_TRUE(notices.front().starts_with("#9991 DIRECTION on line 20 holds a list of 22,361 values: the "
                                           "reader's time grows with the square of each list's length"))

@@ -1,0 +1,31 @@
+#include "sim/creo/ImportedFeatureStep.h"
+
+#include <array>
+
+#include "sim/creo/FeatureDatum.h"
+#include "sim/creo/GeomBuildState.h"
+#include "sim/step/StepDocument.h"
+
+namespace sim {
+
+GeomStep ImportedFeatureStep(const StepFeature& feature) {
+  const TopoDS_Shape shape = feature.shape;
+  switch (feature.kind) {
+    case StepFeature::Kind::kSolid:
+      return [shape](GeomBuild& build, const GeomValueLookup&) { build.State().Include(shape); };
+    case StepFeature::Kind::kQuilt:
+      return [shape](GeomBuild& build, const GeomValueLookup&) {
+        build.State().quilts.push_back({build.CurrentFeature(), shape, {}});
+      };
+    case StepFeature::Kind::kCurve:
+      return [shape](GeomBuild& build, const GeomValueLookup&) {
+        build.State().curves.push_back({build.CurrentFeature(), shape, {}});
+      };
+    case StepFeature::Kind::kCsys:
+      break;
+  }
+  const std::array<double, 9>& c = feature.csys;
+  return FeatureDatumCsys({c[0], c[1], c[2]}, {c[3], c[4], c[5]}, {c[6], c[7], c[8]}, feature.name);
+}
+
+}  // namespace sim

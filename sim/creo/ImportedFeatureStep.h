@@ -1,0 +1,14 @@
+// The geometry step of a feature that a STEP file's read gave: what its
+// shape adds to the part (a solid's material, a quilt, a curve), or the
+// coordinate system it places.
+#pragma once
+
+#include "sim/creo/GeomBuild.h"
+
+namespace sim {
+
+struct StepFeature;
+
+GeomStep ImportedFeatureStep(const StepFeature& feature);
+
+}  // namespace sim
