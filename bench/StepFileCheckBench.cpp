@@ -23,7 +23,7 @@
 
 #include "bench/support/PerUnit.h"
 #include "creo/Assemblies.h"
-#include "sim/step/StepFileCheck.h"
+#include "sim/step/child/StepFileCheck.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ std::string GeneratedFile(long entities) {
 void StepFileCheck(benchmark::State& state) {
   const std::string text = GeneratedFile(state.range(0));
   for (auto _ : state) {
-    const sim::StepFileCheck check = sim::CheckStepText(text, PRO_MAX_ASSEMBLY_LEVEL);
+    const simstep::StepFileCheck check = simstep::CheckStepText(text, PRO_MAX_ASSEMBLY_LEVEL);
     if (!check.problem.empty()) state.SkipWithError(check.problem.c_str());
     benchmark::DoNotOptimize(check);
   }
@@ -107,7 +107,7 @@ void StepFileCheckMemory(benchmark::State& state) {
   for (auto _ : state) {
     const std::size_t before = heapHeld.load();
     heapPeak = before;
-    const sim::StepFileCheck check = sim::CheckStepText(text, PRO_MAX_ASSEMBLY_LEVEL);
+    const simstep::StepFileCheck check = simstep::CheckStepText(text, PRO_MAX_ASSEMBLY_LEVEL);
     if (!check.problem.empty()) state.SkipWithError(check.problem.c_str());
     peak = heapPeak.load() - before;
   }

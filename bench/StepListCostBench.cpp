@@ -18,7 +18,7 @@
 #include <string>
 
 #include "creo/Assemblies.h"
-#include "sim/step/StepFileCheck.h"
+#include "sim/step/child/StepFileCheck.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void ReaderListCost(benchmark::State& state) {
   state.counters["ns per squared value"] = nanoseconds / squares;
   state.counters["ns per value"] = nanoseconds / values;
   // What the check says of the same file: 1 when it names it as slow.
-  state.counters["named slow"] = sim::CheckStepText(text, PRO_MAX_ASSEMBLY_LEVEL).notices.empty() ? 0 : 1;
+  state.counters["named slow"] = simstep::CheckStepText(text, PRO_MAX_ASSEMBLY_LEVEL).notices.empty() ? 0 : 1;
 }
 // The same sum of squares (1.6e9) in lists of 5,000 to 40,000 values, then
 // longer lists and more of them (6.4e9, 8e9); and lists too short for their

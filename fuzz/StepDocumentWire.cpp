@@ -11,8 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    sim::DecodeStepDocument(std::string_view(reinterpret_cast<const char*>(data), size));
-  } catch (const sim::StepReadError&) {
+    simstep::DecodeStepDocument(std::string_view(reinterpret_cast<const char*>(data), size));
+  } catch (const simstep::StepReadError&) {
   }
   return 0;
 }

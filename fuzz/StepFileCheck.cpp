@@ -10,13 +10,13 @@
 #include <string_view>
 
 #include "creo/Assemblies.h"
-#include "sim/step/StepFileCheck.h"
+#include "sim/step/child/StepFileCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const sim::StepFileCheck check = sim::CheckStepText(text, PRO_MAX_ASSEMBLY_LEVEL);
+  const simstep::StepFileCheck check = simstep::CheckStepText(text, PRO_MAX_ASSEMBLY_LEVEL);
   if (check.readerStart > size) __builtin_trap();
-  const std::string head = sim::StepHeadProblem(text.substr(0, sim::kStepHeadBytes));
+  const std::string head = simstep::StepHeadProblem(text.substr(0, simstep::kStepHeadBytes));
   if (!head.empty() && head != check.problem) __builtin_trap();
   return 0;
 }

@@ -8,20 +8,21 @@
 
 namespace sim {
 
-GeomStep ImportedFeatureStep(const StepFeature& feature) {
+GeomStep ImportedFeatureStep(const simstep::StepFeature& feature) {
+  using Kind = simstep::StepFeature::Kind;
   const TopoDS_Shape shape = feature.shape;
   switch (feature.kind) {
-    case StepFeature::Kind::kSolid:
+    case Kind::kSolid:
       return [shape](GeomBuild& build, const GeomValueLookup&) { build.State().Include(shape); };
-    case StepFeature::Kind::kQuilt:
+    case Kind::kQuilt:
       return [shape](GeomBuild& build, const GeomValueLookup&) {
         build.State().quilts.push_back({build.CurrentFeature(), shape, {}});
       };
-    case StepFeature::Kind::kCurve:
+    case Kind::kCurve:
       return [shape](GeomBuild& build, const GeomValueLookup&) {
         build.State().curves.push_back({build.CurrentFeature(), shape, {}});
       };
-    case StepFeature::Kind::kCsys:
+    case Kind::kCsys:
       break;
   }
   const std::array<double, 9>& c = feature.csys;

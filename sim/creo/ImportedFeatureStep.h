@@ -5,10 +5,12 @@
 
 #include "sim/creo/GeomBuild.h"
 
+namespace simstep {
+struct StepFeature;
+}
+
 namespace sim {
 
-struct StepFeature;
-
-GeomStep ImportedFeatureStep(const StepFeature& feature);
+GeomStep ImportedFeatureStep(const simstep::StepFeature& feature);
 
 }  // namespace sim

@@ -10,15 +10,20 @@
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/ModelName.h"
 #include "sim/creo/ModelPath.h"
-#include "sim/creo/SessionStepRules.h"
 #include "sim/creo/Session.h"
-#include "sim/step/StepDocument.h"
-#include "sim/step/StepReader.h"
+#include "sim/creo/SessionStepRules.h"
 #include "sim/creo/Text.h"
+#include "sim/step/StepDocument.h"
+#include "sim/step/parent/ReadStepFile.h"
 
 namespace sim {
 namespace {
 
+using simstep::StepComponent;
+using simstep::StepDocument;
+using simstep::StepFeature;
+using simstep::StepProduct;
+using simstep::StepTransform;
 using Kind = StepFeature::Kind;
 
 int FeatureTypeFor(Kind kind) {
@@ -151,7 +156,7 @@ Model& ImportStepFile(std::u16string_view path) {
   StepDocument document;
   {
     ScopeTime reading(Session::Get().Times().stepRead);
-    document = ReadStepFile(platform::ToPosixPath(path), SessionStepRules(),
+    document = simstep::ReadStepFile(platform::ToPosixPath(path), SessionStepRules(),
                             [](const std::string& notice) { Session::Get().ReadNotice(notice); });
   }
   Session::Get().AddImportWarnings(document.warnings);

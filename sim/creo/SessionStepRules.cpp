@@ -5,7 +5,7 @@
 
 namespace sim {
 
-StepImportRules SessionStepRules() {
+simstep::StepImportRules SessionStepRules() {
   return {.assemblyDepthLimit = PRO_MAX_ASSEMBLY_LEVEL,
           .modelName = [](std::u16string_view wanted, std::u16string_view fallback) {
             return LegalModelName(wanted, fallback);

@@ -7,6 +7,6 @@
 
 namespace sim {
 
-StepImportRules SessionStepRules();
+simstep::StepImportRules SessionStepRules();
 
 }  // namespace sim

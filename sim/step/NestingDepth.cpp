@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace sim {
+namespace simstep {
 
 void HoldsGraph::Add(const std::vector<std::uint32_t>& held) {
   targets.insert(targets.end(), held.begin(), held.end());
@@ -69,4 +69,4 @@ Nesting MeasureNesting(HoldsView graph) {
   return nesting;
 }
 
-}  // namespace sim
+}  // namespace simstep

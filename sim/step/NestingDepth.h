@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-namespace sim {
+namespace simstep {
 
 // Node n holds targets[offsets[n]] up to targets[offsets[n + 1]];
 // offsets has one entry more than there are nodes.
@@ -44,4 +44,4 @@ struct Nesting {
 
 Nesting MeasureNesting(HoldsView graph);
 
-}  // namespace sim
+}  // namespace simstep

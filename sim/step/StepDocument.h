@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace simstep {
 
 struct StepFeature {
   enum class Kind {
@@ -59,4 +59,4 @@ struct StepDocument {
   std::vector<std::string> warnings;
 };
 
-}  // namespace sim
+}  // namespace simstep

@@ -17,7 +17,7 @@
 #include "sim/step/StepReadError.h"
 #include "sim/step/ViewStreamBuffer.h"
 
-namespace sim {
+namespace simstep {
 namespace {
 
 constexpr std::string_view kMagic = "qx-step-document-1";
@@ -240,4 +240,4 @@ StepDocument DecodeStepDocument(std::string_view bytes) {
   return document;
 }
 
-}  // namespace sim
+}  // namespace simstep

@@ -9,7 +9,7 @@
 
 #include "sim/step/StepDocument.h"
 
-namespace sim {
+namespace simstep {
 
 std::string EncodeStepDocument(const StepDocument& document);
 
@@ -20,4 +20,4 @@ std::string EncodeStepDocument(const StepDocument& document);
 // anything is made of it.
 StepDocument DecodeStepDocument(std::string_view bytes);
 
-}  // namespace sim
+}  // namespace simstep

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace sim {
+namespace simstep {
 
 struct StepImportRules {
   // Levels of components below the top assembly that a component path of
@@ -19,4 +19,4 @@ struct StepImportRules {
   std::function<std::u16string(std::u16string_view wanted, std::u16string_view fallback)> modelName;
 };
 
-}  // namespace sim
+}  // namespace simstep

@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <string>
 
-namespace sim {
+namespace simstep {
 
 class StepReadError : public std::runtime_error {
  public:
   explicit StepReadError(const std::string& what) : std::runtime_error(what) {}
 };
 
-}  // namespace sim
+}  // namespace simstep

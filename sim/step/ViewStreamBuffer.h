@@ -6,7 +6,7 @@
 #include <streambuf>
 #include <string_view>
 
-namespace sim {
+namespace simstep {
 
 class ViewStreamBuffer : public std::streambuf {
  public:
@@ -28,4 +28,4 @@ class ViewStreamBuffer : public std::streambuf {
   }
 };
 
-}  // namespace sim
+}  // namespace simstep

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/step/StepLexer.h"
+#include "sim/step/child/StepLexer.h"
 
 namespace step_text {
 
@@ -31,7 +31,7 @@ inline std::vector<StepValuePlace> StepValuePlaces(std::string_view text) {
   std::vector<StepValuePlace> places;
   const std::size_t data = text.find("\nDATA;");
   if (data == std::string_view::npos) return places;
-  sim::StepLexer lexer(text, data + 6);
+  simstep::StepLexer lexer(text, data + 6);
   std::string number, type;
   int depth = 0;
   int recordDepth = 0;  // the depth of a record's parameter list; 0 outside one
@@ -48,15 +48,15 @@ inline std::vector<StepValuePlace> StepValuePlaces(std::string_view text) {
     inElement = false;
   };
   std::string_view pendingKeyword;
-  for (sim::StepLexeme token = lexer.Next(); token.kind != sim::StepToken::kEnd; token = lexer.Next()) {
-    if (token.kind == sim::StepToken::kKeyword && token.text == "ENDSEC" && depth == 0) break;
-    if (token.kind == sim::StepToken::kEntityName && depth == 0) {
+  for (simstep::StepLexeme token = lexer.Next(); token.kind != simstep::StepToken::kEnd; token = lexer.Next()) {
+    if (token.kind == simstep::StepToken::kKeyword && token.text == "ENDSEC" && depth == 0) break;
+    if (token.kind == simstep::StepToken::kEntityName && depth == 0) {
       number = std::string(token.text.substr(1));
       continue;
     }
-    if (token.kind == sim::StepToken::kComment) continue;
+    if (token.kind == simstep::StepToken::kComment) continue;
     const bool insideRecord = recordDepth > 0 && depth >= recordDepth;
-    if (token.kind == sim::StepToken::kOpen) {
+    if (token.kind == simstep::StepToken::kOpen) {
       if (recordDepth == 0 && !pendingKeyword.empty()) {
         type = std::string(pendingKeyword);
         recordDepth = depth + 1;
@@ -74,7 +74,7 @@ inline std::vector<StepValuePlace> StepValuePlaces(std::string_view text) {
       ++depth;
       continue;
     }
-    if (token.kind == sim::StepToken::kClose) {
+    if (token.kind == simstep::StepToken::kClose) {
       --depth;
       if (recordDepth > 0 && depth == recordDepth - 1) {
         endValue(token.offset);
@@ -84,7 +84,7 @@ inline std::vector<StepValuePlace> StepValuePlaces(std::string_view text) {
       }
       continue;
     }
-    if (token.kind == sim::StepToken::kComma && recordDepth > 0) {
+    if (token.kind == simstep::StepToken::kComma && recordDepth > 0) {
       if (depth == recordDepth) {
         endValue(token.offset);
         ++parameter;
@@ -94,12 +94,12 @@ inline std::vector<StepValuePlace> StepValuePlaces(std::string_view text) {
       }
       continue;
     }
-    if (token.kind == sim::StepToken::kSemicolon && depth == 0) {
+    if (token.kind == simstep::StepToken::kSemicolon && depth == 0) {
       pendingKeyword = {};
       continue;
     }
     if (recordDepth == 0) {
-      if (token.kind == sim::StepToken::kKeyword) pendingKeyword = token.text;
+      if (token.kind == simstep::StepToken::kKeyword) pendingKeyword = token.text;
       continue;
     }
     if (depth == recordDepth && !inValue) valueBegin = token.offset, inValue = true;

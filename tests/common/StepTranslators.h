@@ -8,11 +8,11 @@
 #include <TDocStd_Document.hxx>
 #include <XCAFApp_Application.hxx>
 
-#include "sim/step/LeakCheckPause.h"
+#include "sim/step/child/LeakCheckPause.h"
 
 inline void InitStepTranslators() {
   static const bool made = [] {
-    const sim::LeakCheckPause pause;
+    const simstep::LeakCheckPause pause;
     STEPCAFControl_Controller::Init();
     const Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
     Handle(TDocStd_Document) first;

@@ -4,8 +4,8 @@
 // session's split of closed faces), each face of its surface's entity kind,
 // and a reference key on every entity.
 // First: their Handle() members are also the name of an OpenCASCADE macro.
-#include "sim/creo/Model.h"
 #include "plugin/CQXPlugInObject.h"
+#include "sim/creo/Model.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRep_Tool.hxx>
@@ -32,19 +32,19 @@
 #include "platform/TextConversion.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
+#include "sim/creo/ImportedFeatureStep.h"
 #include "sim/creo/ModelBuilder.h"
 #include "sim/creo/Session.h"
-#include "sim/creo/ImportedFeatureStep.h"
 #include "sim/creo/SessionStepRules.h"
-#include "sim/step/StepReader.h"
 #include "sim/creo/UnitSystem.h"
 #include "sim/host/HostStorage.h"
 #include "sim/host/HostStreams.h"
 #include "sim/host/Recorder.h"
-#include "tools/session/SessionModel.h"
-#include "tools/session/SessionRun.h"
+#include "sim/step/parent/ReadStepFile.h"
 #include "tests/common/OneShellSolid.h"
 #include "tests/common/UniqueTempFolder.h"
+#include "tools/session/SessionModel.h"
+#include "tools/session/SessionRun.h"
 
 namespace {
 
@@ -53,12 +53,12 @@ using nlohmann::json;
 // A STEP file's part in the session, shown as the active model.
 sim::Model& OpenStepPart(const std::string& path) {
   sim::Session::Reset();
-  const sim::StepDocument document = sim::ReadStepFile(path, sim::SessionStepRules());
-  const sim::StepProduct& part = document.products[document.root];
+  const simstep::StepDocument document = simstep::ReadStepFile(path, sim::SessionStepRules());
+  const simstep::StepProduct& part = document.products[document.root];
   sim::ModelBuilder builder = sim::ModelBuilder::Part(part.name);
   builder.Units(sim::UnitSystem::ForLengthUnit(document.lengthUnit));
   int n = 0;
-  for (const sim::StepFeature& feature : part.features) {
+  for (const simstep::StepFeature& feature : part.features) {
     const std::u16string unnamed = u"IMPORT" + std::u16string(1, static_cast<char16_t>(u'A' + n++));
     builder.Feature(feature.name.empty() ? unnamed : feature.name, sim::kFeatureProtrusion,
                     sim::ImportedFeatureStep(feature));

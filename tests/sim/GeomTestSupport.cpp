@@ -16,12 +16,13 @@
 #include <set>
 
 #include "sim/creo/GeomItems.h"
-#include "sim/creo/ModelBuilder.h"
 #include "sim/creo/ImportedFeatureStep.h"
+#include "sim/creo/ModelBuilder.h"
 #include "sim/creo/SessionStepRules.h"
-#include "sim/step/StepReader.h"
+#include "sim/step/parent/ReadStepFile.h"
 
 namespace sim {
+using namespace simstep;
 namespace {
 
 template <class T>

@@ -23,6 +23,7 @@
 #include "sim/creo/ImportedFeatureStep.h"
 
 namespace sim {
+using namespace simstep;
 namespace {
 
 // To a millionth: what the reader computes the same way each time.

@@ -14,9 +14,9 @@
 
 namespace sim {
 
-std::string StepDocumentGeometry(const StepDocument& document);
+std::string StepDocumentGeometry(const simstep::StepDocument& document);
 
 // The geometry of a part, as the session builds it from its features.
-std::unique_ptr<GeomModel> StepPartModel(const StepProduct& part);
+std::unique_ptr<GeomModel> StepPartModel(const simstep::StepProduct& part);
 
 }  // namespace sim

@@ -25,11 +25,12 @@
 
 #include "sim/creo/SessionStepRules.h"
 #include "sim/step/StepDocumentWire.h"
-#include "sim/step/StepFileRead.h"
 #include "sim/step/StepReadError.h"
+#include "sim/step/child/ReaderRoad.h"
 #include "tests/common/StepTextEdits.h"
 
 namespace sim {
+using namespace simstep;
 namespace {
 
 // What the reader's process reads of a fixture.
@@ -103,7 +104,9 @@ void ExpectSameDocument(const StepDocument& got, const StepDocument& sent) {
       EXPECT_EQ(x.layers, y.layers);
       EXPECT_EQ(x.csys, y.csys);
       EXPECT_EQ(x.shape.IsNull(), y.shape.IsNull());
-      if (!x.shape.IsNull() && !y.shape.IsNull()) EXPECT_TRUE(ShapeBytes(x.shape) == ShapeBytes(y.shape));
+      if (!x.shape.IsNull() && !y.shape.IsNull()) {
+        EXPECT_TRUE(ShapeBytes(x.shape) == ShapeBytes(y.shape));
+      }
     }
   }
 }

@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "sim/step/StepExternalDocuments.h"
-#include "sim/step/StepFileRead.h"
-#include "sim/step/StepTextReading.h"
+#include "sim/step/child/ReaderRoad.h"
+#include "sim/step/child/StepExternalDocuments.h"
+#include "sim/step/child/XdeReaderSteps.h"
 #include "tests/common/StepTextEdits.h"
 
 namespace sim {
+using namespace simstep;
 namespace {
 
 TEST(StepExternalDocuments, NoneIsLookedForAndTheWarningNamesTheFileNamed) {

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "sim/creo/SessionStepRules.h"
-#include "sim/step/StepFileCheck.h"
+#include "sim/step/child/StepFileCheck.h"
 #include "tests/common/StepTextEdits.h"
 
 namespace sim {
+using namespace simstep;
 namespace {
 
 // The check as the session runs it: components nested no deeper than a

@@ -17,13 +17,14 @@
 
 #include "sim/creo/SessionStepRules.h"
 #include "sim/step/StepReadError.h"
-#include "sim/step/StepReader.h"
+#include "sim/step/parent/ReadStepFile.h"
 #include "tests/common/StepText.h"
 #include "tests/common/StepTextEdits.h"
 #include "tests/sim/StepDocumentGeometry.h"
 #include "tests/sim/StepFileTest.h"
 
 namespace sim {
+using namespace simstep;
 namespace {
 
 using step_text::DataText;

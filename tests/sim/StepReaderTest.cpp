@@ -23,14 +23,14 @@
 #include <string>
 #include <vector>
 
-#include "sim/creo/SessionStepRules.h"
 #include "creo/Handles.h"
-#include "sim/step/StepReadError.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
 #include "sim/creo/GeomPresentation.h"
-#include "sim/step/StepFileCheck.h"
-#include "sim/step/StepReader.h"
+#include "sim/creo/SessionStepRules.h"
+#include "sim/step/StepReadError.h"
+#include "sim/step/child/StepFileCheck.h"
+#include "sim/step/parent/ReadStepFile.h"
 #include "tests/common/StepText.h"
 #include "tests/common/StepTextEdits.h"
 #include "tests/common/StepTranslators.h"
@@ -38,6 +38,7 @@
 #include "tests/sim/StepFileTest.h"
 
 namespace sim {
+using namespace simstep;
 namespace {
 
 std::string DataFile(const char* name) { return std::string(std::getenv("QX_TEST_DATA")) + "/" + name; }

@@ -36,7 +36,7 @@
 #include "platform/PathMapping.h"
 #include "sim/creo/GeomModel.h"
 #include "sim/creo/GeomModelState.h"
-#include "sim/step/LeakCheckPause.h"
+#include "sim/step/child/LeakCheckPause.h"
 #include "tests/common/StepText.h"
 #include "tests/common/StepTranslators.h"
 #include "tests/common/UniqueTempFolder.h"
@@ -282,7 +282,7 @@ TEST_F(StepShapeCheckTest, AWarningNamesTheModelOfItsProduct) {
   {
     // The writer's first use sets up the library's tables, which live for
     // the process.
-    const sim::LeakCheckPause pause;
+    const simstep::LeakCheckPause pause;
     STEPCAFControl_Writer writer;
     writer.SetNameMode(true);
     ASSERT_TRUE(writer.Transfer(doc));
