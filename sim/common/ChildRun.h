@@ -10,9 +10,9 @@
 // output or error (but a sanitizer's reports), and never runs the parent's
 // exit handlers or flushes its buffers: it leaves by _exit. The descriptors
 // it replaces or closes are its own: its pipe's ends, and the standard
-// output and error unless the work uses a descriptor of that number. In a build with
-// the sanitizers it runs the leak check before it leaves, where a check
-// before its work found nothing lost (in a process that holds geometry
+// output and error unless the work uses a descriptor of that number. In a
+// build with the sanitizers it runs the leak check before it leaves, where
+// a check before its work found nothing lost (in a process that holds geometry
 // already, OpenCASCADE's arrays look lost).
 //
 // Every way out of RunInChild, an exception of `take` included, leaves no

@@ -6,10 +6,7 @@
 namespace sim {
 
 simstep::StepImportRules SessionStepRules() {
-  return {.assemblyDepthLimit = PRO_MAX_ASSEMBLY_LEVEL,
-          .modelName = [](std::u16string_view wanted, std::u16string_view fallback) {
-            return LegalModelName(wanted, fallback);
-          }};
+  return {.assemblyDepthLimit = PRO_MAX_ASSEMBLY_LEVEL, .modelName = LegalModelName};
 }
 
 }  // namespace sim

@@ -9,7 +9,6 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Shape.hxx>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -33,17 +32,7 @@ namespace sim {
 using namespace simstep;
 namespace {
 
-// What the reader's process reads of a fixture.
-StepDocument ReadHere(const char* fixture) {
-  const std::string path = std::string(std::getenv("QX_TEST_DATA")) + "/" + fixture;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  EXPECT_GE(fd, 0) << path;
-  StepDocument document = ReadStepFileHere(fd, path, SessionStepRules(), {});
-  ::close(fd);
-  return document;
-}
-
-// What it reads of a text, as a file of the given name.
+// What the reader's process reads of a text, as a file of the given name.
 StepDocument ReadTextHere(const std::string& text, const std::string& name) {
   const int fd = ::memfd_create(name.c_str(), MFD_CLOEXEC);
   EXPECT_GE(fd, 0);
@@ -52,6 +41,9 @@ StepDocument ReadTextHere(const std::string& text, const std::string& name) {
   ::close(fd);
   return document;
 }
+
+// ... and of a fixture.
+StepDocument ReadHere(const char* fixture) { return ReadTextHere(step_text::DataText(fixture), fixture); }
 
 // The answer the reader's process gives for a fixture.
 std::string RealAnswer(const char* fixture) { return EncodeStepDocument(ReadHere(fixture)); }

@@ -14,7 +14,7 @@ namespace simstep {
 void ReadStepFileInChild(int fd, const std::string& path, const StepImportRules& rules,
                          simcommon::ChildChannel& channel) {
   WatchMemoryInReader(channel);
-  FailAsTestsAsk(channel, ExitReaderOutOfMemory);
+  FailAsTestsAsk(channel);
   std::string answer;
   try {
     // The reader's environment and tables are made here, in its process.

@@ -20,7 +20,7 @@
 #endif
 
 #include "sim/step/ReaderFrames.h"
-#include "sim/step/child/ReaderProcess.h"
+#include "sim/step/child/ReaderMemory.h"
 
 namespace simstep {
 namespace {
@@ -108,13 +108,13 @@ void WaitUntilContinued(simcommon::ChildChannel& channel) {
 
 }  // namespace
 
-void FailAsTestsAsk(simcommon::ChildChannel& channel, void (*outOfMemory)()) {
+void FailAsTestsAsk(simcommon::ChildChannel& channel) {
   LimitAsTestsAsk();
   const char* fault = std::getenv("QX_SIM_STEP_READER_FAULT");
   if (!fault || !*fault) return;
   const std::string_view asked(fault);
   if (asked == "exit") ::_exit(3);
-  if (asked == "memory") outOfMemory();
+  if (asked == "memory") ExitReaderOutOfMemory();
   if (asked == "cut") {
     channel.Send(step_answer::kDocument, "qx-step-doc");
     ::_exit(0);
@@ -153,7 +153,7 @@ void ReportAsTestsAsk(simcommon::ChildChannel& channel) {
 
 namespace simstep {
 
-void FailAsTestsAsk(simcommon::ChildChannel&, void (*)()) {}
+void FailAsTestsAsk(simcommon::ChildChannel&) {}
 void ReportAsTestsAsk(simcommon::ChildChannel&) {}
 
 }  // namespace simstep

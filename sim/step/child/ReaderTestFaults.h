@@ -9,9 +9,8 @@
 
 namespace simstep {
 
-// Called in the reader's process before the read; `outOfMemory` ends it as
-// memory that ran out does.
-void FailAsTestsAsk(simcommon::ChildChannel& channel, void (*outOfMemory)());
+// Called in the reader's process before the read.
+void FailAsTestsAsk(simcommon::ChildChannel& channel);
 
 // Called in the reader's process once it has read, before it answers: the
 // largest address space it took, told as a notice where the tests ask, so
